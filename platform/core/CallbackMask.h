@@ -1,0 +1,25 @@
+#pragma once
+// Which of the per-frame callbacks a component type overrides, found at compile time, so that the
+// engine only keeps a component on the update lists it needs.
+
+#include <cstdint>
+#include <type_traits>
+
+#include "platform/core/TypeRegistry.h"
+
+namespace tk {
+
+class Component;
+struct GuiEvent;
+
+template <class T>
+constexpr uint32_t CallbackMaskOf() {
+    uint32_t m = 0;
+    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kCallsFixedUpdate;
+    if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kCallsUpdate;
+    if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kCallsLateUpdate;
+    if (!std::is_same_v<decltype(&T::OnGUI), void (Component::*)(GuiEvent&)>) m |= kCallsOnGUI;
+    return m;
+}
+
+} // namespace tk

@@ -1,0 +1,196 @@
+#pragma once
+// The engine: owns the objects of the loaded scene and of the persistent set, the clocks, the
+// scheduler, input, the store and the services, and runs one frame per Tick:
+//   1 input snapshot; 2 fixed steps (FixedUpdate, physics, contacts; none at time scale 0);
+//   3 Update; 4 sequences and delayed calls; 5 LateUpdate; 6 render and interface pass;
+//   7 destroys, then a requested scene load.
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/EngineService.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Time.h"
+#include "platform/core/Trace.h"
+#include "platform/input/Input.h"
+#include "platform/store/TracedStore.h"
+
+namespace tk {
+
+struct EngineConfig {
+    uint64_t seed = 0;
+    std::unique_ptr<KeyValueStore> store; ///< an in-memory store when empty
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// Runs one frame that lasted `realSeconds` of real time.
+    void Tick(double realSeconds);
+
+    [[nodiscard]] Time& time() { return m_time; }
+    [[nodiscard]] Log& log() { return m_log; }
+    [[nodiscard]] Trace& trace() { return m_trace; }
+    [[nodiscard]] Random& random() { return m_random; }
+    [[nodiscard]] Input& input() { return m_input; }
+    [[nodiscard]] KeyValueStore& store() { return m_store; }
+    [[nodiscard]] TracedStore& tracedStore() { return m_store; }
+    [[nodiscard]] SceneManager& scenes() { return m_scenes; }
+    [[nodiscard]] Scheduler& scheduler() { return m_scheduler; }
+
+    /// The service of type S, created on first use with S(Engine&).
+    template <class S>
+    S& service();
+    /// The service of type S if it exists, else nullptr.
+    template <class S>
+    [[nodiscard]] S* findService() const;
+
+    // Objects.
+    /// A new empty, active object in the current scene (under `parent` if given).
+    GameObject& CreateGameObject(std::string name = "GameObject", GameObject* parent = nullptr);
+    /// Copies `source` and its subtree; refs inside the copy point into the copy.
+    GameObject& Instantiate(const GameObject& source, GameObject* parent = nullptr);
+    GameObject& Instantiate(const GameObject& source, Vector3 position, Quaternion rotation);
+    /// Destroys the object and its subtree at the end of the frame; its sequences stop now.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    /// Keeps the object's root (and its subtree) across scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+
+    [[nodiscard]] GameObject* Find(std::string_view name) const;
+    [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;
+    [[nodiscard]] std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    /// First component of T on an active object (disabled components count).
+    template <class T>
+    [[nodiscard]] T* FindObjectOfType() const;
+    template <class T>
+    [[nodiscard]] std::vector<T*> FindObjectsOfType() const;
+    /// Every live object, in creation order.
+    [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& objects() const { return m_objects; }
+
+    // Scenes.
+    /// Replaces the current scene now (start-up, tests); otherwise use scenes().LoadScene.
+    void LoadSceneNow(int buildIndex);
+    /// True while a scene's objects are being built: no lifecycle callbacks run yet.
+    [[nodiscard]] bool building() const { return m_building; }
+
+    // Guarding calls into game code.
+    /// Runs `call` on behalf of `component`; a MissingReference or other exception is logged once
+    /// and abandons only this call.
+    template <class F>
+    void Guard(const Component* component, const char* what, F&& call) {
+        try {
+            call();
+        } catch (...) {
+            ReportException(component ? component->id() : ObjectId{}, std::current_exception(), what);
+        }
+    }
+    void ReportException(ObjectId component, std::exception_ptr error, const char* what);
+
+    // Used by GameObject and Component.
+    void AttachComponent(GameObject& object, std::unique_ptr<Component> component, const TypeInfo* type,
+                         uint32_t callbacks);
+    void SetActive(GameObject& object, bool active);
+    void SetEnabled(Component& component, bool enabled);
+    void SetParent(GameObject& object, GameObject* parent, bool worldPositionStays);
+    void StartSequence(Component& owner, Sequence sequence);
+
+    /// Asks the frame loop to end after this frame (the game's quit).
+    void RequestQuit() { m_quitRequested = true; }
+    [[nodiscard]] bool quitRequested() const { return m_quitRequested; }
+
+    /// Called with (object, active) on every change of an object's own active flag.
+    std::function<void(GameObject&, bool)> onActiveChanged;
+
+private:
+    enum ListKind { kFixed, kUpdate, kLate, kGui, kListCount };
+
+    void FlushStarts();
+    void RunList(ListKind kind);
+    void Activate(GameObject& root);   // awake / enable what became active under root
+    void Deactivate(GameObject& root); // disable what became inactive under root
+    void RefreshHierarchy(GameObject& object, bool parentActive, std::vector<GameObject*>& changed);
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void FlushDestroys();
+    void CompactLists();
+    void PerformSceneLoad(int buildIndex);
+    void QueueStart(Component& c);
+    void RemoveFromLists(Component& c);
+    void LabelRefs(Component& c) const;
+    GameObject& CloneTree(const GameObject& source, GameObject* parent,
+                          std::unordered_map<uint64_t, Object*>& remap);
+
+    Time m_time;
+    Log m_log;
+    Trace m_trace;
+    Random m_random;
+    Input m_input;
+    TracedStore m_store;
+    SceneManager m_scenes;
+    Scheduler m_scheduler;
+
+    std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::vector<Component*> m_lists[kListCount];
+    bool m_listsDirty = false;
+    std::vector<ObjectId> m_startQueue;
+    std::vector<ObjectId> m_destroyQueue;
+    bool m_building = false;
+    bool m_quitRequested = false;
+
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> m_services;
+};
+
+template <class S>
+S& Engine::service() {
+    if (S* s = findService<S>()) return *s;
+    auto owned = std::make_unique<S>(*this);
+    S& created = *owned;
+    m_services.emplace_back(std::type_index(typeid(S)), std::move(owned));
+    return created;
+}
+
+template <class S>
+S* Engine::findService() const {
+    for (const auto& [type, s] : m_services)
+        if (type == std::type_index(typeid(S))) return static_cast<S*>(s.get());
+    return nullptr;
+}
+
+template <class T>
+T* Engine::FindObjectOfType() const {
+    for (const auto& o : m_objects) {
+        if (!o->activeInHierarchy() || o->isDestroying()) continue;
+        if (Ref<T> c = o->GetComponent<T>()) return c.get();
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (const auto& o : m_objects) {
+        if (!o->activeInHierarchy() || o->isDestroying()) continue;
+        for (T* c : o->GetComponents<T>())
+            out.push_back(c);
+    }
+    return out;
+}
+
+} // namespace tk

@@ -1,0 +1,55 @@
+#pragma once
+// Identity of engine objects: every game object and component holds a slot in one table, so that a
+// handle can tell a live target from a destroyed one by its generation.
+
+#include <cstdint>
+#include <vector>
+
+namespace tk {
+
+/// Slot index plus generation. Generation 0 never names a live object.
+struct ObjectId {
+    uint32_t index = 0;
+    uint32_t generation = 0;
+    constexpr bool operator==(const ObjectId&) const = default;
+    [[nodiscard]] constexpr bool IsNull() const { return generation == 0; }
+};
+
+/// Base of GameObject and Component: owns a slot in the object table for its whole life.
+class Object {
+public:
+    Object();
+    Object(const Object&);            ///< A copy is a new object with a new id.
+    Object& operator=(const Object&); ///< Assignment keeps this object's id.
+    virtual ~Object();
+
+    [[nodiscard]] ObjectId id() const noexcept { return m_id; }
+
+private:
+    ObjectId m_id;
+};
+
+/// The table that resolves ids to live objects. Single-threaded, like the rest of the engine.
+class ObjectTable {
+public:
+    static ObjectTable& Get();
+
+    ObjectId Register(Object* object);
+    void Release(ObjectId id);
+    /// The live object with this id, or nullptr once it has been destroyed.
+    [[nodiscard]] Object* Resolve(ObjectId id) const noexcept {
+        if (id.index >= m_slots.size()) return nullptr;
+        const Slot& s = m_slots[id.index];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
+
+private:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    std::vector<Slot> m_slots;
+    std::vector<uint32_t> m_free;
+};
+
+} // namespace tk

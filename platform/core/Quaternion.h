@@ -1,0 +1,31 @@
+#pragma once
+// Rotations. Euler angles are in degrees and apply about z first, then x, then y.
+
+#include "platform/core/Vector3.h"
+
+namespace tk {
+
+struct Quaternion {
+    float x = 0, y = 0, z = 0, w = 1;
+
+    constexpr bool operator==(const Quaternion&) const = default;
+
+    static constexpr Quaternion identity() { return {0, 0, 0, 1}; }
+    /// Rotation by `degrees` about `axis` (any length but zero).
+    static Quaternion AngleAxis(float degrees, Vector3 axis);
+    /// Rotation about z, then x, then y, in degrees.
+    static Quaternion Euler(float xDeg, float yDeg, float zDeg);
+    static Quaternion Euler(Vector3 deg) { return Euler(deg.x, deg.y, deg.z); }
+    /// Rotation whose forward (+z) points along `forward`, keeping `up` as near as possible.
+    static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
+
+    /// Euler angles in degrees, each in 0..360, such that Euler(eulerAngles()) is this rotation.
+    [[nodiscard]] Vector3 eulerAngles() const;
+    [[nodiscard]] Quaternion normalized() const;
+    [[nodiscard]] Quaternion inverse() const { return {-x, -y, -z, w}; }
+
+    Quaternion operator*(const Quaternion& o) const;
+    Vector3 operator*(Vector3 v) const;
+};
+
+} // namespace tk

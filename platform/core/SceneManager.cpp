@@ -1,0 +1,20 @@
+#include "platform/core/SceneManager.h"
+
+#include <algorithm>
+
+namespace tk {
+
+void SceneManager::AddCodeScene(int index, std::string name, std::function<void(Engine&)> build) {
+    m_codeScenes[index] = {std::move(name), std::move(build)};
+}
+
+int SceneManager::sceneCount() const {
+    int n = 0;
+    for (const BuildEntry& e : m_build)
+        n = std::max(n, e.index + 1);
+    for (const auto& [index, scene] : m_codeScenes)
+        n = std::max(n, index + 1);
+    return n;
+}
+
+} // namespace tk

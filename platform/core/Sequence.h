@@ -1,0 +1,78 @@
+#pragma once
+// Timed sequences as C++20 coroutines. A sequence reads like the steps it performs:
+//
+//     Sequence GameManager::Level_cmp(int delay) {
+//         co_await WaitForSeconds(delay); // scaled game time
+//         UI->LevelComplete();
+//     }
+//
+// Component::StartSequence runs the first step inside the call; the scheduler resumes it when its
+// wait ends. A sequence stops with its object, after the step in progress.
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+
+namespace tk {
+
+class Scheduler;
+
+class [[nodiscard]] Sequence {
+public:
+    struct promise_type {
+        Scheduler* scheduler = nullptr;
+        uint32_t slot = 0;
+        std::exception_ptr error;
+
+        Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { error = std::current_exception(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Sequence(Sequence&& o) noexcept : m_handle(o.m_handle) { o.m_handle = {}; }
+    Sequence& operator=(Sequence&&) = delete;
+    Sequence(const Sequence&) = delete;
+    ~Sequence() {
+        if (m_handle) m_handle.destroy();
+    }
+    /// Hands the coroutine to its runner; the Sequence object is empty afterwards.
+    Handle Release() noexcept {
+        Handle h = m_handle;
+        m_handle = {};
+        return h;
+    }
+
+private:
+    explicit Sequence(Handle h) : m_handle(h) {}
+    Handle m_handle;
+};
+
+/// Waits `seconds` of scaled game time: stands still while the time scale is 0.
+struct WaitForSeconds {
+    explicit WaitForSeconds(double s) : seconds(s) {}
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+/// Waits `seconds` of real time, whatever the time scale.
+struct WaitForSecondsRealtime {
+    explicit WaitForSecondsRealtime(double s) : seconds(s) {}
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+/// Waits until the sequence phase of the next frame.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+} // namespace tk

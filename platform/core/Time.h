@@ -1,0 +1,49 @@
+#pragma once
+// Game time of one engine: scaled time that the time scale slows or stops, real time that always
+// runs, and the fixed physics step. Time is passed in by the frame loop, never read from a clock.
+
+#include <functional>
+
+namespace tk {
+
+class Time {
+public:
+    /// Seconds of scaled time this frame (fixedDeltaTime inside fixed steps), capped at maximumDeltaTime.
+    [[nodiscard]] float deltaTime() const { return m_deltaTime; }
+    /// Seconds of real time this frame, whatever the time scale.
+    [[nodiscard]] float unscaledDeltaTime() const { return m_unscaledDeltaTime; }
+    /// Scaled seconds since the engine started.
+    [[nodiscard]] double time() const { return m_time; }
+    /// Real seconds since the engine started.
+    [[nodiscard]] double realtimeSinceStartup() const { return m_realtime; }
+    [[nodiscard]] int frameCount() const { return m_frameCount; }
+    [[nodiscard]] float timeScale() const { return m_timeScale; }
+    /// Sets the factor of game time (0 stops it). Negative values are taken as 0.
+    void SetTimeScale(float scale);
+
+    static constexpr float fixedDeltaTime = 0.02f;
+    static constexpr float maximumDeltaTime = 1.0f / 3.0f;
+
+    /// Called with every change of the time scale (the trace listens here).
+    std::function<void(float)> onTimeScaleChanged;
+
+    // Frame loop side.
+    void BeginFrame(double realSeconds);
+    /// True while another fixed step fits into the scaled time of this frame; advances fixed time.
+    bool NextFixedStep();
+    void EnterFixedStep() { m_deltaTime = fixedDeltaTime; }
+    void LeaveFixedStep() { m_deltaTime = m_frameDelta; }
+    [[nodiscard]] double fixedTime() const { return m_fixedTime; }
+
+private:
+    float m_deltaTime = 0;
+    float m_frameDelta = 0;
+    float m_unscaledDeltaTime = 0;
+    double m_time = 0;
+    double m_realtime = 0;
+    double m_fixedTime = 0;
+    int m_frameCount = 0;
+    float m_timeScale = 1;
+};
+
+} // namespace tk

@@ -1,0 +1,67 @@
+#pragma once
+// Position, rotation and scale of a game object, relative to its parent, and the parent/child links.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Quaternion.h"
+#include "platform/core/Vector3.h"
+
+namespace tk {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : m_owner(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    Vector3 localPosition;                             ///< world units, in the parent's space
+    Quaternion localRotation = Quaternion::identity(); ///< relative to the parent
+    Vector3 localScale = Vector3::one();
+
+    [[nodiscard]] GameObject& gameObject() const { return *m_owner; }
+    [[nodiscard]] GameObject* parent() const { return m_parent; }
+    [[nodiscard]] const std::vector<GameObject*>& children() const { return m_children; }
+    [[nodiscard]] GameObject* root() const;
+
+    /// World position in world units.
+    [[nodiscard]] Vector3 position() const;
+    void SetPosition(Vector3 world);
+    [[nodiscard]] Quaternion rotation() const;
+    void SetRotation(Quaternion world);
+    /// World rotation as Euler angles in degrees (z, then x, then y).
+    [[nodiscard]] Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(Vector3 deg) { SetRotation(Quaternion::Euler(deg)); }
+    [[nodiscard]] Vector3 forward() const { return rotation() * Vector3::forward(); }
+    [[nodiscard]] Vector3 right() const { return rotation() * Vector3::right(); }
+    [[nodiscard]] Vector3 up() const { return rotation() * Vector3::up(); }
+
+    /// Turns by Euler angles (degrees) about the object's own axes.
+    void Rotate(Vector3 eulerDeg) {
+        localRotation = (localRotation * Quaternion::Euler(eulerDeg)).normalized();
+    }
+    /// Moves along the object's own axes, in world units.
+    void Translate(Vector3 local) { SetPosition(position() + rotation() * local); }
+    /// Turns the object so that its forward axis points at `target` (world position).
+    void LookAt(Vector3 target) { SetRotation(Quaternion::LookRotation(target - position())); }
+
+    /// The product of the scales up the parent chain.
+    [[nodiscard]] Vector3 lossyScale() const;
+    [[nodiscard]] Vector3 TransformPoint(Vector3 local) const;
+    [[nodiscard]] Vector3 InverseTransformPoint(Vector3 world) const;
+
+    /// The direct child with this name, or a path of names "a/b"; inactive children count.
+    [[nodiscard]] GameObject* Find(std::string_view path) const;
+    /// True when `other` is this object or one of its ancestors.
+    [[nodiscard]] bool IsChildOf(const GameObject& other) const;
+
+private:
+    friend class Engine;
+    GameObject* m_owner;
+    GameObject* m_parent = nullptr;
+    std::vector<GameObject*> m_children;
+};
+
+} // namespace tk

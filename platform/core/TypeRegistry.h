@@ -1,0 +1,119 @@
+#pragma once
+// Reflection of component types: each registers its name, its fields (set by scene files, remapped by
+// Instantiate) and its bindable operations once. The loader, Instantiate, bindings, the scene checker
+// and the headless runner all read it.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/BindArg.h"
+#include "platform/core/Object.h"
+#include "platform/core/Value.h"
+
+namespace tk {
+
+class Component;
+class GameObject;
+class RefBase;
+struct TypeInfo;
+
+/// A reference found while checking a field: which object id it names and what it must be.
+struct RefRequirement {
+    std::string path;                    ///< JSON path of the value
+    std::string objectId;                ///< the scene id it names
+    const TypeInfo* component = nullptr; ///< required component type; nullptr: any game object
+    std::string componentName;           ///< the "component" the file asked for ("" if none)
+};
+
+/// Collects errors and references while a field value is checked against its type.
+struct FieldCheck {
+    std::string path;
+    std::vector<std::pair<std::string, std::string>>* errors = nullptr; ///< (path, message)
+    std::vector<RefRequirement>* refs = nullptr;
+    void Error(const std::string& message) const { errors->emplace_back(path, message); }
+    [[nodiscard]] FieldCheck At(const std::string& suffix) const {
+        FieldCheck c = *this;
+        c.path += suffix;
+        return c;
+    }
+};
+
+/// Resolves scene ids to the objects built for them while fields are assigned.
+struct FieldAssign {
+    std::function<GameObject*(const std::string& id)> resolveObject;
+};
+
+using RefVisitor = std::function<void(RefBase&)>;
+
+struct FieldInfo {
+    std::string name;
+    std::string typeName;
+    std::function<void(const Value&, const FieldCheck&)> check;
+    std::function<void(Component&, const Value&, const FieldAssign&)> assign;
+    std::function<void(Component&, const RefVisitor&)> visitRefs; ///< empty when it holds no refs
+    std::function<void(Component&, const char* label, ObjectId owner)> labelRefs;
+};
+
+struct OpInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(Component&, const BindArg&)> invoke;
+};
+
+/// Callbacks a type overrides, so the engine keeps it off lists it does not need.
+enum CallbackBits : uint32_t {
+    kCallsFixedUpdate = 1u << 0,
+    kCallsUpdate = 1u << 1,
+    kCallsLateUpdate = 1u << 2,
+    kCallsOnGUI = 1u << 3,
+};
+
+/// Reports a problem of one component in a scene file: the field it concerns ("" for the component),
+/// the message, and whether it is only a warning.
+using ComponentReport =
+    std::function<void(const std::string& field, const std::string& message, bool warning)>;
+/// The fields a scene file gives one component, by name.
+using ComponentFields = std::map<std::string, const Value*, std::less<>>;
+
+struct TypeInfo {
+    std::string name;
+    const TypeInfo* (*base)() = nullptr; ///< the registered base type, looked up late
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<std::unique_ptr<Component>(const Component&)> clone;
+    uint32_t callbacks = 0;
+    std::vector<FieldInfo> fields;
+    std::vector<OpInfo> ops;
+    /// Optional content check of a whole component in a scene file, beyond the field types.
+    std::function<void(const ComponentFields&, const ComponentReport&)> checkComponent;
+
+    /// True when this type is `other` or derives from it.
+    [[nodiscard]] bool IsA(const TypeInfo* other) const;
+    /// The field of this type or of a base, or nullptr.
+    [[nodiscard]] const FieldInfo* FindField(std::string_view fieldName) const;
+    [[nodiscard]] const OpInfo* FindOp(std::string_view opName) const;
+    /// Calls `fn` for every field of the type and its bases, base fields first.
+    void ForEachField(const std::function<void(const FieldInfo&)>& fn) const;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& Get();
+    TypeInfo& Add(std::unique_ptr<TypeInfo> info);
+    [[nodiscard]] const TypeInfo* Find(std::string_view name) const;
+    [[nodiscard]] std::vector<const TypeInfo*> All() const;
+
+private:
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> m_types;
+};
+
+/// The registered type info of T, or nullptr when T never registered.
+template <class T>
+struct TypeTag {
+    static inline const TypeInfo* info = nullptr;
+};
+
+} // namespace tk

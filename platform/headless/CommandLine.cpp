@@ -1,0 +1,90 @@
+#include "platform/headless/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tk {
+
+namespace {
+bool ParseDouble(const std::string& s, double& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+template <class I>
+bool ParseInt(const std::string& s, I& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+} // namespace
+
+const char* UsageText() {
+    return "usage: tanker-run [--windowed]                      start the game\n"
+           "       tanker-run --headless [--scene N] [--script FILE] [--trace FILE|-] [--until SECONDS]\n"
+           "                  [--seed N] [--data-dir DIR] [--scenes DIR] [--frame-time SECONDS] [--log]\n"
+           "       tanker-run --check-scenes [--scenes DIR]\n";
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = a + ": expected a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            out.mode = RunOptions::Mode::Headless;
+        } else if (a == "--check-scenes") {
+            out.mode = RunOptions::Mode::CheckScenes;
+        } else if (a == "--help" || a == "-h") {
+            out.mode = RunOptions::Mode::Help;
+        } else if (a == "--log") {
+            out.log = true;
+        } else if (a == "--windowed") {
+            // Windowed play is the default until full screen exists.
+        } else if (a == "--scene") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, out.scene) || out.scene < 0)
+                return error = "--scene: expected a build index, got '" + v + "'", false;
+        } else if (a == "--script") {
+            if (!value(out.script)) return false;
+        } else if (a == "--trace") {
+            if (!value(out.trace)) return false;
+        } else if (a == "--until") {
+            if (!value(v)) return false;
+            double d;
+            if (!ParseDouble(v, d) || d < 0)
+                return error = "--until: expected seconds, got '" + v + "'", false;
+            out.until = d;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, out.seed))
+                return error = "--seed: expected a whole number, got '" + v + "'", false;
+        } else if (a == "--data-dir") {
+            if (!value(out.dataDir)) return false;
+            if (out.dataDir.empty()) return error = "--data-dir: expected a directory", false;
+        } else if (a == "--scenes") {
+            if (!value(out.scenesDir)) return false;
+            if (out.scenesDir.empty()) return error = "--scenes: expected a directory", false;
+        } else if (a == "--frame-time") {
+            if (!value(v)) return false;
+            double d;
+            if (!ParseDouble(v, d) || d <= 0 || d > 1)
+                return error = "--frame-time: expected seconds in (0, 1], got '" + v + "'", false;
+            out.frameTime = d;
+        } else {
+            error = "unknown argument '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace tk

@@ -1,0 +1,31 @@
+#pragma once
+// The command line of tanker-run.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tk {
+
+struct RunOptions {
+    enum class Mode { Play, Headless, CheckScenes, Help };
+    Mode mode = Mode::Play;
+    int scene = 0;
+    std::string script;
+    std::string trace;
+    std::optional<double> until;
+    uint64_t seed = 0;
+    std::string dataDir;
+    std::string scenesDir;
+    double frameTime = 1.0 / 60.0;
+    bool log = false; ///< echo the game's log to stderr
+};
+
+/// Parses the arguments (without the program name); false with a one-line reason on bad input.
+bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std::string& error);
+
+/// The usage text printed by --help.
+const char* UsageText();
+
+} // namespace tk

@@ -1,0 +1,47 @@
+#pragma once
+// Input scripts for the headless runner: JSON lines, each with "t" (seconds since start,
+// non-decreasing) and one action:
+//   {"t":1,"call":"Name.Operation","arg":true}   a bindable operation, as a button calls it
+//   {"t":1,"key":"W","down":true}                 Left Right Up Down W A S D Space Escape
+//   {"t":1,"pointer":"Object","down":true}        press / release on an interface element
+//   {"t":1,"tap":"Object"}                        press, and release the next frame
+//   {"t":1,"axis":"Horizontal","value":-1}
+//   {"t":1,"accel":[x,y,z]}
+//   {"t":1,"load":N}                              load the scene with build index N
+
+#include <string>
+#include <vector>
+
+#include "platform/core/BindArg.h"
+#include "platform/core/Vector3.h"
+#include "platform/input/Input.h"
+
+namespace tk {
+
+struct ScriptAction {
+    enum class Kind { Call, Key, Pointer, Tap, Axis, Accel, Load };
+    Kind kind = Kind::Call;
+    double t = 0;
+    int line = 0;
+    std::string target; ///< call: object or type name; pointer / tap: object name; axis: axis name
+    std::string op;     ///< call: operation
+    BindArg arg;        ///< call: optional argument
+    Key key = Key::W;
+    bool down = false;
+    float value = 0;
+    Vector3 accel;
+    int load = 0;
+};
+
+struct Script {
+    std::string file;
+    std::vector<ScriptAction> actions;
+    [[nodiscard]] double lastTime() const { return actions.empty() ? 0 : actions.back().t; }
+};
+
+/// Parses script text; on the first bad line returns false with "file:line: reason".
+bool ParseScript(const std::string& text, const std::string& file, Script& out, std::string& error);
+/// Reads and parses a script file.
+bool LoadScript(const std::string& path, Script& out, std::string& error);
+
+} // namespace tk

@@ -1,0 +1,60 @@
+#include "platform/headless/ScriptPlayer.h"
+
+#include "platform/core/Binding.h"
+#include "platform/core/Engine.h"
+
+namespace tk {
+
+namespace {
+// A little slack so that t = 0.5 falls in the frame that ends at 0.5 despite float sums.
+constexpr double kDueEpsilon = 1e-9;
+} // namespace
+
+void ScriptPlayer::QueueDue(double frameTime) {
+    Input& input = m_engine.input();
+    for (const std::string& target : m_releases)
+        input.QueuePointer({false, target, {}, 0});
+    m_releases.clear();
+    while (m_next < m_script.actions.size() && m_script.actions[m_next].t <= frameTime + kDueEpsilon) {
+        const ScriptAction& a = m_script.actions[m_next++];
+        switch (a.kind) {
+        case ScriptAction::Kind::Key:
+            input.QueueKey(a.key, a.down);
+            break;
+        case ScriptAction::Kind::Pointer:
+            input.QueuePointer({a.down, a.target, {}, 0});
+            break;
+        case ScriptAction::Kind::Tap:
+            input.QueuePointer({true, a.target, {}, 0});
+            m_releases.push_back(a.target);
+            break;
+        case ScriptAction::Kind::Axis:
+            input.SetAxis(a.target, a.value);
+            break;
+        case ScriptAction::Kind::Accel:
+            input.SetAcceleration(a.accel);
+            break;
+        case ScriptAction::Kind::Call:
+        case ScriptAction::Kind::Load:
+            m_frameCalls.push_back(&a);
+            break;
+        }
+    }
+}
+
+void ScriptPlayer::BeginFrame() {
+    std::vector<const ScriptAction*> calls;
+    calls.swap(m_frameCalls);
+    for (const ScriptAction* a : calls) {
+        if (a->kind == ScriptAction::Kind::Load) {
+            m_engine.scenes().LoadScene(a->load);
+            continue;
+        }
+        std::string error = CallOperation(m_engine, a->target, a->op, a->arg);
+        if (!error.empty())
+            m_engine.log().Error(m_script.file + ":" + std::to_string(a->line) + ": call " + a->target + "." +
+                                 a->op + ": " + error);
+    }
+}
+
+} // namespace tk

@@ -1,0 +1,30 @@
+#pragma once
+// Plays an input script into the engine: input actions are queued before the frame whose time has
+// reached them; calls and loads run at the start of that frame, as a button press would.
+
+#include <vector>
+
+#include "platform/core/EngineService.h"
+#include "platform/headless/Script.h"
+
+namespace tk {
+
+class ScriptPlayer : public EngineService {
+public:
+    explicit ScriptPlayer(Engine& engine) : m_engine(engine) {}
+
+    void SetScript(Script script) { m_script = std::move(script); }
+    /// Queues every input action due by `frameTime` (real seconds of the frame about to run).
+    void QueueDue(double frameTime);
+    void BeginFrame() override;
+    [[nodiscard]] bool finished() const { return m_next >= m_script.actions.size() && m_releases.empty(); }
+
+private:
+    Engine& m_engine;
+    Script m_script;
+    size_t m_next = 0;
+    std::vector<const ScriptAction*> m_frameCalls;
+    std::vector<std::string> m_releases; // taps to release in the next frame
+};
+
+} // namespace tk

@@ -1,0 +1,21 @@
+#pragma once
+// A light of the scene. The level's directional light casts the shadows that the graphics setting
+// switches between none and soft.
+
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+
+namespace tk {
+
+enum class LightType { Directional, Point };
+enum class LightShadows { None, Hard, Soft };
+
+class Light : public Component {
+public:
+    LightType type = LightType::Directional;
+    LightShadows shadows = LightShadows::Soft; ///< the shadow mode; None draws no shadow map
+    Color color = Color::white();
+    float intensity = 1;
+};
+
+} // namespace tk

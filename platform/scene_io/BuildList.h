@@ -1,0 +1,30 @@
+#pragma once
+// scenes/build.json: which file is which build index (0 the menu, n level n), and the scene source
+// that builds scenes from those files.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/SceneManager.h"
+#include "platform/scene_io/SceneFile.h"
+
+namespace tk {
+
+/// Reads `<dir>/build.json`: {"scenes": [{"index": 0, "name": "menu", "file": "menu.json"}, ...]}.
+/// Paths in the entries are made relative to `dir`. Problems are appended; bad entries are left out.
+std::vector<BuildEntry> ReadBuildList(const std::string& dir, std::vector<SceneProblem>& problems);
+
+/// Checks build.json and every scene it lists; returns all problems found.
+std::vector<SceneProblem> CheckScenes(const std::string& dir);
+
+/// Builds scenes from their files; prefabs come from `<dir>/prefabs`.
+class FileSceneSource : public SceneSource {
+public:
+    explicit FileSceneSource(std::string dir) : m_dir(std::move(dir)) {}
+    bool Build(Engine& engine, const BuildEntry& entry, std::string& error) override;
+
+private:
+    std::string m_dir;
+};
+
+} // namespace tk

@@ -1,0 +1,621 @@
+#include "platform/scene_io/SceneFile.h"
+
+#include <map>
+#include <memory>
+#include <set>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/scene_io/Json.h"
+
+namespace tk {
+
+std::string SceneProblem::ToString() const {
+    std::string kind = warning ? "warning: " : "";
+    if (line > 0)
+        return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + kind + message;
+    if (path.empty()) return file + ": " + kind + message;
+    return file + ": " + path + ": " + kind + message;
+}
+
+namespace {
+
+constexpr int kMaxPrefabDepth = 8;
+
+/// How ids written in one file map to ids of the whole scene. A prefab's own ids get the instance id
+/// as prefix; its root becomes the instance id itself.
+struct Scope {
+    bool isPrefab = false;
+    std::string prefix;
+    std::string rootLocal;
+    std::set<std::string> locals;
+
+    bool Map(const std::string& id, std::string& out) const {
+        if (!isPrefab) {
+            out = id;
+            return true;
+        }
+        if (id == rootLocal) {
+            out = prefix;
+            return true;
+        }
+        std::string head = id.substr(0, id.find('/'));
+        if (!locals.contains(head)) return false;
+        out = prefix + "/" + id;
+        return true;
+    }
+};
+using ScopePtr = std::shared_ptr<const Scope>;
+
+struct FieldSpec {
+    const FieldInfo* info = nullptr;
+    const Value* value = nullptr;
+    std::string file;
+    std::string path;
+    ScopePtr scope;
+};
+
+struct ComponentSpec {
+    const TypeInfo* info = nullptr;
+    bool enabled = true;
+    std::string file;
+    std::string path;
+    std::vector<FieldSpec> fields;
+};
+
+struct ObjectSpec {
+    std::string id;
+    std::string name = "GameObject";
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    std::string parent; // full id
+    std::string parentPath;
+    Vector3 position;
+    Vector3 rotation;
+    Vector3 scale = Vector3::one();
+    std::vector<ComponentSpec> components;
+    std::string file;
+    std::string path;
+};
+
+class SceneReader {
+public:
+    explicit SceneReader(std::string prefabDir) : m_prefabDir(std::move(prefabDir)) {}
+
+    std::vector<SceneProblem> problems;
+    std::vector<ObjectSpec> objects;
+
+    bool hasErrors() const {
+        for (const SceneProblem& p : problems)
+            if (!p.warning) return true;
+        return false;
+    }
+
+    void ReadScene(const std::string& file) {
+        const Value* doc = Load(file);
+        if (!doc) return;
+        if (!doc->isObject()) {
+            Error(file, "", "a scene file holds an object with \"objects\"");
+            return;
+        }
+        for (const auto& [key, v] : doc->members())
+            if (key != "name" && key != "objects") Error(file, key, "unknown key");
+        const Value* list = doc->find("objects");
+        if (!list || !list->isArray()) {
+            Error(file, "objects", "expected an array of objects");
+            return;
+        }
+        ReadObjects(*list, file, "objects", std::make_shared<Scope>(), 0);
+    }
+
+    void Validate() {
+        std::map<std::string, size_t> byId;
+        for (size_t i = 0; i < objects.size(); ++i) {
+            auto [it, fresh] = byId.emplace(objects[i].id, i);
+            if (!fresh)
+                Error(objects[i].file, objects[i].path + ".id",
+                      "duplicate id \"" + objects[i].id + "\" (first used at " + objects[it->second].path +
+                          ")");
+        }
+        for (const ObjectSpec& o : objects) {
+            if (o.parent.empty()) continue;
+            if (!byId.contains(o.parent)) {
+                Error(o.file, o.parentPath, "dangling reference: no object with id \"" + o.parent + "\"");
+                continue;
+            }
+            // A parent chain that comes back to the object is a cycle.
+            std::string at = o.parent;
+            for (size_t steps = 0; !at.empty() && steps <= objects.size(); ++steps) {
+                if (at == o.id) {
+                    Error(o.file, o.parentPath, "parent chain of \"" + o.id + "\" forms a cycle");
+                    break;
+                }
+                auto next = byId.find(at);
+                at = next == byId.end() ? "" : objects[next->second].parent;
+            }
+        }
+        for (const ObjectSpec& o : objects)
+            for (const ComponentSpec& c : o.components)
+                ValidateComponent(c, byId);
+    }
+
+    void Build(Engine& engine) {
+        std::map<std::string, GameObject*> built;
+        for (const ObjectSpec& o : objects) {
+            GameObject& g = engine.CreateGameObject(o.name);
+            g.tag = o.tag;
+            g.layer = o.layer;
+            g.SetActive(o.active);
+            g.transform().localPosition = o.position;
+            g.transform().localRotation = Quaternion::Euler(o.rotation);
+            g.transform().localScale = o.scale;
+            built[o.id] = &g;
+        }
+        for (const ObjectSpec& o : objects)
+            if (!o.parent.empty()) engine.SetParent(*built[o.id], built[o.parent], false);
+        std::vector<std::pair<Component*, const ComponentSpec*>> placed;
+        for (const ObjectSpec& o : objects) {
+            for (const ComponentSpec& c : o.components) {
+                std::unique_ptr<Component> comp = c.info->create();
+                Component* raw = comp.get();
+                engine.AttachComponent(*built[o.id], std::move(comp), c.info, c.info->callbacks);
+                if (!c.enabled) raw->SetEnabled(false);
+                placed.emplace_back(raw, &c);
+            }
+        }
+        for (auto& [comp, spec] : placed) {
+            for (const FieldSpec& f : spec->fields) {
+                FieldAssign assign;
+                assign.resolveObject = [&built, &f](const std::string& id) -> GameObject* {
+                    std::string full;
+                    if (!f.scope->Map(id, full)) return nullptr;
+                    auto it = built.find(full);
+                    return it == built.end() ? nullptr : it->second;
+                };
+                f.info->assign(*comp, *f.value, assign);
+            }
+        }
+    }
+
+private:
+    void Error(const std::string& file, const std::string& path, const std::string& message,
+               bool warning = false) {
+        SceneProblem p;
+        p.file = file;
+        p.path = path;
+        p.message = message;
+        p.warning = warning;
+        problems.push_back(std::move(p));
+    }
+
+    const Value* Load(const std::string& file) {
+        if (auto it = m_docs.find(file); it != m_docs.end()) return it->second.get();
+        std::string text;
+        if (!ReadTextFile(file, text)) {
+            Error(file, "", "cannot open the file");
+            m_docs[file] = nullptr;
+            return nullptr;
+        }
+        JsonError err;
+        std::optional<Value> v = ParseJson(text, err);
+        if (!v) {
+            SceneProblem p;
+            p.file = file;
+            p.line = err.line;
+            p.column = err.column;
+            p.message = "syntax error: " + err.message;
+            problems.push_back(std::move(p));
+            m_docs[file] = nullptr;
+            return nullptr;
+        }
+        return (m_docs[file] = std::make_unique<Value>(std::move(*v))).get();
+    }
+
+    static bool ReadVector(const Value* v, Vector3& out) {
+        if (!v->isArray() || v->items().size() != 3) return false;
+        for (const Value& e : v->items())
+            if (!e.isNumber()) return false;
+        out = {static_cast<float>(v->items()[0].asNumber()), static_cast<float>(v->items()[1].asNumber()),
+               static_cast<float>(v->items()[2].asNumber())};
+        return true;
+    }
+
+    void ReadTransform(const Value& t, ObjectSpec& o, const std::string& file, const std::string& path) {
+        if (!t.isObject()) {
+            Error(file, path, "expected an object with position, rotation, scale");
+            return;
+        }
+        for (const auto& [key, v] : t.members()) {
+            Vector3* target = key == "position"   ? &o.position
+                              : key == "rotation" ? &o.rotation
+                              : key == "scale"    ? &o.scale
+                                                  : nullptr;
+            if (!target)
+                Error(file, path + "." + key, "unknown key (position, rotation, scale)");
+            else if (!ReadVector(&v, *target))
+                Error(file, path + "." + key, "expected an array of 3 numbers");
+        }
+    }
+
+    // Name, tag, layer, active, transform: shared by objects and overrides.
+    void ReadCommon(const std::string& key, const Value& v, ObjectSpec& o, const std::string& file,
+                    const std::string& path) {
+        if (key == "name") {
+            if (!v.isString())
+                Error(file, path, "expected a string");
+            else
+                o.name = v.asString();
+        } else if (key == "tag") {
+            if (!v.isString())
+                Error(file, path, "expected a string");
+            else
+                o.tag = v.asString();
+        } else if (key == "layer") {
+            if (v.isInteger() && v.asInteger() >= 0 && v.asInteger() < 32) {
+                o.layer = static_cast<int>(v.asInteger());
+            } else if (v.isString() && Layers::NameToLayer(v.asString())) {
+                o.layer = *Layers::NameToLayer(v.asString());
+            } else {
+                Error(file, path, "expected a layer name or a number 0..31");
+            }
+        } else if (key == "active") {
+            if (!v.isBool())
+                Error(file, path, "expected a boolean");
+            else
+                o.active = v.asBool();
+        } else if (key == "transform") {
+            ReadTransform(v, o, file, path);
+        }
+    }
+
+    void ReadFields(const Value& fields, ComponentSpec& c, const ScopePtr& scope, const std::string& file,
+                    const std::string& path) {
+        if (!fields.isObject()) {
+            Error(file, path, "expected an object of field values");
+            return;
+        }
+        for (const auto& [name, v] : fields.members()) {
+            const FieldInfo* info = c.info->FindField(name);
+            std::string fpath = path + "." + name;
+            if (!info) {
+                Error(file, fpath, "unknown field \"" + name + "\" of " + c.info->name);
+                continue;
+            }
+            FieldSpec spec{info, &v, file, fpath, scope};
+            bool replaced = false;
+            for (FieldSpec& existing : c.fields)
+                if (existing.info == info) {
+                    existing = spec;
+                    replaced = true;
+                }
+            if (!replaced) c.fields.push_back(std::move(spec));
+        }
+    }
+
+    bool ReadComponent(const Value& v, ComponentSpec& c, const ScopePtr& scope, const std::string& file,
+                       const std::string& path) {
+        if (!v.isObject()) {
+            Error(file, path, "expected a component object");
+            return false;
+        }
+        const Value* type = v.find("type");
+        if (!type || !type->isString()) {
+            Error(file, path + ".type", "expected a component type name");
+            return false;
+        }
+        c.info = TypeRegistry::Get().Find(type->asString());
+        c.file = file;
+        c.path = path;
+        if (!c.info) {
+            Error(file, path + ".type", "unknown component type \"" + type->asString() + "\"");
+            return false;
+        }
+        if (!c.info->create) {
+            Error(file, path + ".type", type->asString() + " cannot be placed in a scene (abstract)");
+            return false;
+        }
+        for (const auto& [key, m] : v.members()) {
+            if (key == "type") continue;
+            if (key == "enabled") {
+                if (!m.isBool())
+                    Error(file, path + ".enabled", "expected a boolean");
+                else
+                    c.enabled = m.asBool();
+            } else if (key == "fields") {
+                ReadFields(m, c, scope, file, path + ".fields");
+            } else {
+                Error(file, path + "." + key, "unknown key (type, enabled, fields)");
+            }
+        }
+        return true;
+    }
+
+    void ReadComponents(const Value& list, ObjectSpec& o, const ScopePtr& scope, const std::string& file,
+                        const std::string& path) {
+        if (!list.isArray()) {
+            Error(file, path, "expected an array of components");
+            return;
+        }
+        for (size_t i = 0; i < list.items().size(); ++i) {
+            ComponentSpec c;
+            if (ReadComponent(list.items()[i], c, scope, file, path + "[" + std::to_string(i) + "]"))
+                o.components.push_back(std::move(c));
+        }
+    }
+
+    void ReadObjects(const Value& list, const std::string& file, const std::string& basePath,
+                     const ScopePtr& scope, int depth) {
+        for (size_t i = 0; i < list.items().size(); ++i) {
+            const Value& v = list.items()[i];
+            std::string path = basePath + "[" + std::to_string(i) + "]";
+            if (!v.isObject()) {
+                Error(file, path, "expected an object");
+                continue;
+            }
+            if (v.find("prefab"))
+                ReadInstance(v, file, path, scope, depth);
+            else
+                ReadObject(v, file, path, scope);
+        }
+    }
+
+    bool MapId(const Scope& scope, const Value* v, std::string& out, const std::string& file,
+               const std::string& path) {
+        if (!v->isString() || v->asString().empty()) {
+            Error(file, path, "expected an object id");
+            return false;
+        }
+        if (!scope.Map(v->asString(), out)) {
+            Error(file, path, "dangling reference: no object \"" + v->asString() + "\" in this prefab");
+            return false;
+        }
+        return true;
+    }
+
+    void ReadObject(const Value& v, const std::string& file, const std::string& path, const ScopePtr& scope) {
+        ObjectSpec o;
+        o.file = file;
+        o.path = path;
+        std::string localId = path;
+        for (const auto& [key, m] : v.members()) {
+            std::string kpath = path + "." + key;
+            if (key == "id") {
+                if (!m.isString() || m.asString().empty())
+                    Error(file, kpath, "expected a non-empty string");
+                else
+                    localId = m.asString();
+            } else if (key == "parent") {
+                if (!m.isNull() && MapId(*scope, &m, o.parent, file, kpath)) o.parentPath = kpath;
+            } else if (key == "components") {
+                ReadComponents(m, o, scope, file, kpath);
+            } else if (key == "name" || key == "tag" || key == "layer" || key == "active" ||
+                       key == "transform") {
+                ReadCommon(key, m, o, file, kpath);
+            } else {
+                Error(file, kpath, "unknown key");
+            }
+        }
+        if (!scope->Map(localId, o.id)) o.id = scope->prefix + "/" + localId;
+        objects.push_back(std::move(o));
+    }
+
+    void ReadInstance(const Value& v, const std::string& file, const std::string& path, const ScopePtr& outer,
+                      int depth) {
+        const Value* prefab = v.find("prefab");
+        const Value* id = v.find("id");
+        if (!prefab->isString()) {
+            Error(file, path + ".prefab", "expected a prefab name");
+            return;
+        }
+        std::string instanceId;
+        if (!id || !MapIdFree(*outer, id, instanceId, file, path + ".id")) return;
+        if (depth >= kMaxPrefabDepth) {
+            Error(file, path + ".prefab", "prefabs nested too deep (a prefab that contains itself?)");
+            return;
+        }
+        std::string prefabFile = m_prefabDir + "/" + prefab->asString() + ".json";
+        const Value* doc = Load(prefabFile);
+        if (!doc) {
+            Error(file, path + ".prefab", "prefab \"" + prefab->asString() + "\" could not be read");
+            return;
+        }
+        const Value* list = doc->find("objects");
+        if (!list || !list->isArray() || list->items().empty()) {
+            Error(prefabFile, "objects", "a prefab holds a non-empty array of objects");
+            return;
+        }
+        auto scope = std::make_shared<Scope>();
+        scope->isPrefab = true;
+        scope->prefix = instanceId;
+        for (size_t i = 0; i < list->items().size(); ++i) {
+            const Value* lid = list->items()[i].find("id");
+            if (lid && lid->isString()) {
+                if (i == 0)
+                    scope->rootLocal = lid->asString();
+                else
+                    scope->locals.insert(lid->asString());
+            }
+        }
+        if (scope->rootLocal.empty()) {
+            Error(prefabFile, "objects[0].id", "the prefab's first object (its root) needs an id");
+            return;
+        }
+        size_t first = objects.size();
+        ReadObjects(*list, prefabFile, "objects", scope, depth + 1);
+        ObjectSpec* root = FindSpec(instanceId, first);
+        if (!root) return;
+        root->parent.clear();
+        for (const auto& [key, m] : v.members()) {
+            std::string kpath = path + "." + key;
+            if (key == "prefab" || key == "id") continue;
+            if (key == "parent") {
+                if (!m.isNull() && MapId(*outer, &m, root->parent, file, kpath)) root->parentPath = kpath;
+            } else if (key == "overrides") {
+                ReadOverrides(m, *scope, outer, first, file, kpath);
+            } else if (key == "name" || key == "tag" || key == "layer" || key == "active" ||
+                       key == "transform") {
+                ReadCommon(key, m, *root, file, kpath);
+            } else {
+                Error(file, kpath, "unknown key of a prefab instance");
+            }
+        }
+    }
+
+    // An instance id is a new name in the outer scope (prefixed inside prefabs).
+    bool MapIdFree(const Scope& scope, const Value* v, std::string& out, const std::string& file,
+                   const std::string& path) {
+        if (!v->isString() || v->asString().empty()) {
+            Error(file, path, "a prefab instance needs an id");
+            return false;
+        }
+        if (!scope.Map(v->asString(), out)) out = scope.prefix + "/" + v->asString();
+        return true;
+    }
+
+    ObjectSpec* FindSpec(const std::string& id, size_t from) {
+        for (size_t i = from; i < objects.size(); ++i)
+            if (objects[i].id == id) return &objects[i];
+        return nullptr;
+    }
+
+    void ReadOverrides(const Value& v, const Scope& inner, const ScopePtr& outer, size_t first,
+                       const std::string& file, const std::string& path) {
+        if (!v.isObject()) {
+            Error(file, path, "expected an object keyed by the prefab's object ids");
+            return;
+        }
+        for (const auto& [localId, o] : v.members()) {
+            std::string opath = path + "." + localId;
+            std::string full;
+            ObjectSpec* spec = inner.Map(localId, full) ? FindSpec(full, first) : nullptr;
+            if (!spec) {
+                Error(file, opath, "the prefab has no object \"" + localId + "\"");
+                continue;
+            }
+            if (!o.isObject()) {
+                Error(file, opath, "expected an object");
+                continue;
+            }
+            for (const auto& [key, m] : o.members()) {
+                std::string kpath = opath + "." + key;
+                if (key == "components") {
+                    OverrideComponents(m, *spec, outer, file, kpath);
+                } else if (key == "addComponents") {
+                    ReadComponents(m, *spec, outer, file, kpath);
+                } else if (key == "name" || key == "tag" || key == "layer" || key == "active" ||
+                           key == "transform") {
+                    ReadCommon(key, m, *spec, file, kpath);
+                } else {
+                    Error(file, kpath, "unknown key of an override");
+                }
+            }
+        }
+    }
+
+    // {"Type": {"enabled": false, "fields": {...}}}: changes the first component of that type.
+    void OverrideComponents(const Value& v, ObjectSpec& spec, const ScopePtr& outer, const std::string& file,
+                            const std::string& path) {
+        if (!v.isObject()) {
+            Error(file, path, "expected an object keyed by component type");
+            return;
+        }
+        for (const auto& [type, m] : v.members()) {
+            std::string cpath = path + "." + type;
+            ComponentSpec* target = nullptr;
+            for (ComponentSpec& c : spec.components)
+                if (c.info && c.info->name == type) {
+                    target = &c;
+                    break;
+                }
+            if (!target) {
+                Error(file, cpath, "the object has no component " + type);
+                continue;
+            }
+            if (!m.isObject()) {
+                Error(file, cpath, "expected an object with enabled and/or fields");
+                continue;
+            }
+            for (const auto& [key, x] : m.members()) {
+                if (key == "enabled") {
+                    if (!x.isBool())
+                        Error(file, cpath + ".enabled", "expected a boolean");
+                    else
+                        target->enabled = x.asBool();
+                } else if (key == "fields") {
+                    ReadFields(x, *target, outer, file, cpath + ".fields");
+                } else {
+                    Error(file, cpath + "." + key, "unknown key (enabled, fields)");
+                }
+            }
+        }
+    }
+
+    void ValidateComponent(const ComponentSpec& c, const std::map<std::string, size_t>& byId) {
+        ComponentFields given;
+        for (const FieldSpec& f : c.fields) {
+            std::vector<std::pair<std::string, std::string>> errors;
+            std::vector<RefRequirement> refs;
+            FieldCheck check{f.path, &errors, &refs};
+            f.info->check(*f.value, check);
+            for (auto& [p, m] : errors)
+                Error(f.file, p, m);
+            for (const RefRequirement& r : refs) {
+                std::string full;
+                if (!f.scope->Map(r.objectId, full)) {
+                    Error(f.file, r.path,
+                          "dangling reference: no object \"" + r.objectId + "\" in this prefab");
+                    continue;
+                }
+                auto it = byId.find(full);
+                if (it == byId.end()) {
+                    Error(f.file, r.path, "dangling reference: no object with id \"" + full + "\"");
+                    continue;
+                }
+                if (!r.component) continue;
+                bool has = false;
+                for (const ComponentSpec& oc : objects[it->second].components)
+                    if (oc.info && oc.info->IsA(r.component)) has = true;
+                if (!has)
+                    Error(f.file, r.path,
+                          "mistyped reference: \"" + full + "\" has no " + r.componentName + " component");
+            }
+            given[f.info->name] = f.value;
+        }
+        if (c.info->checkComponent && !hasErrors()) {
+            c.info->checkComponent(given,
+                                   [&](const std::string& field, const std::string& message, bool warning) {
+                                       std::string p = field.empty() ? c.path : c.path + ".fields." + field;
+                                       for (const FieldSpec& f : c.fields)
+                                           if (f.info->name == field) p = f.path;
+                                       Error(c.file, p, message, warning);
+                                   });
+        }
+    }
+
+    std::string m_prefabDir;
+    std::map<std::string, std::unique_ptr<Value>> m_docs;
+};
+
+} // namespace
+
+std::vector<SceneProblem> CheckSceneFile(const std::string& file, const std::string& prefabDir) {
+    SceneReader reader(prefabDir);
+    reader.ReadScene(file);
+    reader.Validate();
+    return reader.problems;
+}
+
+bool BuildSceneFile(Engine& engine, const std::string& file, const std::string& prefabDir,
+                    std::vector<SceneProblem>& problems) {
+    SceneReader reader(prefabDir);
+    reader.ReadScene(file);
+    reader.Validate();
+    problems = reader.problems;
+    if (reader.hasErrors()) return false;
+    reader.Build(engine);
+    return true;
+}
+
+} // namespace tk

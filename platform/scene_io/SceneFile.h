@@ -1,0 +1,33 @@
+#pragma once
+// Scene files: JSON lists of objects with components and fields, and prefab instances with overrides.
+// Loading checks the whole file first and builds nothing when anything is wrong; each problem names
+// the file and the JSON path (objects[12].components[0].fields.PointComp), or the line and column of
+// a syntax error.
+
+#include <string>
+#include <vector>
+
+namespace tk {
+
+class Engine;
+
+struct SceneProblem {
+    std::string file;
+    std::string path; ///< JSON path; empty for file-level problems
+    std::string message;
+    int line = 0; ///< set for syntax errors
+    int column = 0;
+    bool warning = false;
+    /// "file: path: message", or "file:line:column: message" for syntax errors.
+    [[nodiscard]] std::string ToString() const;
+};
+
+/// Checks a scene file against the registered component types; `prefabDir` holds prefab files.
+std::vector<SceneProblem> CheckSceneFile(const std::string& file, const std::string& prefabDir);
+
+/// Checks and builds the scene's objects into `engine` (which must be building a scene). Returns
+/// false, with the problems, and builds nothing when the file has errors; warnings do not stop it.
+bool BuildSceneFile(Engine& engine, const std::string& file, const std::string& prefabDir,
+                    std::vector<SceneProblem>& problems);
+
+} // namespace tk

@@ -1,0 +1,332 @@
+#include "platform/store/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <cinttypes>
+#include <climits>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace tk {
+
+namespace {
+
+// Rollback journal (DELETE) rather than WAL: the data is a handful of ints written rarely, so WAL's
+// speed buys nothing, while DELETE leaves a single file at rest (nothing to carry along when a
+// damaged file is moved aside), needs no shared memory (works on network and odd filesystems), and
+// with synchronous=FULL a kill -9 or power cut mid-write leaves a hot journal that the next open
+// rolls back.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS kv (key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID";
+// How PRAGMA table_info(kv) must read back, spelled the way Examine() writes it.
+constexpr const char* kExpectedColumns = "key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL";
+// Another instance of the game may hold the write lock for a moment.
+constexpr int kBusyTimeoutMs = 2000;
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
+
+struct SqlResult {
+    int rc = SQLITE_OK;
+    std::string message;
+    [[nodiscard]] bool ok() const { return rc == SQLITE_OK; }
+};
+
+SqlResult Failure(sqlite3* db, int rc) {
+    return {rc, sqlite3_errmsg(db)};
+}
+
+// SQLite's message with the extended code, which tells e.g. a full disk from a moved file.
+std::string ErrorText(sqlite3* db) {
+    return std::string(sqlite3_errmsg(db)) + " (code " + std::to_string(sqlite3_extended_errcode(db)) + ")";
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const unsigned char* text = sqlite3_column_text(stmt, column);
+    return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text));
+}
+
+// Runs one statement, handing each result row to `row`.
+template <typename RowFn>
+SqlResult ForEachRow(sqlite3* db, const char* sql, RowFn&& row) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        SqlResult failed = Failure(db, rc);
+        sqlite3_finalize(stmt);
+        return failed;
+    }
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        row(stmt);
+    SqlResult result = rc == SQLITE_DONE ? SqlResult{} : Failure(db, rc);
+    sqlite3_finalize(stmt);
+    return result;
+}
+
+SqlResult QueryInt64(sqlite3* db, const char* sql, int64_t& out) {
+    return ForEachRow(db, sql, [&](sqlite3_stmt* stmt) { out = sqlite3_column_int64(stmt, 0); });
+}
+
+SqlResult Exec(sqlite3* db, const std::string& sql) {
+    char* message = nullptr;
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+    SqlResult result{rc, message != nullptr ? message : ""};
+    sqlite3_free(message);
+    return result;
+}
+
+bool OpenConnection(const std::string& file, DbHandle& db, std::string& error) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    db.reset(raw);
+    if (rc != SQLITE_OK) {
+        error =
+            "cannot open store " + file + ": " + (raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+        db.reset();
+        return false;
+    }
+    // SQLite falls back to read-only without saying so; a store we cannot write is no store.
+    if (sqlite3_db_readonly(raw, "main") == 1) {
+        error = "cannot open store " + file + ": the file is read-only";
+        db.reset();
+        return false;
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    return true;
+}
+
+enum class Health { Good, Damaged, Unreadable };
+
+struct Diagnosis {
+    Health health = Health::Good;
+    std::string detail;
+};
+
+// Corruption means the file is bad; anything else (busy, I/O, permissions) is about access to it.
+Diagnosis FromError(const SqlResult& result) {
+    switch (result.rc & 0xff) {
+    case SQLITE_NOTADB:
+        return {Health::Damaged, "not an SQLite database"};
+    case SQLITE_CORRUPT:
+        return {Health::Damaged, "corrupt: " + result.message};
+    default:
+        return {Health::Unreadable, result.message};
+    }
+}
+
+std::string Hex32(int64_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08" PRIX32, static_cast<uint32_t>(value));
+    return text;
+}
+
+Diagnosis Examine(sqlite3* db) {
+    std::string check;
+    SqlResult result = ForEachRow(db, "PRAGMA quick_check(1)", [&](sqlite3_stmt* stmt) {
+        if (check.empty()) check = ColumnText(stmt, 0);
+    });
+    if (!result.ok()) return FromError(result);
+    if (check != "ok") return {Health::Damaged, "quick_check failed: " + check};
+
+    int64_t appId = 0;
+    if (result = QueryInt64(db, "PRAGMA application_id", appId); !result.ok()) return FromError(result);
+    if (appId == 0) {
+        // Only a database with nothing in it may lack our mark: that is a new store.
+        int64_t objects = 0;
+        result = QueryInt64(db, "SELECT count(*) FROM sqlite_master", objects);
+        if (!result.ok()) return FromError(result);
+        if (objects == 0) return {};
+        return {Health::Damaged, "not a Tanker Run store (no application_id, " + std::to_string(objects) +
+                                     " tables or indexes of another program)"};
+    }
+    if (appId != SqliteStore::kApplicationId)
+        return {Health::Damaged, "not a Tanker Run store (application_id " + Hex32(appId) + ")"};
+
+    int64_t version = 0;
+    if (result = QueryInt64(db, "PRAGMA user_version", version); !result.ok()) return FromError(result);
+    if (version != SqliteStore::kSchemaVersion)
+        return {Health::Damaged, "unknown store version " + std::to_string(version)};
+
+    std::string columns;
+    result = ForEachRow(db, "PRAGMA table_info(kv)", [&](sqlite3_stmt* stmt) {
+        if (!columns.empty()) columns += ", ";
+        columns += ColumnText(stmt, 1) + " " + ColumnText(stmt, 2);
+        if (sqlite3_column_int(stmt, 3) != 0) columns += " NOT NULL";
+        if (sqlite3_column_int(stmt, 5) != 0) columns += " PRIMARY KEY";
+    });
+    if (!result.ok()) return FromError(result);
+    if (columns.empty()) return {Health::Damaged, "the kv table is missing"};
+    if (columns != kExpectedColumns)
+        return {Health::Damaged,
+                "the kv table has columns (" + columns + "), expected (" + kExpectedColumns + ")"};
+    return {};
+}
+
+// Sets the connection up for durable writes and creates the table and marks if missing. Writing
+// the marks on every open also proves the file and its directory are writable.
+bool PrepareFile(sqlite3* db, const std::string& file, Log& log, std::string& error) {
+    std::string mode;
+    SqlResult result =
+        ForEachRow(db, "PRAGMA journal_mode=DELETE", [&](sqlite3_stmt* stmt) { mode = ColumnText(stmt, 0); });
+    if (result.ok() && mode != "delete")
+        log.Warning("store " + file + ": journal mode stays " + mode + ", could not switch to delete");
+    if (result.ok()) result = Exec(db, "PRAGMA synchronous=FULL");
+    if (result.ok())
+        result =
+            Exec(db, std::string("BEGIN IMMEDIATE; ") + kCreateTable +
+                         "; PRAGMA application_id=" + std::to_string(SqliteStore::kApplicationId) +
+                         "; PRAGMA user_version=" + std::to_string(SqliteStore::kSchemaVersion) + "; COMMIT");
+    if (result.ok()) return true;
+    if (sqlite3_get_autocommit(db) == 0) Exec(db, "ROLLBACK");
+    error = "cannot write store " + file + ": " + result.message;
+    return false;
+}
+
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// Renames `file` (and any journal beside it, which belongs to those bytes) to a free
+// `<file>.damaged-<time>[-N]` name.
+bool MoveAside(const std::string& file, std::string& aside, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string base = file + ".damaged-" + Timestamp();
+    aside = base;
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
+        aside = base + "-" + std::to_string(n);
+    fs::rename(file, aside, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        if (fs::exists(fs::symlink_status(file + suffix, ec))) fs::rename(file + suffix, aside + suffix, ec);
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& file, Log& log, std::string& error) {
+    DbHandle db;
+    if (!OpenConnection(file, db, error)) return nullptr;
+
+    Diagnosis diagnosis = Examine(db.get());
+    if (diagnosis.health == Health::Unreadable) {
+        error = "cannot read store " + file + ": " + diagnosis.detail;
+        return nullptr;
+    }
+    if (diagnosis.health == Health::Damaged) {
+        db.reset(); // let go of the file before renaming it
+        std::string aside;
+        std::string moveError;
+        if (!MoveAside(file, aside, moveError)) {
+            error = "store " + file + " is unusable (" + diagnosis.detail +
+                    ") and could not be moved aside: " + moveError;
+            return nullptr;
+        }
+        log.Error("store " + file + " is unusable (" + diagnosis.detail + "); moved it to " + aside +
+                  " and started a new store");
+        if (!OpenConnection(file, db, error)) return nullptr;
+    }
+
+    if (!PrepareFile(db.get(), file, log, error)) return nullptr;
+    std::unique_ptr<SqliteStore> store(new SqliteStore(db.release(), file, log));
+    if (!store->PrepareStatements(error)) return nullptr;
+    return store;
+}
+
+SqliteStore::SqliteStore(sqlite3* db, std::string file, Log& log)
+    : m_db(db), m_file(std::move(file)), m_log(log) {
+}
+
+SqliteStore::~SqliteStore() {
+    sqlite3_finalize(m_select);
+    sqlite3_finalize(m_upsert);
+    if (sqlite3_close(m_db) != SQLITE_OK)
+        m_log.Error("store " + m_file + ": close failed: " + sqlite3_errmsg(m_db));
+}
+
+bool SqliteStore::PrepareStatements(std::string& error) {
+    const auto prepare = [&](const char* sql, sqlite3_stmt*& stmt) {
+        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) == SQLITE_OK)
+            return true;
+        error = "cannot prepare store " + m_file + ": " + sqlite3_errmsg(m_db);
+        return false;
+    };
+    return prepare("SELECT value FROM kv WHERE key = ?1", m_select) &&
+           prepare("INSERT INTO kv (key, value) VALUES (?1, ?2) "
+                   "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                   m_upsert);
+}
+
+namespace {
+
+// An empty string_view may have a null data pointer, which SQLite would bind as NULL.
+int BindKey(sqlite3_stmt* stmt, std::string_view key) {
+    return sqlite3_bind_text64(stmt, 1, key.empty() ? "" : key.data(), key.size(), SQLITE_STATIC,
+                               SQLITE_UTF8);
+}
+
+} // namespace
+
+std::optional<int> SqliteStore::Lookup(std::string_view key) {
+    std::optional<int> value;
+    int rc = BindKey(m_select, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(m_select);
+    if (rc == SQLITE_ROW) {
+        if (sqlite3_column_type(m_select, 0) != SQLITE_INTEGER) {
+            ReportBadValue(key, "is not an integer");
+        } else if (int64_t stored = sqlite3_column_int64(m_select, 0); stored < INT_MIN || stored > INT_MAX) {
+            ReportBadValue(key, "value " + std::to_string(stored) + " is out of the int range");
+        } else {
+            value = static_cast<int>(stored);
+        }
+    } else if (rc != SQLITE_DONE) {
+        m_log.Error("store " + m_file + ": cannot read \"" + std::string(key) + "\": " + ErrorText(m_db));
+    }
+    // Resetting ends the read transaction so other processes may write.
+    sqlite3_reset(m_select);
+    return value;
+}
+
+void SqliteStore::ReportBadValue(std::string_view key, const std::string& what) {
+    if (m_badKeys.find(key) != m_badKeys.end()) return;
+    m_badKeys.emplace(key);
+    m_log.Error("store " + m_file + ": damaged key \"" + std::string(key) + "\": " + what +
+                "; using the default");
+}
+
+int SqliteStore::getInt(std::string_view key, int fallback) {
+    return Lookup(key).value_or(fallback);
+}
+
+bool SqliteStore::hasKey(std::string_view key) {
+    return Lookup(key).has_value();
+}
+
+void SqliteStore::setInt(std::string_view key, int value) {
+    int rc = BindKey(m_upsert, key);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(m_upsert, 2, value);
+    if (rc == SQLITE_OK) rc = sqlite3_step(m_upsert);
+    if (rc != SQLITE_DONE) {
+        m_log.Error("store " + m_file + ": cannot save \"" + std::string(key) +
+                    "\" = " + std::to_string(value) + ": " + ErrorText(m_db));
+    } else if (auto bad = m_badKeys.find(key); bad != m_badKeys.end()) {
+        m_badKeys.erase(bad); // repaired by this write
+    }
+    sqlite3_reset(m_upsert);
+}
+
+} // namespace tk

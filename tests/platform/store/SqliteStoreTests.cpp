@@ -1,0 +1,531 @@
+#include "platform/store/SqliteStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+
+namespace tk {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+    std::error_code ec;
+    std::string bytes(fs::file_size(path, ec), '\0');
+    if (ec) return {};
+    std::ifstream(path, std::ios::binary).read(bytes.data(), std::streamsize(bytes.size()));
+    return bytes;
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// The file as another program sees it, through SQLite directly.
+class RawDb {
+public:
+    explicit RawDb(const fs::path& file) {
+        if (sqlite3_open(file.c_str(), &m_db) != SQLITE_OK) ADD_FAILURE() << sqlite3_errmsg(m_db);
+    }
+    ~RawDb() { sqlite3_close(m_db); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+
+    void Exec(const std::string& sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK)
+            ADD_FAILURE() << sql << ": " << (message ? message : "?");
+        sqlite3_free(message);
+    }
+    /// First column of the first row, as text ("" when there is none).
+    std::string Text(const std::string& sql) {
+        sqlite3_stmt* stmt = nullptr;
+        std::string result;
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(m_db);
+        else if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0) != nullptr)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        return result;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+// Runs `body` in a forked child; returns its exit code, or 128 + signal when it was killed.
+int RunInChild(const std::function<int()>& body) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        int code = 99;
+        try {
+            code = body();
+        } catch (...) {}
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Counts the errors a store logs, for processes that cannot use gtest.
+struct ErrorCounter {
+    Log log;
+    int errors = 0;
+    ErrorCounter() {
+        log.AddSink([this](LogLevel level, const std::string&) { errors += level == LogLevel::Error; });
+    }
+};
+
+class SqliteStoreTest : public testing::Test {
+protected:
+    void SetUp() override {
+        static int serial = 0;
+        dir = fs::temp_directory_path() /
+              ("tanker-store-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = (dir / "store.db").string();
+        log.AddSink([this](LogLevel level, const std::string& message) {
+            if (level == LogLevel::Error) errors.push_back(message);
+        });
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    std::unique_ptr<SqliteStore> OpenStore(const std::string& path) {
+        std::string error;
+        auto store = SqliteStore::Open(path, log, error);
+        EXPECT_NE(store, nullptr) << error;
+        return store;
+    }
+
+    /// Paths in `where` named like moved-aside copies of `name`: `<name>.damaged-YYYYMMDD-HHMMSS[-N]`.
+    static std::vector<std::string> AsideFiles(const fs::path& where, const std::string& name) {
+        const auto digits = [](std::string_view text) {
+            return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+        };
+        const std::string prefix = name + ".damaged-";
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(where)) {
+            const std::string filename = entry.path().filename().string();
+            if (filename.rfind(prefix, 0) != 0) continue;
+            std::string_view rest = std::string_view(filename).substr(prefix.size());
+            if (rest.size() < 15 || !digits(rest.substr(0, 8)) || rest[8] != '-' ||
+                !digits(rest.substr(9, 6)))
+                continue;
+            rest.remove_prefix(15);
+            if (rest.empty() || (rest[0] == '-' && digits(rest.substr(1))))
+                found.push_back(entry.path().string());
+        }
+        return found;
+    }
+
+    fs::path dir;
+    std::string file;
+    Log log;
+    std::vector<std::string> errors;
+};
+
+TEST_F(SqliteStoreTest, ValuesSurviveReopenAndKeysAreExact) {
+    struct Write {
+        std::string key;
+        int value;
+    };
+    const std::vector<Write> writes = {
+        {"best", 1200},
+        {"", 7},
+        {"level.3.stars", 3},
+        {"it's", INT_MAX},
+        {"x'); DROP TABLE kv; --", INT_MIN},
+        {std::string("nul\0inside", 10), 11},
+        {"nul", 12},
+        {"ünïcødé", 0},
+        {"best", 1500}, // overwrite: the last write wins
+    };
+    std::map<std::string, int> expected;
+    for (const Write& w : writes)
+        expected[w.key] = w.value;
+    const std::vector<std::string> absent = {"missing", "BEST", "best ", std::string("nul\0", 4), "x"};
+
+    const auto check = [&](SqliteStore& store, const char* when) {
+        SCOPED_TRACE(when);
+        for (const auto& [key, value] : expected) {
+            EXPECT_EQ(store.getInt(key, -42), value) << "key " << key;
+            EXPECT_TRUE(store.hasKey(key)) << "key " << key;
+        }
+        // An empty view may carry a null pointer; it is still the key "".
+        EXPECT_EQ(store.getInt(std::string_view(), -42), expected.at(""));
+        for (const std::string& key : absent) {
+            EXPECT_EQ(store.getInt(key, -42), -42) << "key " << key;
+            EXPECT_FALSE(store.hasKey(key)) << "key " << key;
+        }
+    };
+
+    auto store = OpenStore(file);
+    ASSERT_NE(store, nullptr);
+    for (const Write& w : writes)
+        store->setInt(w.key, w.value);
+    store->setInt(std::string_view(), expected.at(""));
+    check(*store, "same session");
+    store.reset();
+
+    store = OpenStore(file);
+    ASSERT_NE(store, nullptr);
+    check(*store, "after reopening");
+    store.reset();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+
+    RawDb raw(file);
+    EXPECT_EQ(raw.Text("PRAGMA application_id"), std::to_string(SqliteStore::kApplicationId));
+    EXPECT_EQ(raw.Text("PRAGMA user_version"), std::to_string(SqliteStore::kSchemaVersion));
+    EXPECT_EQ(raw.Text("SELECT count(*) FROM kv"), std::to_string(expected.size()));
+}
+
+TEST_F(SqliteStoreTest, ChildProcessReadsWhatParentWrote) {
+    const std::map<std::string, int> values = {{"coins", 250}, {"unlocked", 4}, {"volume", -3}};
+    {
+        auto store = OpenStore(file);
+        ASSERT_NE(store, nullptr);
+        for (const auto& [key, value] : values)
+            store->setInt(key, value);
+    }
+    int verdict = RunInChild([&] {
+        ErrorCounter counter;
+        std::string error;
+        auto store = SqliteStore::Open(file, counter.log, error);
+        if (!store) return 10;
+        int code = 20;
+        for (const auto& [key, value] : values) {
+            if (!store->hasKey(key) || store->getInt(key, value + 1) != value) return code;
+            ++code;
+        }
+        if (store->hasKey("never written")) return 30;
+        return counter.errors == 0 ? 0 : 40;
+    });
+    EXPECT_EQ(verdict, 0) << "10: open failed, 2x: value of the x-th key wrong, 30: phantom key, 40: errors";
+}
+
+TEST_F(SqliteStoreTest, ParentSeesWhatChildWroteWhileItsStoreStayedOpen) {
+    auto store = OpenStore(file);
+    ASSERT_NE(store, nullptr);
+    store->setInt("round", 1);
+    ASSERT_FALSE(store->hasKey("child"));
+
+    int verdict = RunInChild([&] {
+        ErrorCounter counter;
+        std::string error;
+        auto childStore = SqliteStore::Open(file, counter.log, error);
+        if (!childStore) return 10;
+        if (childStore->getInt("round", 0) != 1) return 20;
+        childStore->setInt("round", 2);
+        childStore->setInt("child", 77);
+        return counter.errors == 0 ? 0 : 40;
+    });
+    ASSERT_EQ(verdict, 0) << "10: open failed, 20: parent's write not seen, 40: errors";
+
+    EXPECT_EQ(store->getInt("round", 0), 2);
+    EXPECT_EQ(store->getInt("child", 0), 77);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(SqliteStoreTest, KillDuringWritesLosesNothingCommitted) {
+    constexpr int kRoundsBeforeReady = 10;
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlive a crashed test
+        close(ready[0]);
+        ErrorCounter counter;
+        std::string error;
+        auto store = SqliteStore::Open(file, counter.log, error);
+        if (!store) _exit(10);
+        // "a" leads "b" by at most one round at any instant.
+        for (int i = 1;; ++i) {
+            store->setInt("a", i);
+            store->setInt("b", i);
+            if (i == kRoundsBeforeReady) {
+                char byte = 1;
+                if (write(ready[1], &byte, 1) != 1) _exit(11);
+                close(ready[1]);
+            }
+        }
+    }
+    close(ready[1]);
+    pollfd wait{ready[0], POLLIN, 0};
+    char byte = 0;
+    const bool childReady = poll(&wait, 1, 30000) == 1 && read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    // The journal exists only while a write is under way: aim the kill there when we can.
+    const fs::path journal = file + "-journal";
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (childReady && !fs::exists(journal) && std::chrono::steady_clock::now() < giveUp) {}
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(childReady) << "the writer never got going (exit status " << status << ")";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+    auto store = OpenStore(file);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    const int a = store->getInt("a", -1);
+    const int b = store->getInt("b", -1);
+    EXPECT_GE(b, kRoundsBeforeReady) << "rounds reported done were lost";
+    EXPECT_GE(a, b);
+    EXPECT_LE(a, b + 1);
+    EXPECT_EQ(RawDb(file).Text("PRAGMA quick_check"), "ok");
+    store->setInt("a", a + 1);
+    EXPECT_EQ(store->getInt("a", -1), a + 1);
+}
+
+// A real store with 4000 rows, made by the store itself and filled in one raw transaction.
+void MakeFullStore(const fs::path& file) {
+    {
+        Log quiet;
+        std::string error;
+        auto store = SqliteStore::Open(file.string(), quiet, error);
+        ASSERT_NE(store, nullptr) << error;
+        store->setInt("key0", 0);
+    }
+    RawDb raw(file);
+    raw.Exec("BEGIN");
+    for (int i = 1; i < 4000; ++i)
+        raw.Exec("INSERT INTO kv VALUES ('key" + std::to_string(i) + "', " + std::to_string(i) + ")");
+    raw.Exec("COMMIT");
+}
+
+// Keeps only the first half of a full store's bytes.
+void MakeTruncatedStore(const fs::path& file) {
+    MakeFullStore(file);
+    const std::string bytes = ReadBytes(file);
+    ASSERT_GT(bytes.size(), 16u * 4096u);
+    WriteBytes(file, bytes.substr(0, bytes.size() / 2));
+}
+
+// Frees half the pages of a full store, then forgets the free list in the header: SQLite still
+// reads every row, only quick_check notices the orphaned pages.
+void MakeStoreWithLostFreeList(const fs::path& file) {
+    MakeFullStore(file);
+    RawDb(file).Exec("DELETE FROM kv WHERE value >= 2000");
+    std::string bytes = ReadBytes(file);
+    ASSERT_NE(bytes.substr(32, 8), std::string(8, '\0')) << "no free pages to lose";
+    bytes.replace(32, 8, std::string(8, '\0')); // first trunk page and free page count
+    WriteBytes(file, bytes);
+}
+
+void MakeRandomBytes(const fs::path& file) {
+    std::mt19937 random(1234);
+    std::string bytes(8192, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random());
+    WriteBytes(file, bytes);
+}
+
+void MakeDatabase(const fs::path& file, const std::string& sql) {
+    RawDb(file).Exec(sql);
+}
+
+TEST_F(SqliteStoreTest, DamagedOrForeignFilesAreMovedAsideOnce) {
+    const std::string ourMark = "PRAGMA application_id=" + std::to_string(SqliteStore::kApplicationId) + "; ";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* reason; ///< expected in the report; null when the file is fine as it is
+    };
+    const Case cases[] = {
+        {"random bytes", MakeRandomBytes, "not an SQLite database"},
+        {"another program's database",
+         [](const fs::path& f) {
+             MakeDatabase(f, "PRAGMA application_id=305419896; CREATE TABLE scores (name TEXT, points REAL); "
+                             "INSERT INTO scores VALUES ('ada', 1.5)");
+         },
+         "application_id 0x12345678"},
+        {"unmarked database with tables",
+         [](const fs::path& f) { MakeDatabase(f, "CREATE TABLE kv (key TEXT PRIMARY KEY, value INTEGER)"); },
+         "no application_id"},
+        {"our mark on a table of the wrong shape",
+         [&](const fs::path& f) {
+             MakeDatabase(f, ourMark +
+                                 "PRAGMA user_version=1; "
+                                 "CREATE TABLE kv (key TEXT NOT NULL PRIMARY KEY, value TEXT NOT NULL)");
+         },
+         "value TEXT NOT NULL"},
+        {"our mark without the table",
+         [&](const fs::path& f) { MakeDatabase(f, ourMark + "PRAGMA user_version=1; CREATE TABLE t (x)"); },
+         "kv table is missing"},
+        {"unknown store version",
+         [&](const fs::path& f) {
+             MakeDatabase(f, ourMark + "PRAGMA user_version=9; CREATE TABLE kv (key TEXT NOT NULL PRIMARY "
+                                       "KEY, value INTEGER NOT NULL) WITHOUT ROWID");
+         },
+         "version 9"},
+        {"truncated store", MakeTruncatedStore, ""},
+        {"store with a lost free list", MakeStoreWithLostFreeList, "quick_check"},
+        {"empty file", [](const fs::path& f) { WriteBytes(f, ""); }, nullptr},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const fs::path caseDir = dir / std::to_string(i);
+        fs::create_directories(caseDir);
+        const std::string path = (caseDir / "store.db").string();
+        c.make(path);
+        const std::string original = ReadBytes(path);
+        errors.clear();
+
+        auto store = OpenStore(path);
+        ASSERT_NE(store, nullptr);
+        std::vector<std::string> asides = AsideFiles(caseDir, "store.db");
+        if (c.reason == nullptr) {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+            EXPECT_TRUE(asides.empty());
+        } else {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
+            EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+            ASSERT_EQ(asides.size(), 1u);
+            EXPECT_TRUE(ReadBytes(asides[0]) == original) << "the moved file lost its original bytes";
+            EXPECT_FALSE(store->hasKey("key0")) << "the fresh store carries old rows";
+        }
+
+        store->setInt("fresh", 5);
+        EXPECT_EQ(store->getInt("fresh", 0), 5);
+        store.reset();
+        store = OpenStore(path);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->getInt("fresh", 0), 5);
+        EXPECT_EQ(errors.size(), c.reason == nullptr ? 0u : 1u) << "reported again on the next open";
+        EXPECT_EQ(AsideFiles(caseDir, "store.db").size(), asides.size());
+    }
+}
+
+TEST_F(SqliteStoreTest, MovedAsideNameNeverReplacesAnEarlierOne) {
+    // Take every name the move could pick for the next half minute, the base and "-2".
+    std::set<std::string> taken;
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t t = now - 2; t <= now + 30; ++t) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        for (const std::string& name : {file + ".damaged-" + stamp, file + ".damaged-" + stamp + "-2"}) {
+            WriteBytes(name, "earlier");
+            taken.insert(name);
+        }
+    }
+    MakeRandomBytes(file);
+    const std::string original = ReadBytes(file);
+
+    auto store = OpenStore(file);
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    std::vector<std::string> fresh;
+    for (const std::string& name : AsideFiles(dir, "store.db")) {
+        if (taken.count(name) != 0)
+            EXPECT_EQ(ReadBytes(name), "earlier") << name << " was overwritten";
+        else
+            fresh.push_back(name);
+    }
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_EQ(fresh[0].substr(fresh[0].size() - 2), "-3");
+    EXPECT_TRUE(ReadBytes(fresh[0]) == original);
+}
+
+TEST_F(SqliteStoreTest, ValuesThatAreNotIntsFallBackAndAreReportedOncePerKey) {
+    {
+        auto store = OpenStore(file);
+        ASSERT_NE(store, nullptr);
+        store->setInt("good", 7);
+    }
+    RawDb(file).Exec("INSERT INTO kv VALUES ('too big', 2147483648), ('too small', -2147483649), "
+                     "('text', 'seven'), ('real', 1.5)");
+    const char* bad[] = {"too big", "too small", "text", "real"};
+
+    auto store = OpenStore(file);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(errors.empty()) << "a bad value is not a damaged file: " << errors.front();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const char* key : bad) {
+            EXPECT_EQ(store->getInt(key, -5), -5) << key;
+            EXPECT_FALSE(store->hasKey(key)) << key;
+        }
+    }
+    ASSERT_EQ(errors.size(), std::size(bad));
+    for (size_t i = 0; i < std::size(bad); ++i)
+        EXPECT_NE(errors[i].find(bad[i]), std::string::npos) << errors[i];
+    EXPECT_EQ(store->getInt("good", 0), 7);
+
+    store->setInt("too big", 3);
+    EXPECT_EQ(store->getInt("too big", -5), 3);
+    EXPECT_TRUE(store->hasKey("too big"));
+    EXPECT_EQ(errors.size(), std::size(bad));
+
+    // Damaged again after the repair: that is news and is reported again.
+    RawDb(file).Exec("UPDATE kv SET value = 4294967296 WHERE key = 'too big'");
+    EXPECT_EQ(store->getInt("too big", -5), -5);
+    EXPECT_EQ(errors.size(), std::size(bad) + 1);
+}
+
+TEST_F(SqliteStoreTest, FailuresAreReportedNotThrown) {
+    // Where no store can be opened at all, Open says why and logs nothing.
+    WriteBytes(dir / "plain-file", "x");
+    for (const fs::path& path : {dir / "no-such-dir" / "store.db", dir / "plain-file" / "store.db", dir}) {
+        SCOPED_TRACE(path.string());
+        std::string error;
+        EXPECT_EQ(SqliteStore::Open(path.string(), log, error), nullptr);
+        EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+
+    // At run time a failed write is logged with SQLite's reason and the old value stays.
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> sabotage;
+        std::function<void(const std::string&)> undo; ///< so the old value can be read back
+    };
+    const Case cases[] = {
+        {"journal cannot be created", [](const std::string& f) { fs::create_directory(f + "-journal"); },
+         [](const std::string& f) { fs::remove(f + "-journal"); }},
+        {"file removed under the store", [](const std::string& f) { fs::remove(f); },
+         [](const std::string&) {}}, // the open handle still reads the removed file
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const std::string path = (dir / ("run" + std::to_string(i) + ".db")).string();
+        auto store = OpenStore(path);
+        ASSERT_NE(store, nullptr);
+        store->setInt("score", 1);
+        cases[i].sabotage(path);
+        errors.clear();
+        EXPECT_NO_THROW(store->setInt("score", 2));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("score"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
+        cases[i].undo(path);
+        EXPECT_EQ(store->getInt("score", 0), 1);
+        EXPECT_EQ(errors.size(), 1u);
+    }
+}
+
+} // namespace
+} // namespace tk
