@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "game/controls/Radar.h"
+#include "platform/core/Layers.h"
+#include "support/TestEngine.h"
+
+namespace tk {
+namespace {
+
+using test::TestEngine;
+
+// A radar at the origin with range 10, a blip template with its sprite child, and tracked objects.
+struct RadarScene {
+    TestEngine t;
+    Radar* radar = nullptr;
+    std::vector<GameObject*> tracked;
+
+    explicit RadarScene(std::vector<Vector3> positions, float range = 10) {
+        GameObject& blip = t.Make("Blip");
+        t.Make("radarSprite", &blip);
+        blip.layer = Layers::kInvisible;
+        GameObject& r = t.Make("Radar");
+        GameObject& help = t.Make("Help", &r);
+        radar = &r.AddComponent<Radar>();
+        radar->radarPrefab = &blip;
+        radar->helpTransform = &help;
+        radar->switchDistance = range;
+        for (Vector3 p : positions) {
+            GameObject& o = t.Make("Tracked");
+            o.transform().localPosition = p;
+            tracked.push_back(&o);
+            radar->trackedObjects.emplace_back(&o);
+        }
+        t.Frames(2); // Start, then at least one physics step
+    }
+    GameObject& Near(size_t i) { return *radar->nearBlips()[i]; }
+    GameObject& Edge(size_t i) { return *radar->borderObjects[i]; }
+    static int SpriteLayer(GameObject& blip) { return blip.transform().Find("radarSprite")->layer; }
+};
+
+TEST(Radar, TwoBlipsPerTrackedObjectAsItsChildren) {
+    RadarScene s({{1, 0, 1}, {20, 0, 0}, {0, 0, -3}});
+    ASSERT_EQ(s.radar->nearBlips().size(), 3u);
+    ASSERT_EQ(s.radar->borderObjects.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(s.Near(i).transform().parent(), s.tracked[i]);
+        EXPECT_EQ(s.Edge(i).transform().parent(), s.tracked[i]);
+        EXPECT_NE(&s.Near(i), &s.Edge(i));
+    }
+}
+
+TEST(Radar, NearEdgeAndBoundary) {
+    struct Case {
+        const char* what;
+        Vector3 position;
+        bool nearShown;
+    };
+    for (const Case& c : {Case{"inside", {3, 0, 4}, true}, Case{"exactly at range", {6, 0, 8}, true},
+                          Case{"a little farther", {6, 0, 8.001f}, false}, Case{"far", {0, 0, -50}, false}}) {
+        RadarScene s({c.position});
+        int nearLayer = c.nearShown ? Layers::kRadar : Layers::kInvisible;
+        int edgeLayer = c.nearShown ? Layers::kInvisible : Layers::kRadar;
+        EXPECT_EQ(s.Near(0).layer, nearLayer) << c.what;
+        EXPECT_EQ(RadarScene::SpriteLayer(s.Near(0)), nearLayer) << c.what;
+        EXPECT_EQ(s.Edge(0).layer, edgeLayer) << c.what;
+        EXPECT_EQ(RadarScene::SpriteLayer(s.Edge(0)), edgeLayer) << c.what;
+        if (!c.nearShown) {
+            Vector3 at = s.Edge(0).transform().position();
+            EXPECT_NEAR(at.magnitude(), 10, 1e-3) << c.what << ": on the range limit";
+            EXPECT_NEAR(Vector3::Dot(at.normalized(), c.position.normalized()), 1, 1e-4) << c.what;
+        }
+    }
+}
+
+TEST(Radar, ZeroRangeShowsEdgeBlipsAtTheRadarItself) {
+    RadarScene s({{0, 0, 0}, {5, 0, 5}}, 0);
+    EXPECT_EQ(s.Near(0).layer, Layers::kRadar) << "an object exactly at the radar is near";
+    EXPECT_EQ(s.Edge(1).layer, Layers::kRadar);
+    EXPECT_NEAR(s.Edge(1).transform().position().magnitude(), 0, 1e-5);
+}
+
+TEST(Radar, BlipsFollowTheirObjectAndSwitchAsItCrossesTheRange) {
+    RadarScene s({{2, 0, 0}});
+    EXPECT_EQ(s.Near(0).layer, Layers::kRadar);
+    s.tracked[0]->transform().localPosition = {30, 0, 0};
+    s.t.Frames(2);
+    EXPECT_EQ(s.Near(0).transform().position(), (Vector3{30, 0, 0})) << "the near blip moves with its object";
+    EXPECT_EQ(s.Near(0).layer, Layers::kInvisible);
+    EXPECT_EQ(s.Edge(0).layer, Layers::kRadar);
+}
+
+} // namespace
+} // namespace tk
