@@ -97,6 +97,17 @@ void Engine::RunList(ListKind kind) {
     }
 }
 
+void Engine::RunGuiPass(GuiEvent& event) {
+    std::vector<Component*>& list = m_lists[kGui];
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c || !c->m_started || !c->m_enabled || c->m_destroying ||
+            !c->m_gameObject->m_activeInHierarchy || c->m_gameObject->m_destroying)
+            continue;
+        Guard(c, "OnGUI", [c, &event] { c->OnGUI(event); });
+    }
+}
+
 void Engine::QueueStart(Component& c) {
     if (c.m_started || c.m_startQueued) return;
     c.m_startQueued = true;

@@ -111,6 +111,9 @@ public:
     void SetParent(GameObject& object, GameObject* parent, bool worldPositionStays);
     void StartSequence(Component& owner, Sequence sequence);
 
+    /// Calls OnGUI(event) on every started, enabled component of an active object that has one.
+    void RunGuiPass(GuiEvent& event);
+
     /// Asks the frame loop to end after this frame (the game's quit).
     void RequestQuit() { m_quitRequested = true; }
     [[nodiscard]] bool quitRequested() const { return m_quitRequested; }

@@ -4,6 +4,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/UiMaterial.h"
 
 namespace tk {
 
@@ -36,6 +37,21 @@ struct EnumNames<MeshKind> {
     }
     static int count() { return 7; }
 };
+
+template <>
+struct EnumNames<UiMask> {
+    static constexpr bool known = true;
+    static const char* const* names() {
+        static const char* const n[] = {"None", "Circle"};
+        return n;
+    }
+    static int count() { return 2; }
+};
+
+TK_COMPONENT(UiMaterial) {
+    r.field("tint", &UiMaterial::tint);
+    r.field("mask", &UiMaterial::mask);
+}
 
 TK_COMPONENT(Light) {
     r.field("type", &Light::type);

@@ -1,0 +1,21 @@
+#include "platform/render/GuiPass.h"
+
+#include "platform/core/Engine.h"
+#include "platform/render/Screen.h"
+
+namespace tk {
+
+void GuiPass::Render() {
+    m_draws.clear();
+    const Screen& screen = m_engine.service<Screen>();
+    GuiEvent e;
+    e.screenWidth = static_cast<float>(screen.width);
+    e.screenHeight = static_cast<float>(screen.height);
+    e.draws = &m_draws;
+    e.type = GuiEvent::Type::Layout;
+    m_engine.RunGuiPass(e);
+    e.type = GuiEvent::Type::Repaint;
+    m_engine.RunGuiPass(e);
+}
+
+} // namespace tk

@@ -1,0 +1,17 @@
+#pragma once
+// How an interface image is drawn: a tint and an optional round mask (the mini-map).
+
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+
+namespace tk {
+
+enum class UiMask { None, Circle };
+
+class UiMaterial : public Component {
+public:
+    Color tint = Color::white();
+    UiMask mask = UiMask::None;
+};
+
+} // namespace tk
