@@ -23,7 +23,9 @@ bool ParseInt(const std::string& s, I& out) {
 const char* UsageText() {
     return "usage: tanker-run [--windowed]                      start the game\n"
            "       tanker-run --headless [--scene N] [--script FILE] [--trace FILE|-] [--until SECONDS]\n"
-           "                  [--seed N] [--data-dir DIR] [--scenes DIR] [--frame-time SECONDS] [--log]\n"
+           "                  [--seed N] [--data-dir DIR] [--scenes DIR] [--settings FILE] [--frame-time "
+           "SECONDS]\n"
+           "                  [--log]\n"
            "       tanker-run --check-scenes [--scenes DIR]\n";
 }
 
@@ -73,6 +75,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
         } else if (a == "--scenes") {
             if (!value(out.scenesDir)) return false;
             if (out.scenesDir.empty()) return error = "--scenes: expected a directory", false;
+        } else if (a == "--settings") {
+            if (!value(out.settings)) return false;
+            if (out.settings.empty()) return error = "--settings: expected a file", false;
         } else if (a == "--frame-time") {
             if (!value(v)) return false;
             double d;

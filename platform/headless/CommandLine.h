@@ -18,6 +18,7 @@ struct RunOptions {
     uint64_t seed = 0;
     std::string dataDir;
     std::string scenesDir;
+    std::string settings; ///< the build settings file; empty: the default one, if it exists
     double frameTime = 1.0 / 60.0;
     bool log = false; ///< echo the game's log to stderr
 };

@@ -8,6 +8,7 @@
 #include "platform/headless/ScriptPlayer.h"
 #include "platform/headless/TraceWriter.h"
 #include "platform/scene_io/BuildList.h"
+#include "platform/services/BuildSettings.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/store/SqliteStore.h"
 
@@ -81,6 +82,16 @@ int RunHeadless(const RunOptions& options, std::ostream& err) {
         engine.log().AddSink([&err](LogLevel level, const std::string& message) {
             err << "[" << LogLevelName(level) << "] " << message << "\n";
         });
+
+    // The settings of the build are read once, before any scene can ask for them. A file named on the
+    // command line must exist; the default one may be absent (built-in settings).
+    BuildSettings& settings = engine.service<BuildSettings>();
+    bool settingsRequired = !options.settings.empty();
+    if (!settings.Load(settingsRequired ? options.settings : DefaultBuildSettingsFile(), settingsRequired)) {
+        for (const std::string& p : settings.problems())
+            err << p << "\n";
+        return 2;
+    }
 
     std::string dataDir = options.dataDir.empty() ? DefaultDataDirectory() : options.dataDir;
     if (!EnsureDirectory(dataDir, error)) {
