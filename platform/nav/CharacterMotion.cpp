@@ -14,6 +14,8 @@ namespace {
 constexpr float kRadToDeg = 57.2957795f;
 // Slower than this (world units per second) the character keeps its heading.
 constexpr float kTurnMinSpeed = 0.01f;
+// Facing within a tenth of a degree of the walking direction counts as facing it.
+constexpr float kFacingCos = 0.999999f;
 } // namespace
 
 void CharacterMotion::Start() {
@@ -36,15 +38,19 @@ void CharacterMotion::LateUpdate() {
     if (speedXZ < kTurnMinSpeed) return;
 
     Vector3 forward = transform().forward();
-    float heading = std::atan2(forward.x, forward.z) * kRadToDeg;
-    float wanted = std::atan2(v.x, v.z) * kRadToDeg;
-    float turn = std::remainder(wanted - heading, 360.0f);
-    float maxTurn = std::max(turnSpeed, 0.0f) * time().deltaTime();
-    heading += std::clamp(turn, -maxTurn, maxTurn);
-    transform().SetRotation(Quaternion::Euler(0, heading, 0));
-
-    Vector3 f = transform().forward();
-    m_forwardSpeed = v.x * f.x + v.z * f.z;
+    forward.y = 0;
+    forward = forward.normalized();
+    // Most frames walk straight on: already facing the walking direction, nothing to turn.
+    if (Vector3::Dot(forward, v) < speedXZ * kFacingCos) {
+        float heading = std::atan2(forward.x, forward.z) * kRadToDeg;
+        float wanted = std::atan2(v.x, v.z) * kRadToDeg;
+        float turn = std::remainder(wanted - heading, 360.0f);
+        float maxTurn = std::max(turnSpeed, 0.0f) * time().deltaTime();
+        heading += std::clamp(turn, -maxTurn, maxTurn);
+        transform().SetRotation(Quaternion::Euler(0, heading, 0));
+        forward = {std::sin(heading / kRadToDeg), 0, std::cos(heading / kRadToDeg)};
+    }
+    m_forwardSpeed = Vector3::Dot(forward, v);
 }
 
 TK_COMPONENT(CharacterMotion) {

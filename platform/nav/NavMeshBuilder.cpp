@@ -241,6 +241,8 @@ NavMeshBuildResult BuildNavMeshData(const NavMeshBuildInput& input, const NavMes
                              lo - s.agentHeight, hi, RC_NULL_AREA, *chf);
     }
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return failed("eroding by the agent radius");
+    // Watershed regions: the slowest partition but the cleanest polygons, so that walls stay where
+    // erosion put them. (Layer regions leave the buildings as holes, which is slower still in a town.)
     if (!rcBuildDistanceField(&ctx, *chf)) return failed("building the distance field");
     if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
         return failed("building regions");

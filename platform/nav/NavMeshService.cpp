@@ -1,5 +1,6 @@
 #include "platform/nav/NavMeshService.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <recastnavigation/DetourCommon.h>
@@ -32,6 +33,7 @@ struct NavMeshService::Detour {
     dtNavMeshQuery* query = nullptr;
     dtQueryFilter filter;
     int polygons = 0;
+    std::vector<float> polyLow, polyHigh; // height range of each polygon, by its index in the tile
     ~Detour() {
         dtFreeNavMeshQuery(query);
         dtFreeNavMesh(mesh);
@@ -114,6 +116,26 @@ void NavMeshService::Build() {
         m_engine.log().Error("Navigation mesh was not built: Detour refused the tile");
         return;
     }
+    // Height ranges of the polygons, so that paths over level ground skip the height profile.
+    const dtMeshTile* tile = static_cast<const dtNavMesh*>(detour->mesh)->getTile(0);
+    detour->polyLow.assign(static_cast<size_t>(tile->header->polyCount), 1e30f);
+    detour->polyHigh.assign(static_cast<size_t>(tile->header->polyCount), -1e30f);
+    for (int i = 0; i < tile->header->polyCount; ++i) {
+        float& lo = detour->polyLow[static_cast<size_t>(i)];
+        float& hi = detour->polyHigh[static_cast<size_t>(i)];
+        const dtPoly& poly = tile->polys[i];
+        for (int v = 0; v < poly.vertCount; ++v) {
+            float y = tile->verts[poly.verts[v] * 3 + 1];
+            lo = std::min(lo, y);
+            hi = std::max(hi, y);
+        }
+        const dtPolyDetail& detail = tile->detailMeshes[i];
+        for (unsigned v = 0; v < detail.vertCount; ++v) {
+            float y = tile->detailVerts[(detail.vertBase + v) * 3 + 1];
+            lo = std::min(lo, y);
+            hi = std::max(hi, y);
+        }
+    }
     m_detour = std::move(detour);
 }
 
@@ -158,11 +180,18 @@ NavPathStatus NavMeshService::CalculatePath(Vector3 start, Vector3 destination,
         q.findStraightPath(startPt, endPt, polys, polyCount, straight, nullptr, nullptr, &count, kMaxCorners);
     if (dtStatusFailed(st) || count == 0) return NavPathStatus::Invalid;
     partial = partial || dtStatusDetail(st, DT_BUFFER_TOO_SMALL);
+    float low = 1e30f, high = -1e30f;
+    for (int i = 0; i < polyCount; ++i) {
+        size_t index = m_detour->mesh->decodePolyIdPoly(polys[i]);
+        low = std::min(low, m_detour->polyLow[index]);
+        high = std::max(high, m_detour->polyHigh[index]);
+    }
+    bool level = high - low <= kHeightTolerance;
     corners.reserve(static_cast<size_t>(count) + 4);
     corners.push_back({straight[0], straight[1], straight[2]});
     for (int i = 1; i < count; ++i) {
         Vector3 end{straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]};
-        AddHeightProfile(corners.back(), end, corners);
+        if (!level) AddHeightProfile(corners.back(), end, corners);
         corners.push_back(end);
     }
     return partial ? NavPathStatus::Partial : NavPathStatus::Complete;

@@ -39,6 +39,8 @@ public:
     /// Marks the mesh out of date: it is rebuilt at the next query or scene load. Surfaces and
     /// obstacles call this when they are enabled or disabled. Moving one does not.
     void MarkDirty() { m_dirty = true; }
+    /// True when the next query builds the mesh first (it takes milliseconds; a scene load does it).
+    [[nodiscard]] bool needsRebuild() const { return m_dirty; }
 
     /// True when there is a navigation mesh (builds it first when out of date).
     [[nodiscard]] bool hasNavMesh();

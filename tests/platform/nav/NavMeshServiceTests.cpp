@@ -166,9 +166,11 @@ TEST(NavMesh, BuildsAtSceneLoadBeforeAnyQuery) {
     t.engine.LoadSceneNow(1);
     NavMeshService* nav = t.engine.findService<NavMeshService>();
     ASSERT_NE(nav, nullptr) << "the surface brings the service with it";
-    uint32_t built = nav->version();
-    EXPECT_EQ(built, 1u) << "one build, at the load";
+    EXPECT_FALSE(nav->needsRebuild()) << "built during the load, not in the first frame";
+    EXPECT_EQ(nav->version(), 1u);
     EXPECT_GT(nav->polygonCount(), 0);
+    nav->MarkDirty();
+    EXPECT_TRUE(nav->needsRebuild());
 }
 
 struct NoMeshCase {
