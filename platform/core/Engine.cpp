@@ -47,29 +47,31 @@ Engine::~Engine() {
 // ---------------------------------------------------------------------------------------------
 // The frame
 
+void Engine::ForEachService(void (EngineService::*hook)()) {
+    // By index: a hook may create another service, which joins the list at its end.
+    for (size_t i = 0; i < m_services.size(); ++i)
+        (m_services[i].second.get()->*hook)();
+}
+
 void Engine::Tick(double realSeconds) {
     m_time.BeginFrame(realSeconds);
     m_input.BeginFrame();
-    for (auto& [type, s] : m_services)
-        s->BeginFrame();
+    ForEachService(&EngineService::BeginFrame);
     FlushStarts();
     while (m_time.NextFixedStep()) {
         m_time.EnterFixedStep();
         RunList(kFixed);
-        for (auto& [type, s] : m_services)
-            s->FixedStep();
+        ForEachService(&EngineService::FixedStep);
         m_time.LeaveFixedStep();
         FlushStarts();
     }
     RunList(kUpdate);
     m_scheduler.RunDue();
     RunList(kLate);
-    for (auto& [type, s] : m_services)
-        s->Render();
+    ForEachService(&EngineService::Render);
     FlushDestroys();
     if (auto pending = m_scenes.pendingLoad()) PerformSceneLoad(*pending);
-    for (auto& [type, s] : m_services)
-        s->EndFrame();
+    ForEachService(&EngineService::EndFrame);
     if (m_listsDirty) CompactLists();
 }
 
@@ -542,8 +544,7 @@ void Engine::LoadSceneNow(int buildIndex) {
 void Engine::PerformSceneLoad(int buildIndex) {
     m_scenes.m_pending.reset();
     FlushDestroys();
-    for (auto& [type, s] : m_services)
-        s->SceneUnloading();
+    ForEachService(&EngineService::SceneUnloading);
 
     std::vector<GameObject*> roots;
     for (const auto& o : m_objects)
@@ -586,8 +587,7 @@ void Engine::PerformSceneLoad(int buildIndex) {
         RefreshHierarchy(*r, true, changed);
         if (r->m_activeInHierarchy) Activate(*r);
     }
-    for (auto& [type, s] : m_services)
-        s->SceneLoaded();
+    ForEachService(&EngineService::SceneLoaded);
     if (m_trace.enabled()) m_trace.Emit("scene", {{"index", int64_t{buildIndex}}, {"name", name}});
 }
 

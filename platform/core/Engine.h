@@ -124,6 +124,7 @@ public:
 private:
     enum ListKind { kFixed, kUpdate, kLate, kGui, kListCount };
 
+    void ForEachService(void (EngineService::*hook)());
     void FlushStarts();
     void RunList(ListKind kind);
     void Activate(GameObject& root);   // awake / enable what became active under root
