@@ -50,27 +50,30 @@ Engine::~Engine() {
 void Engine::Tick(double realSeconds) {
     m_time.BeginFrame(realSeconds);
     m_input.BeginFrame();
-    for (auto& [type, s] : m_services)
-        s->BeginFrame();
+    ForEachService(&EngineService::BeginFrame);
     FlushStarts();
     while (m_time.NextFixedStep()) {
         m_time.EnterFixedStep();
         RunList(kFixed);
-        for (auto& [type, s] : m_services)
-            s->FixedStep();
+        ForEachService(&EngineService::FixedStep);
         m_time.LeaveFixedStep();
         FlushStarts();
     }
     RunList(kUpdate);
     m_scheduler.RunDue();
     RunList(kLate);
-    for (auto& [type, s] : m_services)
-        s->Render();
+    ForEachService(&EngineService::Render);
     FlushDestroys();
     if (auto pending = m_scenes.pendingLoad()) PerformSceneLoad(*pending);
-    for (auto& [type, s] : m_services)
-        s->EndFrame();
+    ForEachService(&EngineService::EndFrame);
     if (m_listsDirty) CompactLists();
+}
+
+// By index: a service's hook may create another service (a click that reaches the ads kit first), which
+// grows the list while it is walked; the new one joins from the next hook on.
+void Engine::ForEachService(void (EngineService::*hook)()) {
+    for (size_t i = 0; i < m_services.size(); ++i)
+        (m_services[i].second.get()->*hook)();
 }
 
 void Engine::RunList(ListKind kind) {
@@ -245,6 +248,8 @@ void Engine::SetActive(GameObject& object, bool active) {
     if (object.m_activeSelf == active) return;
     object.m_activeSelf = active;
     if (onActiveChanged) onActiveChanged(object, active);
+    if (!m_building && m_trace.enabled())
+        m_trace.Emit("active", {{"object", object.name}, {"value", active}});
     if (m_building || object.m_removed) return;
     GameObject* parent = object.m_transform.m_parent;
     std::vector<GameObject*> changed;
@@ -531,8 +536,7 @@ void Engine::LoadSceneNow(int buildIndex) {
 void Engine::PerformSceneLoad(int buildIndex) {
     m_scenes.m_pending.reset();
     FlushDestroys();
-    for (auto& [type, s] : m_services)
-        s->SceneUnloading();
+    ForEachService(&EngineService::SceneUnloading);
 
     std::vector<GameObject*> roots;
     for (const auto& o : m_objects)
@@ -575,8 +579,7 @@ void Engine::PerformSceneLoad(int buildIndex) {
         RefreshHierarchy(*r, true, changed);
         if (r->m_activeInHierarchy) Activate(*r);
     }
-    for (auto& [type, s] : m_services)
-        s->SceneLoaded();
+    ForEachService(&EngineService::SceneLoaded);
     if (m_trace.enabled()) m_trace.Emit("scene", {{"index", int64_t{buildIndex}}, {"name", name}});
 }
 

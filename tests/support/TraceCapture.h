@@ -1,0 +1,74 @@
+#pragma once
+// Collects an engine's trace events in memory for unit tests, with helpers to pick them by kind and
+// read their fields.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+namespace tk::test {
+
+class TraceCapture {
+public:
+    explicit TraceCapture(Engine& engine) {
+        engine.trace().AddSink([this](const TraceEvent& e) { events.push_back(e); });
+    }
+
+    /// Events of one kind, in order.
+    [[nodiscard]] std::vector<TraceEvent> Of(const std::string& kind) const {
+        std::vector<TraceEvent> out;
+        for (const TraceEvent& e : events)
+            if (e.kind == kind) out.push_back(e);
+        return out;
+    }
+    void Clear() { events.clear(); }
+
+    std::vector<TraceEvent> events;
+};
+
+/// The field `name` of `e` as a string ("" when absent or not a string).
+inline std::string FieldStr(const TraceEvent& e, const std::string& name) {
+    for (const auto& [key, value] : e.fields)
+        if (key == name)
+            if (auto* s = std::get_if<std::string>(&value)) return *s;
+    return {};
+}
+
+/// The field `name` of `e` as a bool (false when absent).
+inline bool FieldBool(const TraceEvent& e, const std::string& name) {
+    for (const auto& [key, value] : e.fields)
+        if (key == name)
+            if (auto* b = std::get_if<bool>(&value)) return *b;
+    return false;
+}
+
+/// The field `name` of `e` as a number list (empty when absent).
+inline std::vector<double> FieldList(const TraceEvent& e, const std::string& name) {
+    for (const auto& [key, value] : e.fields)
+        if (key == name)
+            if (auto* v = std::get_if<std::vector<double>>(&value)) return *v;
+    return {};
+}
+
+/// "kind:first-string-field" of every event, for order checks across kinds.
+inline std::vector<std::string> Summaries(const std::vector<TraceEvent>& events,
+                                          const std::vector<std::string>& kinds) {
+    std::vector<std::string> out;
+    for (const TraceEvent& e : events) {
+        bool wanted = false;
+        for (const std::string& k : kinds)
+            wanted = wanted || e.kind == k;
+        if (!wanted) continue;
+        std::string s = e.kind;
+        for (const auto& [key, value] : e.fields)
+            if (auto* str = std::get_if<std::string>(&value)) {
+                s += ":" + *str;
+                break;
+            }
+        out.push_back(s);
+    }
+    return out;
+}
+
+} // namespace tk::test
