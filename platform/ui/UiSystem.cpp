@@ -68,7 +68,9 @@ float UiSystem::Alpha(const GameObject& object) const {
 }
 
 void UiSystem::Walk(const std::function<void(const Visit&)>& fn) const {
-    std::vector<std::pair<int, GameObject*>> roots;
+    // `fn` never starts another walk, so one scratch list serves every walk.
+    std::vector<std::pair<int, GameObject*>>& roots = m_roots;
+    roots.clear();
     for (const auto& o : m_engine.objects()) {
         if (!o->activeInHierarchy() || o->isDestroying()) continue;
         Ref<Canvas> canvas = o->GetComponent<Canvas>();

@@ -81,6 +81,7 @@ private:
     Engine& m_engine;
     std::map<int, Ref<Selectable>> m_pressed; ///< finger -> the element it went down on
     std::vector<std::weak_ptr<PointerFilter>> m_filters;
+    mutable std::vector<std::pair<int, GameObject*>> m_roots; ///< scratch of Walk, kept to spare allocations
 };
 
 } // namespace tk

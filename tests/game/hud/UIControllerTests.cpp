@@ -154,6 +154,7 @@ TEST(UIController, CompletingALevelStoresProgressByTheRule) {
         }
         EXPECT_TRUE(f.Open("LevelCompletePanel"));
         EXPECT_FALSE(f.Shown("InGame"));
+        EXPECT_EQ(Sent(f).back(), "LevelProgression:Level" + std::to_string(c.buildIndex) + "Level Complete");
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Reflect.h"
+#include "platform/scene_io/SceneFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/HoldButton.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTween.h"
+#include "support/TempDir.h"
 #include "support/TestEngine.h"
 #include "support/TraceCapture.h"
 
@@ -202,6 +204,33 @@ TEST(UiSystem, InteractableChangesAreTracedButNotWhileASceneIsBuilt) {
     EXPECT_EQ(test::FieldStr(events[0], "object"), "Level2");
     EXPECT_FALSE(test::FieldBool(events[0], "value"));
     EXPECT_TRUE(test::FieldBool(events[1], "value"));
+}
+
+TEST(UiSystem, ScenesSetButtonsInteractableAndTheirClicks) {
+    test::TempDir dir;
+    std::string file = dir.Write("menu.json", R"({"objects": [
+        {"id": "probe", "name": "Probe", "components": [{"type": "UiTestProbe"}]},
+        {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas"}]},
+        {"id": "l1", "name": "Level1", "parent": "canvas", "components": [{"type": "Button",
+         "fields": {"onClick": [{"object": "probe", "component": "UiTestProbe", "op": "Click"}]}}]},
+        {"id": "l2", "name": "Level2", "parent": "canvas", "components": [{"type": "Button",
+         "fields": {"interactable": false,
+                    "onClick": [{"object": "probe", "component": "UiTestProbe", "op": "Click"}]}}]}]})");
+    TestEngine t;
+    t.engine.scenes().AddCodeScene(0, "menu", [&](Engine& e) {
+        std::vector<SceneProblem> problems;
+        ASSERT_TRUE(BuildSceneFile(e, file, dir.path(), problems));
+    });
+    t.engine.LoadSceneNow(0);
+    for (const char* name : {"Level2", "Level1"}) {
+        t.engine.input().QueuePointer({true, name, {}, 0});
+        t.Frames(1);
+        t.engine.input().QueuePointer({false, name, {}, 0});
+        t.Frames(1);
+    }
+    Ref<UiTestProbe> probe = t.engine.Find("Probe")->GetComponent<UiTestProbe>();
+    EXPECT_EQ(probe->calls, std::vector<std::string>{"click"}) << "only the interactable level button clicks";
+    EXPECT_FALSE(t.engine.Find("Level2")->GetComponent<Button>()->interactable());
 }
 
 TEST(UiSystem, ScreenRectsAndTheDrawListFollowHierarchyAndTweens) {
