@@ -17,6 +17,7 @@ public:
     /// True while a finger that went down on this element is still down.
     [[nodiscard]] bool pressed() const;
 
+    /// Makes sure the UI system exists; a derived class that overrides Awake calls this one.
     void Awake() override;
 
     /// A finger went down on the element (only called while interactable). Reference pixels.

@@ -1,7 +1,8 @@
 #pragma once
 // The panel animation: Toggle opens a closed panel (shows its object, then animates it in) and closes
 // an open one (animates it out, then hides the object). It counts real time, so panels animate while
-// game time is stopped. A disabled tween still toggles, but jumps to the end at once.
+// game time is stopped. A tween that cannot animate (its component disabled, or its object under a
+// hidden parent) still toggles, but jumps to the end at once.
 
 #include "platform/core/Component.h"
 #include "platform/core/Vector3.h"
