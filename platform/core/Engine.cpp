@@ -47,12 +47,6 @@ Engine::~Engine() {
 // ---------------------------------------------------------------------------------------------
 // The frame
 
-void Engine::ForEachService(void (EngineService::*hook)()) {
-    // By index: a hook may create another service, which joins the list at its end.
-    for (size_t i = 0; i < m_services.size(); ++i)
-        (m_services[i].second.get()->*hook)();
-}
-
 void Engine::Tick(double realSeconds) {
     m_time.BeginFrame(realSeconds);
     m_input.BeginFrame();
@@ -73,6 +67,13 @@ void Engine::Tick(double realSeconds) {
     if (auto pending = m_scenes.pendingLoad()) PerformSceneLoad(*pending);
     ForEachService(&EngineService::EndFrame);
     if (m_listsDirty) CompactLists();
+}
+
+// By index: a service's hook may create another service (a click that reaches the ads kit first), which
+// grows the list while it is walked; the new one joins from the next hook on.
+void Engine::ForEachService(void (EngineService::*hook)()) {
+    for (size_t i = 0; i < m_services.size(); ++i)
+        (m_services[i].second.get()->*hook)();
 }
 
 void Engine::RunList(ListKind kind) {
@@ -258,6 +259,8 @@ void Engine::SetActive(GameObject& object, bool active) {
     if (object.m_activeSelf == active) return;
     object.m_activeSelf = active;
     if (onActiveChanged) onActiveChanged(object, active);
+    if (!m_building && m_trace.enabled())
+        m_trace.Emit("active", {{"object", object.name}, {"value", active}});
     if (m_building || object.m_removed) return;
     GameObject* parent = object.m_transform.m_parent;
     std::vector<GameObject*> changed;

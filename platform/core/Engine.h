@@ -106,6 +106,7 @@ public:
     // Used by GameObject and Component.
     void AttachComponent(GameObject& object, std::unique_ptr<Component> component, const TypeInfo* type,
                          uint32_t callbacks);
+    /// Sets an object's own active flag; a change outside scene building is traced as `active`.
     void SetActive(GameObject& object, bool active);
     void SetEnabled(Component& component, bool enabled);
     void SetParent(GameObject& object, GameObject* parent, bool worldPositionStays);
@@ -124,8 +125,8 @@ public:
 private:
     enum ListKind { kFixed, kUpdate, kLate, kGui, kListCount };
 
-    void ForEachService(void (EngineService::*hook)());
     void FlushStarts();
+    void ForEachService(void (EngineService::*hook)());
     void RunList(ListKind kind);
     void Activate(GameObject& root);   // awake / enable what became active under root
     void Deactivate(GameObject& root); // disable what became inactive under root

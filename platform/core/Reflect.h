@@ -7,7 +7,8 @@
 //         r.op("Delpoint", &GameManager::Delpoint);
 //     }
 //
-// Fields are listed in their declared order. Operations take no argument or one bool, int, float or
+// Fields are listed in their declared order; r.property("text", &Text::SetText) registers one that is
+// set through a setter. Operations take no argument or one bool, int, float or
 // string; one that returns a Sequence is started as a sequence of its component.
 
 #include <memory>
@@ -90,6 +91,27 @@ public:
             f.labelRefs = [member](Component& c, const char* label, ObjectId owner) {
                 Traits::LabelRefs(static_cast<T&>(c).*member, label, owner);
             };
+        m_info.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// Registers a field that scene files set through the component's setter, for values the component
+    /// keeps in range or reports on change (a gauge's fill, a text's string). Copies take the value
+    /// with the component. Properties hold no references.
+    template <class C, class A>
+    Reflector& property(const char* name, void (C::*setter)(A)) {
+        static_assert(std::is_base_of_v<C, T>);
+        using V = std::remove_cvref_t<A>;
+        using Traits = FieldTraits<V>;
+        FieldInfo f;
+        f.name = name;
+        f.typeName = Traits::Name();
+        f.check = [](const Value& v, const FieldCheck& c) { Traits::Check(v, c); };
+        f.assign = [setter](Component& c, const Value& v, const FieldAssign& a) {
+            V value{};
+            Traits::Assign(value, v, a);
+            (static_cast<T&>(c).*setter)(std::move(value));
+        };
         m_info.fields.push_back(std::move(f));
         return *this;
     }

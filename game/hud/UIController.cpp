@@ -1,0 +1,183 @@
+#include "game/hud/UIController.h"
+
+#include <string>
+
+#include "game/ads/AdsMaster.h"
+#include "game/level/GameManager.h"
+#include "game/menu/MainMenuController.h"
+#include "game/menu/StoredKeys.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflect.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTween.h"
+
+namespace tk {
+
+namespace {
+constexpr int kMenuScene = 0;
+constexpr int kLastLevelThatUnlocksAnother = 9;
+
+void TogglePanel(const Ref<GameObject>& panel) {
+    panel->GetComponent<UiTween>()->Toggle();
+}
+} // namespace
+
+TK_COMPONENT(UIController) {
+    r.field("CurrentCar", &UIController::CurrentCar);
+    r.field("steering", &UIController::steering);
+    r.field("LeftRightCarControllers", &UIController::LeftRightCarControllers);
+    r.field("tilt", &UIController::tilt);
+    r.field("TutorialPoint", &UIController::TutorialPoint);
+    r.field("startingcamera", &UIController::startingcamera);
+    r.field("InGame", &UIController::InGame);
+    r.field("PausePanel", &UIController::PausePanel);
+    r.field("FadePanel", &UIController::FadePanel);
+    r.field("LoadingPanel", &UIController::LoadingPanel);
+    r.field("LevelCompletePanel", &UIController::LevelCompletePanel);
+    r.field("LevelFailedPanel", &UIController::LevelFailedPanel);
+    r.field("DeliveryText", &UIController::DeliveryText);
+    r.field("OilDelivery", &UIController::OilDelivery);
+    r.field("delivery_slider", &UIController::delivery_slider);
+    r.field("OilPickup", &UIController::OilPickup);
+    r.field("Mech_img", &UIController::Mech_img);
+    r.field("mech_slider", &UIController::mech_slider);
+    r.field("Mini_camera", &UIController::Mini_camera);
+    r.field("gm", &UIController::gm);
+    r.field("Isfull", &UIController::Isfull);
+    r.field("time", &UIController::time);
+    r.field("Petroltext", &UIController::Petroltext);
+    r.field("PedestrainText", &UIController::PedestrainText);
+    r.field("buttonpress", &UIController::buttonpress);
+    r.op("StartTutorial", &UIController::StartTutorial);
+    r.op("CloseTutorial", &UIController::CloseTutorial);
+    r.op("PauseGame", &UIController::PauseGame);
+    r.op("ResumeGame", &UIController::ResumeGame);
+    r.op("RestartLevel", &UIController::RestartLevel);
+    r.op("LevelComplete", &UIController::LevelComplete);
+    r.op("LevelFailed", &UIController::LevelFailed);
+    r.op("NextLevel", &UIController::NextLevel);
+    r.op("MainMenucall", &UIController::MainMenucall);
+    r.op("LevelCall", &UIController::LevelCall);
+}
+
+std::string UIController::SceneNumber() const {
+    return std::to_string(scenes().activeBuildIndex());
+}
+
+void UIController::SendEvent(const std::string& name) {
+    engine().service<Analytics>().CustomEvent(name);
+}
+
+void UIController::ButtonSound() {
+    GetComponent<AudioSource>()->PlayOneShot(buttonpress);
+}
+
+bool UIController::AlreadyEnded(const char* operation) {
+    if (!m_levelEnded) {
+        m_levelEnded = true;
+        return false;
+    }
+    log().Info(std::string(operation) + " ignored: the level has already ended");
+    return true;
+}
+
+void UIController::Start() {
+    if (!startingcamera)
+        StartSequence(StartTutorial());
+    else
+        Component::time().SetTimeScale(1); // a restart from a panel left the time scale at 0
+    SendEvent("LevelProgression:Level" + SceneNumber() + "Started");
+}
+
+Sequence UIController::StartTutorial() {
+    co_await WaitForSecondsRealtime(1.5);
+    TogglePanel(TutorialPoint);
+    InGame->SetActive(false);
+}
+
+void UIController::CloseTutorial() {
+    TogglePanel(TutorialPoint);
+    InGame->SetActive(true);
+    Component::time().SetTimeScale(1);
+    ButtonSound();
+}
+
+void UIController::PauseGame() {
+    ButtonSound();
+    TogglePanel(PausePanel);
+    InGame->SetActive(false);
+    Component::time().SetTimeScale(0);
+    AdsMaster::Instance->ShowBigBanner();
+    SendEvent("LevelDesignEvents:Level" + SceneNumber() + "Paused");
+}
+
+void UIController::ResumeGame() {
+    ButtonSound();
+    TogglePanel(PausePanel);
+    InGame->SetActive(true);
+    Component::time().SetTimeScale(1);
+    AdsMaster::Instance->HideAllBanner();
+}
+
+void UIController::LevelComplete() {
+    if (AlreadyEnded("LevelComplete")) return;
+    Component::time().SetTimeScale(0);
+    TogglePanel(LevelCompletePanel);
+    int stored = store().getInt(StoredKeys::kMaxLevels, 0);
+    int level = scenes().activeBuildIndex();
+    // Progress never goes down; play alone never unlocks more than ten levels.
+    if (level >= stored && level <= kLastLevelThatUnlocksAnother)
+        store().setInt(StoredKeys::kMaxLevels, level + 1);
+    InGame->SetActive(false);
+    AdsMaster::Instance->ShowInterstitia();
+    AdsMaster::Instance->ShowBigBanner();
+    SendEvent("LevelProgression:Level" + SceneNumber() + "Level Complete");
+}
+
+void UIController::LevelFailed() {
+    if (AlreadyEnded("LevelFailed")) return;
+    Component::time().SetTimeScale(0);
+    TogglePanel(LevelFailedPanel);
+    InGame->SetActive(false);
+    AdsMaster::Instance->ShowInterstitia();
+    AdsMaster::Instance->ShowBigBanner();
+    SendEvent("LevelProgression:Level" + SceneNumber() + "LevelFailed");
+}
+
+void UIController::RestartLevel() {
+    ButtonSound();
+    FadePanel->Toggle();
+    StartSequence(LevelCall(scenes().activeBuildIndex()));
+    AdsMaster::Instance->HideAllBanner();
+}
+
+void UIController::NextLevel() {
+    ButtonSound();
+    TogglePanel(LevelCompletePanel);
+    FadePanel->Toggle();
+    MainMenuController::selectionshow = true;
+    StartSequence(LevelCall(kMenuScene));
+    AdsMaster::Instance->HideAllBanner();
+    SendEvent("LevelDesignEvents:Level" + SceneNumber() + "NextLevelCAll");
+}
+
+void UIController::MainMenucall() {
+    ButtonSound();
+    MainMenuController::selectionshow = false;
+    FadePanel->Toggle();
+    StartSequence(LevelCall(kMenuScene));
+    AdsMaster::Instance->HideAllBanner();
+}
+
+Sequence UIController::LevelCall(int level) {
+    co_await WaitForSecondsRealtime(FadePanel->Duration());
+    FadePanel->Toggle();
+    LoadingPanel->SetActive(true);
+    co_await WaitForSecondsRealtime(2.0);
+    scenes().LoadScene(level);
+}
+
+} // namespace tk

@@ -1,0 +1,79 @@
+#pragma once
+// The level's heads-up display, on the scene object "UIController": the in-game control group, the
+// gauges and status texts the stations fill in, and the tutorial, pause, level-complete, level-failed,
+// fade and loading panels. It sets the time scale for the tutorial, pause and end panels, records
+// level progress, requests the level's ads and sends the level analytics events.
+//
+// The first LevelComplete or LevelFailed of a level ends it; later calls of either are ignored with a
+// log line (a second call would toggle the open panel shut and leave the player with game time
+// stopped and no controls).
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
+
+namespace tk {
+
+class GameManager;
+class Image;
+class Text;
+class UiTween;
+
+class UIController : public Component {
+public:
+    Ref<GameObject> CurrentCar;
+    Ref<GameObject> steering;
+    Ref<GameObject> LeftRightCarControllers;
+
+private:
+    bool shouldsteering = true;
+
+public:
+    Ref<GameObject> tilt;
+    Ref<GameObject> TutorialPoint; ///< the tutorial panel (with a tween)
+    bool startingcamera = false;   ///< true: no tutorial at start
+    Ref<GameObject> InGame;        ///< the in-game controls, hidden while a panel is open
+    Ref<GameObject> PausePanel;
+    Ref<UiTween> FadePanel;
+    Ref<GameObject> LoadingPanel;
+    Ref<GameObject> LevelCompletePanel;
+    Ref<GameObject> LevelFailedPanel;
+    Ref<Text> DeliveryText;
+    Ref<Image> OilDelivery;
+    Ref<GameObject> delivery_slider;
+    Ref<Image> OilPickup;
+    Ref<Image> Mech_img;
+    Ref<GameObject> mech_slider;
+    Ref<GameObject> Mini_camera;
+    Ref<GameManager> gm;
+    Ref<Text> Isfull;
+    Ref<Text> time; ///< unused; hides Component::time(), which this class reaches as Component::time()
+    Ref<Text> Petroltext;
+    Ref<GameObject> PedestrainText;
+    AudioClip buttonpress;
+
+    void Start() override;
+
+    Sequence StartTutorial();
+    void CloseTutorial();
+    void PauseGame();
+    void ResumeGame();
+    void RestartLevel();
+    void LevelComplete();
+    void LevelFailed();
+    void NextLevel();
+    void MainMenucall();
+    /// Fades out, shows the loading panel and loads `level` 2 s later, all in real time.
+    Sequence LevelCall(int level);
+
+    /// True once LevelComplete or LevelFailed has ended this level.
+    [[nodiscard]] bool levelEnded() const { return m_levelEnded; }
+
+private:
+    void ButtonSound();
+    [[nodiscard]] std::string SceneNumber() const;
+    void SendEvent(const std::string& name);
+    bool AlreadyEnded(const char* operation);
+    bool m_levelEnded = false;
+};
+
+} // namespace tk

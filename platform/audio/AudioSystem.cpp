@@ -1,0 +1,23 @@
+#include "platform/audio/AudioSystem.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+
+namespace tk {
+
+uint64_t AudioSystem::Play(const AudioSource& source, const AudioClip& clip, float volume, bool loop,
+                           bool oneShot) {
+    uint64_t voice = m_nextVoice++;
+    const std::string& object = source.gameObject().name;
+    m_played.push_back({object, clip.name, oneShot, m_engine.time().realtimeSinceStartup()});
+    if (m_engine.trace().enabled())
+        m_engine.trace().Emit("sound", {{"object", object}, {"clip", clip.name}, {"oneShot", oneShot}});
+    if (m_backend) m_backend->Play(voice, clip, volume, loop);
+    return voice;
+}
+
+void AudioSystem::Stop(uint64_t voice) {
+    if (m_backend && voice) m_backend->Stop(voice);
+}
+
+} // namespace tk

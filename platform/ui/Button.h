@@ -1,0 +1,19 @@
+#pragma once
+// A push button: a press on it followed by the release of that finger over it calls `onClick`, in
+// list order, if the button is interactable at the release.
+
+#include "platform/core/Binding.h"
+#include "platform/ui/Selectable.h"
+
+namespace tk {
+
+class Button : public Selectable {
+public:
+    EventList onClick; ///< the calls of one click, in order
+
+    void OnPointerUp(Vector2 position, bool over) override;
+    /// Clicks the button as a finger would, if it is interactable, active and enabled.
+    void Click();
+};
+
+} // namespace tk

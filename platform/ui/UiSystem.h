@@ -1,0 +1,87 @@
+#pragma once
+// The interface layer: lays out canvases at 1024 x 576 reference pixels (top-left origin), lists what a
+// renderer draws in order, and routes pointer presses. A press with a target name goes to the active
+// element on the object of that name (at its centre); a press at a position goes to the topmost
+// interactable element under it. The release of a finger goes back to the element it pressed.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Color.h"
+#include "platform/core/EngineService.h"
+#include "platform/core/Ref.h"
+#include "platform/input/Input.h"
+#include "platform/ui/RectTransform.h"
+
+namespace tk {
+
+class Engine;
+class GameObject;
+class Image;
+class Selectable;
+class Text;
+
+/// One thing to draw, in draw order (later items on top).
+struct UiDrawItem {
+    const GameObject* object = nullptr;
+    const Image* image = nullptr; ///< set for an image
+    const Text* text = nullptr;   ///< set for a text
+    Rect rect;                    ///< reference pixels, tweens applied
+    float alpha = 1;              ///< product of the fades above and at the element
+};
+
+class UiSystem : public EngineService {
+public:
+    static constexpr float kReferenceWidth = 1024;
+    static constexpr float kReferenceHeight = 576;
+    /// Called before the elements with every pointer event; returns true when it took the event (a
+    /// full-screen ad takes them all). The filter is dropped once its owner lets go of it.
+    using PointerFilter = std::function<bool(const PointerEvent&)>;
+
+    explicit UiSystem(Engine& engine) : m_engine(engine) {}
+
+    /// Takes this frame's pointer events from the input and routes them.
+    void BeginFrame() override;
+    void SceneUnloading() override { m_pressed.clear(); }
+
+    /// Routes one pointer event now (the window, tests).
+    void HandlePointer(const PointerEvent& event);
+    /// Adds a filter that sees pointer events first, for as long as `filter` is alive.
+    void AddPointerFilter(const std::shared_ptr<PointerFilter>& filter);
+
+    /// The object's rectangle in reference pixels, with the tweens of it and its parents applied. An
+    /// object outside any canvas gets the whole screen.
+    [[nodiscard]] Rect ScreenRect(const GameObject& object) const;
+    /// The product of the fade tweens of the object and its parents.
+    [[nodiscard]] float Alpha(const GameObject& object) const;
+    /// The topmost interactable element under `position` (reference pixels), or nullptr.
+    [[nodiscard]] Selectable* ElementAt(Vector2 position) const;
+    /// The first enabled element on an active object named `objectName`, or nullptr.
+    [[nodiscard]] Selectable* FindElement(std::string_view objectName) const;
+    /// True while a finger that went down on `element` is still down.
+    [[nodiscard]] bool IsPressed(const Selectable& element) const;
+    /// Every enabled image and text of the active canvases, in draw order (canvases by sortingOrder,
+    /// then hierarchy order). Clears `out` first.
+    void CollectDrawList(std::vector<UiDrawItem>& out) const;
+
+private:
+    struct Visit {
+        GameObject* object;
+        Rect rect;
+        float alpha;
+    };
+    void Walk(const std::function<void(const Visit&)>& fn) const;
+    void WalkObject(GameObject& object, const Rect& parentRect, float parentAlpha,
+                    const std::function<void(const Visit&)>& fn) const;
+    static Rect Place(const GameObject& object, const Rect& parentRect, float& alpha);
+
+    Engine& m_engine;
+    std::map<int, Ref<Selectable>> m_pressed; ///< finger -> the element it went down on
+    std::vector<std::weak_ptr<PointerFilter>> m_filters;
+    mutable std::vector<std::pair<int, GameObject*>> m_roots; ///< scratch of Walk, kept to spare allocations
+};
+
+} // namespace tk

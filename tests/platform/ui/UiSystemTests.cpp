@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Reflect.h"
+#include "platform/scene_io/SceneFile.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/HoldButton.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTween.h"
+#include "support/TempDir.h"
+#include "support/TestEngine.h"
+#include "support/TraceCapture.h"
+
+namespace tk {
+
+// What the test buttons call.
+class UiTestProbe : public Component {
+public:
+    std::vector<std::string> calls;
+    void Click() { calls.push_back("click"); }
+    void Hold(bool down) { calls.push_back(down ? "hold:true" : "hold:false"); }
+};
+
+TK_COMPONENT(UiTestProbe) {
+    r.op("Click", &UiTestProbe::Click);
+    r.op("Hold", &UiTestProbe::Hold);
+}
+
+namespace {
+
+using test::TestEngine;
+
+struct UiFixture {
+    TestEngine t;
+    GameObject& probeObject = t.Make("Probe");
+    UiTestProbe& probe = probeObject.AddComponent<UiTestProbe>();
+    GameObject& canvas = MakeCanvas("Canvas", 0);
+
+    GameObject& MakeCanvas(const std::string& name, int order) {
+        GameObject& c = t.Make(name);
+        c.AddComponent<Canvas>().sortingOrder = order;
+        return c;
+    }
+    /// An element whose rectangle is (x, y, w, h) inside its parent's.
+    GameObject& Element(const std::string& name, Rect r, GameObject* parent = nullptr) {
+        GameObject& o = t.Make(name, parent ? parent : &canvas);
+        auto& rt = o.AddComponent<RectTransform>();
+        rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+        rt.anchoredPosition = {r.x, r.y};
+        rt.sizeDelta = {r.width, r.height};
+        return o;
+    }
+    Binding Call(const char* op) {
+        Binding b;
+        b.target = &probeObject;
+        b.component = "UiTestProbe";
+        b.op = op;
+        return b;
+    }
+    Button& MakeButton(const std::string& name, Rect r, GameObject* parent = nullptr) {
+        Button& b = Element(name, r, parent).AddComponent<Button>();
+        b.onClick.calls.push_back(Call("Click"));
+        return b;
+    }
+    void Pointer(bool down, const std::string& target) {
+        t.engine.input().QueuePointer({down, target, {}, 0});
+        t.Frames(1);
+    }
+    void PointerAt(bool down, Vector2 p) {
+        t.engine.input().QueuePointer({down, "", p, 0});
+        t.Frames(1);
+    }
+};
+
+TEST(UiSystem, ANamedTapClicksOnTheReleaseOverTheSameButton) {
+    UiFixture f;
+    Button& play = f.MakeButton("Play", {100, 100, 200, 80});
+    f.Pointer(true, "Play");
+    EXPECT_TRUE(f.probe.calls.empty()) << "a press alone does not click";
+    EXPECT_TRUE(play.pressed());
+    f.Pointer(false, "Play");
+    EXPECT_EQ(f.probe.calls, std::vector<std::string>{"click"});
+    EXPECT_FALSE(play.pressed());
+}
+
+TEST(UiSystem, AReleaseAwayFromTheButtonDoesNotClick) {
+    struct Case {
+        const char* name;
+        PointerEvent release;
+    };
+    const Case cases[] = {
+        {"named other object", {false, "Other", {}, 0}},
+        {"position outside", {false, "", {900, 500}, 0}},
+    };
+    for (const Case& c : cases) {
+        UiFixture f;
+        f.MakeButton("Play", {100, 100, 200, 80});
+        f.MakeButton("Other", {600, 100, 100, 80});
+        f.PointerAt(true, {150, 120});
+        f.t.engine.input().QueuePointer(c.release);
+        f.t.Frames(1);
+        EXPECT_TRUE(f.probe.calls.empty()) << c.name;
+    }
+}
+
+TEST(UiSystem, APressAtAPositionGoesToTheTopmostInteractableElement) {
+    UiFixture f;
+    GameObject& high = f.MakeCanvas("HighCanvas", 5); // made after "Canvas" but drawn over it
+    f.MakeButton("Low", {0, 0, 400, 400});
+    Button& top = f.MakeButton("Top", {0, 0, 400, 400}, &high);
+    top.onClick.calls[0] = f.Call("Hold"); // tells the two apart: Hold(no arg) logs hold:false
+    Button& over = f.MakeButton("OverTopButDisabled", {0, 0, 400, 400}, &high);
+    over.SetInteractable(false);
+
+    EXPECT_EQ(f.t.engine.service<UiSystem>().ElementAt({10, 10}), &top)
+        << "higher canvas first, then later in the hierarchy, skipping the element that is not interactable";
+    f.PointerAt(true, {10, 10});
+    f.PointerAt(false, {10, 10});
+    EXPECT_EQ(f.probe.calls, std::vector<std::string>{"hold:false"});
+    EXPECT_EQ(f.t.engine.service<UiSystem>().ElementAt({500, 500}), nullptr);
+}
+
+TEST(UiSystem, NamedPressesOnMissingOrDisabledElementsAreRefusedWithALogLine) {
+    UiFixture f;
+    Button& off = f.MakeButton("Locked", {0, 0, 10, 10});
+    off.SetInteractable(false);
+    GameObject& hidden = f.MakeButton("Hidden", {0, 0, 10, 10}).gameObject();
+    hidden.SetActive(false);
+
+    f.Pointer(true, "Locked");
+    f.Pointer(false, "Locked");
+    f.Pointer(true, "Hidden");
+    f.Pointer(true, "Nowhere");
+    EXPECT_TRUE(f.probe.calls.empty());
+    EXPECT_TRUE(f.t.log.Contains("pointer press on 'Locked' ignored: it is not interactable"));
+    EXPECT_TRUE(f.t.log.Contains("pointer press on 'Hidden': no active interface element with that name"));
+    EXPECT_TRUE(f.t.log.Contains("pointer press on 'Nowhere': no active interface element with that name"));
+    EXPECT_EQ(f.t.log.Count(LogLevel::Warning), 2);
+}
+
+TEST(UiSystem, AButtonThatLosesInteractableBeforeTheReleaseDoesNotClick) {
+    UiFixture f;
+    Button& b = f.MakeButton("Play", {0, 0, 10, 10});
+    f.Pointer(true, "Play");
+    b.SetInteractable(false);
+    f.Pointer(false, "Play");
+    EXPECT_TRUE(f.probe.calls.empty());
+}
+
+TEST(UiSystem, HoldButtonsPassTrueOnPressAndFalseOnReleaseWherever) {
+    UiFixture f;
+    HoldButton& hold = f.Element("Deliver", {0, 0, 100, 100}).AddComponent<HoldButton>();
+    Binding press = f.Call("Hold");
+    press.arg = false; // the button's own argument wins
+    hold.onPress.calls.push_back(press);
+    hold.onRelease.calls.push_back(f.Call("Hold"));
+
+    f.Pointer(true, "Deliver");
+    EXPECT_EQ(f.probe.calls, std::vector<std::string>{"hold:true"});
+    f.PointerAt(false, {800, 500}); // lifted far away
+    EXPECT_EQ(f.probe.calls, (std::vector<std::string>{"hold:true", "hold:false"}));
+}
+
+TEST(UiSystem, AnElementHiddenWhileHeldGetsNoRelease) {
+    UiFixture f;
+    HoldButton& hold = f.Element("Deliver", {0, 0, 100, 100}).AddComponent<HoldButton>();
+    hold.onRelease.calls.push_back(f.Call("Hold"));
+    f.Pointer(true, "Deliver");
+    hold.gameObject().SetActive(false);
+    f.Pointer(false, "Deliver");
+    EXPECT_TRUE(f.probe.calls.empty());
+    EXPECT_FALSE(hold.pressed());
+}
+
+TEST(UiSystem, AFilterTakesEventsForAsLongAsItLives) {
+    UiFixture f;
+    f.MakeButton("Play", {0, 0, 10, 10});
+    auto filter = std::make_shared<UiSystem::PointerFilter>([](const PointerEvent&) { return true; });
+    f.t.engine.service<UiSystem>().AddPointerFilter(filter);
+    f.Pointer(true, "Play");
+    f.Pointer(false, "Play");
+    EXPECT_TRUE(f.probe.calls.empty());
+    filter.reset();
+    f.Pointer(true, "Play");
+    f.Pointer(false, "Play");
+    EXPECT_EQ(f.probe.calls.size(), 1u);
+}
+
+TEST(UiSystem, InteractableChangesAreTracedButNotWhileASceneIsBuilt) {
+    UiFixture f;
+    test::TraceCapture trace(f.t.engine);
+    Button& b = f.MakeButton("Level2", {0, 0, 10, 10});
+    b.SetInteractable(false);
+    b.SetInteractable(false);
+    b.SetInteractable(true);
+    f.t.engine.scenes().AddCodeScene(3, "built", [](Engine& e) {
+        e.CreateGameObject("Level3").AddComponent<Button>().SetInteractable(false);
+    });
+    f.t.engine.LoadSceneNow(3);
+    auto events = trace.Of("interactable");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(test::FieldStr(events[0], "object"), "Level2");
+    EXPECT_FALSE(test::FieldBool(events[0], "value"));
+    EXPECT_TRUE(test::FieldBool(events[1], "value"));
+}
+
+TEST(UiSystem, ScenesSetButtonsInteractableAndTheirClicks) {
+    test::TempDir dir;
+    std::string file = dir.Write("menu.json", R"({"objects": [
+        {"id": "probe", "name": "Probe", "components": [{"type": "UiTestProbe"}]},
+        {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas"}]},
+        {"id": "l1", "name": "Level1", "parent": "canvas", "components": [{"type": "Button",
+         "fields": {"onClick": [{"object": "probe", "component": "UiTestProbe", "op": "Click"}]}}]},
+        {"id": "l2", "name": "Level2", "parent": "canvas", "components": [{"type": "Button",
+         "fields": {"interactable": false,
+                    "onClick": [{"object": "probe", "component": "UiTestProbe", "op": "Click"}]}}]}]})");
+    TestEngine t;
+    t.engine.scenes().AddCodeScene(0, "menu", [&](Engine& e) {
+        std::vector<SceneProblem> problems;
+        ASSERT_TRUE(BuildSceneFile(e, file, dir.path(), problems));
+    });
+    t.engine.LoadSceneNow(0);
+    for (const char* name : {"Level2", "Level1"}) {
+        t.engine.input().QueuePointer({true, name, {}, 0});
+        t.Frames(1);
+        t.engine.input().QueuePointer({false, name, {}, 0});
+        t.Frames(1);
+    }
+    Ref<UiTestProbe> probe = t.engine.Find("Probe")->GetComponent<UiTestProbe>();
+    EXPECT_EQ(probe->calls, std::vector<std::string>{"click"}) << "only the interactable level button clicks";
+    EXPECT_FALSE(t.engine.Find("Level2")->GetComponent<Button>()->interactable());
+}
+
+TEST(UiSystem, ScreenRectsAndTheDrawListFollowHierarchyAndTweens) {
+    UiFixture f;
+    GameObject& panel = f.Element("Panel", {100, 50, 400, 300});
+    UiTween& fade = panel.AddComponent<UiTween>();
+    fade.kind = TweenKind::Fade;
+    fade.isOpen = true;
+    panel.AddComponent<Image>();
+    GameObject& label = f.Element("Label", {10, 20, 50, 30}, &panel);
+    label.AddComponent<Text>().SetText("Hi");
+    GameObject& top = f.MakeCanvas("Overlay", 1);
+    top.AddComponent<Image>();
+    GameObject& under = f.MakeCanvas("Under", -1);
+    under.AddComponent<Image>();
+    f.Element("Hidden", {0, 0, 5, 5}).AddComponent<Image>().gameObject().SetActive(false);
+
+    UiSystem& ui = f.t.engine.service<UiSystem>();
+    EXPECT_EQ(ui.ScreenRect(label), (Rect{110, 70, 50, 30}));
+    std::vector<UiDrawItem> items;
+    ui.CollectDrawList(items);
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].object, &under);
+    EXPECT_EQ(items[1].object, &panel);
+    EXPECT_EQ(items[2].object, &label);
+    EXPECT_NE(items[2].text, nullptr);
+    EXPECT_EQ(items[3].object, &top);
+    EXPECT_EQ(items[3].rect, (Rect{0, 0, 1024, 576}));
+
+    fade.Toggle(); // closing: the label fades with its panel
+    f.t.Frames(9); // 0.15 s of 0.3 s
+    ui.CollectDrawList(items);
+    EXPECT_NEAR(items[2].alpha, 0.5f, 0.01f);
+    EXPECT_NEAR(ui.Alpha(label), 0.5f, 0.01f);
+}
+
+TEST(RectTransform, ComputeFollowsAnchorsPivotAndOffsets) {
+    struct Case {
+        const char* name;
+        Vector2 anchorMin, anchorMax, pivot, position, size;
+        Rect want;
+    };
+    const Rect parent{0, 0, 1024, 576};
+    const Case cases[] = {
+        {"stretched full", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 1024, 576}},
+        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {10, 20, 1004, 536}},
+        {"centred box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {412, 238, 200, 100}},
+        {"top-right corner", {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {64, 64}, {950, 10, 64, 64}},
+        {"bottom strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}, {0, 496, 1024, 80}},
+    };
+    for (const Case& c : cases) {
+        RectTransform rt;
+        rt.anchorMin = c.anchorMin;
+        rt.anchorMax = c.anchorMax;
+        rt.pivot = c.pivot;
+        rt.anchoredPosition = c.position;
+        rt.sizeDelta = c.size;
+        EXPECT_EQ(rt.Compute(parent), c.want) << c.name;
+    }
+}
+
+} // namespace
+} // namespace tk
