@@ -75,11 +75,13 @@ inline std::vector<double> FieldList(const TraceEvent& e, const std::string& nam
 }
 
 /// "kind:first-string-field" of every event of the given kinds, for order checks across kinds.
-inline std::vector<std::string> Summaries(const std::vector<TraceEvent>& events, const std::vector<std::string>& kinds) {
+inline std::vector<std::string> Summaries(const std::vector<TraceEvent>& events,
+                                          const std::vector<std::string>& kinds) {
     std::vector<std::string> out;
     for (const TraceEvent& e : events) {
         bool wanted = false;
-        for (const std::string& k : kinds) wanted = wanted || e.kind == k;
+        for (const std::string& k : kinds)
+            wanted = wanted || e.kind == k;
         if (!wanted) continue;
         std::string s = e.kind;
         for (const auto& [key, value] : e.fields)
