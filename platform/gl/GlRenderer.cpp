@@ -426,6 +426,8 @@ void GlRenderer::DrawShadowMap(const DrawList& list) {
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST); // without the test GL writes no depth at all
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(p.shadow);
