@@ -34,6 +34,8 @@ public:
     void LoadStartScene();
     /// Logs a warning for each pointer event of the last frame that no interface element took.
     void ReportUntakenPointers();
+    /// Writes out the trace so far (the window does this each frame, for watchers of the file).
+    void FlushTrace() { m_writer.Flush(); }
     /// Flushes and closes the trace.
     void Close() { m_writer.Close(); }
 

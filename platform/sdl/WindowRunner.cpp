@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 
@@ -17,6 +18,10 @@ namespace tk {
 namespace {
 // Starts SDL's video and says whether it found a real display (not the offscreen or dummy driver).
 bool HasDisplay() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // With neither X11 nor Wayland named, probing would only print the drivers' own complaints.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) return false;
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     bool real = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
@@ -70,6 +75,7 @@ public:
                 }
             }
             m_session.ReportUntakenPointers();
+            m_session.FlushTrace();
             m_display.Present();
             if (engine.quitRequested() || (m_options.until && elapsed >= *m_options.until)) break;
 
