@@ -8,8 +8,8 @@ namespace tk {
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 16; // around the round meshes: low-poly, as the town is
-constexpr int kRings = 12;    // pole to pole on the sphere
+constexpr int kSegments = 12; // around the round meshes: low-poly, as the town is, and cheap on software GL
+constexpr int kRings = 8;     // pole to pole on the sphere
 
 class Builder {
 public:
