@@ -48,7 +48,8 @@ std::unique_ptr<Engine> MakeTown(LightShadows shadows = LightShadows::Soft) {
     sun.transform().localRotation = Quaternion::Euler(50, -30, 0);
     sun.AddComponent<Light>().shadows = shadows;
 
-    const MeshKind kinds[] = {MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Capsule, MeshKind::Wedge};
+    const MeshKind kinds[] = {MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Capsule,
+                              MeshKind::Wedge};
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c) {
             GameObject& o = engine->CreateGameObject("Thing");

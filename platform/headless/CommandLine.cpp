@@ -58,9 +58,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
             if (!ParseDouble(v, d) || d < 0)
                 return error = "--screenshot-at: expected seconds, got '" + v + "'", false;
             std::string file;
-            if (i + 1 >= args.size()) return error = "--screenshot-at: expected seconds and a .png file", false;
+            if (i + 1 >= args.size())
+                return error = "--screenshot-at: expected seconds and a .png file", false;
             file = args[++i];
-            if (!IsPngPath(file)) return error = "--screenshot-at: expected a .png file, got '" + file + "'", false;
+            if (!IsPngPath(file))
+                return error = "--screenshot-at: expected a .png file, got '" + file + "'", false;
             out.screenshots.push_back({d, file});
         } else if (a == "--scene") {
             if (!value(v)) return false;

@@ -19,7 +19,7 @@ struct RunOptions {
     std::string dataDir;
     std::string scenesDir;
     double frameTime = 1.0 / 60.0;
-    bool log = false; ///< echo the game's log to stderr
+    bool log = false;      ///< echo the game's log to stderr
     bool windowed = false; ///< keep a window even when the game asks for full screen
 
     struct Screenshot {

@@ -39,8 +39,8 @@ struct DrawPass {
     glm::vec3 eye{0.0f};
     Color background;
     bool clearColor = true;
-    ObjectId target;        ///< the RenderTexture component drawn into; null for the screen
-    int width = 0;          ///< target size in pixels
+    ObjectId target; ///< the RenderTexture component drawn into; null for the screen
+    int width = 0;   ///< target size in pixels
     int height = 0;
     bool receiveShadows = false;
     uint32_t firstBatch = 0; ///< in DrawList::batches

@@ -17,7 +17,8 @@ namespace tk {
 
 namespace {
 constexpr float kTransparentBelow = 0.999f;
-constexpr float kCasterMargin = 40;  // world units behind the shadow volume (towards the light) that still cast
+constexpr float kCasterMargin =
+    40; // world units behind the shadow volume (towards the light) that still cast
 constexpr float kShadowMapSize = 2048; // texels; matches the GL renderer's shadow map
 
 glm::vec3 ToGlm(Vector3 v) {
@@ -102,8 +103,9 @@ void DrawListBuilder::Gather(const std::vector<MeshRenderer*>& renderers) {
     }
 }
 
-void DrawListBuilder::Collect(const glm::vec4 (&planes)[6], uint32_t layerBits, glm::vec3 eye, glm::vec3 forward,
-                              bool castersOnly, DrawList& out, uint32_t& firstBatch, uint32_t& batchCount) {
+void DrawListBuilder::Collect(const glm::vec4 (&planes)[6], uint32_t layerBits, glm::vec3 eye,
+                              glm::vec3 forward, bool castersOnly, DrawList& out, uint32_t& firstBatch,
+                              uint32_t& batchCount) {
     m_keys.clear();
     for (uint32_t i = 0; i < m_objects.size(); ++i) {
         const Object& o = m_objects[i];
@@ -112,8 +114,8 @@ void DrawListBuilder::Collect(const glm::vec4 (&planes)[6], uint32_t layerBits, 
         if (!SphereInside(planes, o.center, o.radius)) continue;
         uint32_t depth = DepthBits(glm::dot(o.center - eye, forward));
         bool transparent = !castersOnly && o.color.a < kTransparentBelow;
-        uint64_t order = transparent ? (uint64_t{1} << 63) | uint64_t{~depth}
-                                     : (uint64_t{o.mesh} << 40) | uint64_t{depth};
+        uint64_t order =
+            transparent ? (uint64_t{1} << 63) | uint64_t{~depth} : (uint64_t{o.mesh} << 40) | uint64_t{depth};
         m_keys.push_back({order, i});
     }
     std::sort(m_keys.begin(), m_keys.end(), [](const Key& a, const Key& b) {
@@ -170,7 +172,8 @@ void DrawListBuilder::Build(const std::vector<Camera*>& cameras, const std::vect
         pass.target = target ? target->id() : ObjectId{};
         const Transform& t = c->transform();
         pass.view = ViewMatrix(t);
-        pass.projection = ProjectionMatrix(*c, static_cast<float>(pass.width) / static_cast<float>(pass.height));
+        pass.projection =
+            ProjectionMatrix(*c, static_cast<float>(pass.width) / static_cast<float>(pass.height));
         pass.viewProjection = pass.projection * pass.view;
         pass.eye = ToGlm(t.position());
         pass.background = c->backgroundColor;
@@ -189,7 +192,8 @@ void DrawListBuilder::Build(const std::vector<Camera*>& cameras, const std::vect
     // The shadow map covers a sphere around the main camera's view up to the shadow distance.
     const Camera& c = *mainCamera;
     const Transform& t = c.transform();
-    float aspect = static_cast<float>(std::max(screenWidth, 1)) / static_cast<float>(std::max(screenHeight, 1));
+    float aspect =
+        static_cast<float>(std::max(screenWidth, 1)) / static_cast<float>(std::max(screenHeight, 1));
     float nearD = std::max(c.nearClip, 1e-4f);
     float farD = std::clamp(settings.shadowDistance, nearD * 1.001f, std::max(c.farClip, nearD * 1.001f));
     float hN, hF;
@@ -222,7 +226,8 @@ void DrawListBuilder::Build(const std::vector<Camera*>& cameras, const std::vect
     cl.x = std::floor(cl.x / texel) * texel;
     cl.y = std::floor(cl.y / texel) * texel;
     glm::mat4 lightView = glm::translate(glm::mat4(1.0f), -glm::vec3(cl)) * lightRotation;
-    glm::mat4 lightProjection = glm::ortho(-radius, radius, -radius, radius, -(radius + kCasterMargin), radius);
+    glm::mat4 lightProjection =
+        glm::ortho(-radius, radius, -radius, radius, -(radius + kCasterMargin), radius);
     out.shadow.enabled = true;
     out.shadow.soft = sun->shadows == LightShadows::Soft;
     out.shadow.viewProjection = lightProjection * lightView;

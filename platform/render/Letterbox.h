@@ -38,7 +38,8 @@ struct WindowGeometry {
     /// 0..1024 x 0..576.
     [[nodiscard]] Vector2 ToReference(float windowX, float windowY) const {
         float sx = windowWidth > 0 ? static_cast<float>(drawableWidth) / static_cast<float>(windowWidth) : 1;
-        float sy = windowHeight > 0 ? static_cast<float>(drawableHeight) / static_cast<float>(windowHeight) : 1;
+        float sy =
+            windowHeight > 0 ? static_cast<float>(drawableHeight) / static_cast<float>(windowHeight) : 1;
         float px = windowX * sx - static_cast<float>(area.x), py = windowY * sy - static_cast<float>(area.y);
         float w = area.width > 0 ? static_cast<float>(area.width) : kReferenceWidth;
         float h = area.height > 0 ? static_cast<float>(area.height) : kReferenceHeight;

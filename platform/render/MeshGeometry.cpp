@@ -138,7 +138,7 @@ void Capsule(Builder& b) {
 void Wedge(Builder& b) {
     const float h = 0.5f;
     Vector3 bl{-h, -h, -h}, br{h, -h, -h}, fl{-h, -h, h}, fr{h, -h, h}; // base: back/front, left/right
-    Vector3 tl{-h, h, -h}, tr{h, h, -h};                                 // top edge, at the back
+    Vector3 tl{-h, h, -h}, tr{h, h, -h};                                // top edge, at the back
     b.Quad(bl, br, fr, fl, {0, -1, 0});
     b.Quad(bl, br, tr, tl, {0, 0, -1});
     b.Quad(tl, tr, fr, fl, Vector3{0, 1, 1}.normalized());

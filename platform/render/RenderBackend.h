@@ -27,11 +27,11 @@ enum class QuadMask { None, Circle };
 /// One quad of the interface.
 struct QuadDraw {
     ScreenRect rect;
-    Color color = Color::white();     ///< multiplies the texture (straight alpha)
-    TextureHandle texture = 0;        ///< 0: plain colour
-    ScreenRect uv{0, 0, 1, 1};        ///< part of the texture, 0..1, top-left origin
-    float rotationDegrees = 0;        ///< clockwise on screen, about the rect's centre
-    QuadMask mask = QuadMask::None;   ///< Circle: only the ellipse inside the rect is drawn
+    Color color = Color::white();   ///< multiplies the texture (straight alpha)
+    TextureHandle texture = 0;      ///< 0: plain colour
+    ScreenRect uv{0, 0, 1, 1};      ///< part of the texture, 0..1, top-left origin
+    float rotationDegrees = 0;      ///< clockwise on screen, about the rect's centre
+    QuadMask mask = QuadMask::None; ///< Circle: only the ellipse inside the rect is drawn
 };
 
 /// Paints the interface. Valid only inside OverlayPass::DrawOverlay.

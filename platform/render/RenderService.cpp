@@ -28,7 +28,8 @@ void RenderService::RemoveFrom(std::vector<T*>& list, T& item) {
     item.m_slot.index = -1;
 }
 
-RenderService::RenderService(Engine&) {}
+RenderService::RenderService(Engine&) {
+}
 
 void RenderService::AddOverlay(OverlayPass* overlay) {
     if (overlay && std::find(m_overlays.begin(), m_overlays.end(), overlay) == m_overlays.end())

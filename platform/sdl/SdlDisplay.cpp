@@ -26,8 +26,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Create(const DisplayDef& def, std::strin
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!def.offscreen) flags |= SDL_WINDOW_RESIZABLE;
-    d->m_window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
-                                   def.height, flags);
+    d->m_window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   def.width, def.height, flags);
     if (!d->m_window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;

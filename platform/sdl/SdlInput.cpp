@@ -20,7 +20,8 @@ float Trigger(Sint16 raw) {
 // SDL reports m/s^2 with gravity as an upward push; the engine's acceleration is in g and points
 // the way gravity pulls (a device lying flat reads (0, 0, -1)).
 Vector3 FromSensor(const float* data) {
-    return {-data[0] / SDL_STANDARD_GRAVITY, -data[1] / SDL_STANDARD_GRAVITY, -data[2] / SDL_STANDARD_GRAVITY};
+    return {-data[0] / SDL_STANDARD_GRAVITY, -data[1] / SDL_STANDARD_GRAVITY,
+            -data[2] / SDL_STANDARD_GRAVITY};
 }
 } // namespace
 
@@ -100,7 +101,8 @@ void SdlInput::Handle(const SDL_Event& e, const WindowGeometry& geometry) {
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        m_input.SetMousePosition(geometry.ToReference(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        m_input.SetMousePosition(
+            geometry.ToReference(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         if (m_mouseDown) m_input.SetHeld(0, m_input.mousePosition());
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -196,12 +198,14 @@ void SdlInput::Handle(const SDL_Event& e, const WindowGeometry& geometry) {
         break;
     }
     case SDL_CONTROLLERSENSORUPDATE:
-        if (e.csensor.sensor == SDL_SENSOR_ACCEL && !m_tilting) m_input.SetAcceleration(FromSensor(e.csensor.data));
+        if (e.csensor.sensor == SDL_SENSOR_ACCEL && !m_tilting)
+            m_input.SetAcceleration(FromSensor(e.csensor.data));
         break;
     case SDL_SENSORUPDATE:
         if (!m_tilting) {
             SDL_Sensor* s = SDL_SensorFromInstanceID(e.sensor.which);
-            if (s && SDL_SensorGetType(s) == SDL_SENSOR_ACCEL) m_input.SetAcceleration(FromSensor(e.sensor.data));
+            if (s && SDL_SensorGetType(s) == SDL_SENSOR_ACCEL)
+                m_input.SetAcceleration(FromSensor(e.sensor.data));
         }
         break;
     case SDL_WINDOWEVENT:
@@ -218,7 +222,8 @@ void SdlInput::Update() {
     bool held = keys && keys[kTiltKey];
     if (held) {
         // The mouse's distance from the middle of the game area is how far the device leans.
-        float x = std::clamp((m_input.mousePosition().x - kReferenceWidth / 2) / (kReferenceWidth / 2), -1.0f, 1.0f);
+        float x = std::clamp((m_input.mousePosition().x - kReferenceWidth / 2) / (kReferenceWidth / 2), -1.0f,
+                             1.0f);
         m_input.SetAcceleration({x, 0, -std::sqrt(std::max(0.0f, 1 - x * x))});
     } else if (m_tilting) {
         m_input.SetAcceleration({});

@@ -20,7 +20,8 @@ namespace {
 bool HasDisplay() {
 #if defined(__linux__) && !defined(__ANDROID__)
     // With neither X11 nor Wayland named, probing would only print the drivers' own complaints.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) return false;
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        return false;
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();

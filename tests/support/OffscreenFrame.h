@@ -67,7 +67,8 @@ public:
     [[nodiscard]] Rgb At(float x, float y) const {
         int px = std::clamp(static_cast<int>(x * static_cast<float>(m_width) / 1024.0f), 0, m_width - 1);
         int py = std::clamp(static_cast<int>(y * static_cast<float>(m_height) / 576.0f), 0, m_height - 1);
-        const uint8_t* p = &m_pixels[(static_cast<size_t>(py) * static_cast<size_t>(m_width) + static_cast<size_t>(px)) * 4];
+        const uint8_t* p =
+            &m_pixels[(static_cast<size_t>(py) * static_cast<size_t>(m_width) + static_cast<size_t>(px)) * 4];
         return {p[0], p[1], p[2]};
     }
 

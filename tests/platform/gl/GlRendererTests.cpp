@@ -66,7 +66,8 @@ TEST_F(GlRendererTest, PositiveTurnAboutYTurnsAnObjectToItsRightSeenFromAbove) {
     r.color = kRed;
     r.unlit = true;
     Draw();
-    EXPECT_TRUE(frame.At(512, 288 - 4 / 20.0f / std::tan(glm::radians(30.0f)) * 288).IsRed()) << "facing +z: up";
+    EXPECT_TRUE(frame.At(512, 288 - 4 / 20.0f / std::tan(glm::radians(30.0f)) * 288).IsRed())
+        << "facing +z: up";
 
     truck.transform().localRotation = Quaternion::Euler(0, 90, 0);
     Draw();
@@ -93,8 +94,8 @@ TEST_F(GlRendererTest, TheFacesTowardsTheCameraAreTheOnesDrawnAndLit) {
 }
 
 TEST_F(GlRendererTest, EveryMeshKindDrawsAroundItsCentre) {
-    for (MeshKind kind : {MeshKind::Box, MeshKind::Cylinder, MeshKind::Capsule, MeshKind::Sphere, MeshKind::Wedge,
-                          MeshKind::Plane, MeshKind::Quad}) {
+    for (MeshKind kind : {MeshKind::Box, MeshKind::Cylinder, MeshKind::Capsule, MeshKind::Sphere,
+                          MeshKind::Wedge, MeshKind::Plane, MeshKind::Quad}) {
         TestEngine local;
         MakeCamera(local, {0, 4, -4}, {45, 0, 0});
         MakeMesh(local, "Mesh", kind, {0, 0, 0}, {2, 2, 2}, kRed, false);
@@ -215,7 +216,8 @@ TEST_F(GlRendererTest, CamerasDrawInDepthOrderAndALaterOneCanDrawOverAnEarlierOn
     first.GetComponent<Camera>()->depth = 1;
     second.GetComponent<Camera>()->depth = 0;
     MakeMesh(t, "Big", MeshKind::Box, {0, 0, 0}, {4, 4, 1}, kRed);
-    MakeMesh(t, "Small", MeshKind::Box, {0, 0, -2}, {0.5f, 0.5f, 0.5f}, kBlue).gameObject().layer = Layers::kRadar;
+    MakeMesh(t, "Small", MeshKind::Box, {0, 0, -2}, {0.5f, 0.5f, 0.5f}, kBlue).gameObject().layer =
+        Layers::kRadar;
     Draw();
     EXPECT_TRUE(frame.At(512, 288).IsRed()) << "the deeper camera clears and draws last";
 

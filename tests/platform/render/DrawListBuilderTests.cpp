@@ -39,9 +39,9 @@ protected:
 TEST_F(DrawListTest, OnlyEnabledRenderersOnActiveObjectsInsideTheViewAreDrawn) {
     AddCamera({0, 0, 0});
     MeshRenderer& ahead = AddMesh({0, 0, 10});
-    AddMesh({0, 0, -10});   // behind
-    AddMesh({200, 0, 10});  // far off to the side
-    AddMesh({0, 0, 2000});  // beyond the far plane
+    AddMesh({0, 0, -10});  // behind
+    AddMesh({200, 0, 10}); // far off to the side
+    AddMesh({0, 0, 2000}); // beyond the far plane
     MeshRenderer& off = AddMesh({1, 0, 10});
     off.SetEnabled(false);
     MeshRenderer& hidden = AddMesh({-1, 0, 10});
@@ -128,7 +128,8 @@ TEST_F(DrawListTest, TheShadowMapFollowsTheLightsModeAndTakesOnlyCasters) {
         EXPECT_EQ(casters, mode == LightShadows::None ? 0u : 1u);
     }
     EXPECT_TRUE(list.light.present);
-    EXPECT_NEAR(list.light.direction.y, -std::sin(60.0f * 3.14159265f / 180.0f), 1e-5) << "the light shines down";
+    EXPECT_NEAR(list.light.direction.y, -std::sin(60.0f * 3.14159265f / 180.0f), 1e-5)
+        << "the light shines down";
     sunObject.SetActive(false);
     Build();
     EXPECT_FALSE(list.light.present);

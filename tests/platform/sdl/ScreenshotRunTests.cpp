@@ -45,10 +45,13 @@ TEST(ScreenshotRun, HeadlessScreenshotsFromTheScriptAndTheCommandLineLeaveTheRun
     TempDir dir;
     WriteScene(dir);
     std::string script = dir.Write("script.jsonl", "{\"t\": 0.5, \"key\": \"W\", \"down\": true}\n"
-                                                   "{\"t\": 0.5, \"screenshot\": \"" + dir.File("a.png") + "\"}\n"
-                                                   "{\"t\": 0.6, \"key\": \"W\", \"down\": false}\n");
-    std::vector<std::string> args = {"--headless", "--scenes", dir.File("scenes"), "--script", script,
-                                     "--data-dir", dir.File("d1"), "--until", "1.5", "--trace", dir.File("t1.jsonl")};
+                                                   "{\"t\": 0.5, \"screenshot\": \"" +
+                                                       dir.File("a.png") +
+                                                       "\"}\n"
+                                                       "{\"t\": 0.6, \"key\": \"W\", \"down\": false}\n");
+    std::vector<std::string> args = {"--headless", "--scenes",   dir.File("scenes"),  "--script",
+                                     script,       "--data-dir", dir.File("d1"),      "--until",
+                                     "1.5",        "--trace",    dir.File("t1.jsonl")};
     std::vector<std::string> shots = args;
     shots.insert(shots.end(), {"--screenshot-at", "1", dir.File("b.png")});
     GameRun r = RunGame(shots, dir);
@@ -88,20 +91,23 @@ TEST(ScreenshotRun, BadOrMissedScreenshotsSayWhichAndFail) {
         int exitCode;
         std::string message;
     };
-    std::vector<std::string> base = {"--headless", "--scenes", dir.File("scenes"), "--data-dir", dir.File("d")};
+    std::vector<std::string> base = {"--headless", "--scenes", dir.File("scenes"), "--data-dir",
+                                     dir.File("d")};
     auto with = [&](std::vector<std::string> extra) {
         std::vector<std::string> a = base;
         a.insert(a.end(), extra.begin(), extra.end());
         return a;
     };
     const Case cases[] = {
-        {with({"--screenshot-at", "1", "shot.bmp"}), 2, "--screenshot-at: expected a .png file, got 'shot.bmp'"},
+        {with({"--screenshot-at", "1", "shot.bmp"}), 2,
+         "--screenshot-at: expected a .png file, got 'shot.bmp'"},
         {with({"--screenshot-at", "soon", "shot.png"}), 2, "--screenshot-at: expected seconds, got 'soon'"},
         {with({"--screenshot-at", "1"}), 2, "--screenshot-at: expected seconds and a .png file"},
         {with({"--script", badScript}), 2, badScript + ":1: \"screenshot\" must name a .png file"},
         {with({"--until", "1", "--screenshot-at", "2", dir.File("late.png")}), 1,
          "screenshot " + dir.File("late.png") + " at 2 s was not taken: the run ended at 1 s"},
-        {with({"--screenshot-at", "0.1", dir.File("nowhere/x.png")}), 1, "cannot write " + dir.File("nowhere/x.png")},
+        {with({"--screenshot-at", "0.1", dir.File("nowhere/x.png")}), 1,
+         "cannot write " + dir.File("nowhere/x.png")},
     };
     for (const Case& c : cases) {
         GameRun r = RunGame(c.args, dir);

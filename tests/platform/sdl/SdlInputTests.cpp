@@ -53,12 +53,18 @@ TEST_F(SdlInputTest, KeysReachTheGameAsTheEngineKeysWithOneFrameEdges) {
         Key key;
     };
     const Case cases[] = {
-        {SDL_SCANCODE_LEFT, SDLK_LEFT, Key::Left},       {SDL_SCANCODE_RIGHT, SDLK_RIGHT, Key::Right},
-        {SDL_SCANCODE_UP, SDLK_UP, Key::Up},             {SDL_SCANCODE_DOWN, SDLK_DOWN, Key::Down},
-        {SDL_SCANCODE_W, SDLK_w, Key::W},                {SDL_SCANCODE_A, SDLK_a, Key::A},
-        {SDL_SCANCODE_S, SDLK_s, Key::S},                {SDL_SCANCODE_D, SDLK_d, Key::D},
-        {SDL_SCANCODE_SPACE, SDLK_SPACE, Key::Space},    {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, Key::Escape},
-        {SDL_SCANCODE_AC_BACK, SDLK_AC_BACK, Key::Escape}, {SDL_SCANCODE_F11, SDLK_F11, Key::F11},
+        {SDL_SCANCODE_LEFT, SDLK_LEFT, Key::Left},
+        {SDL_SCANCODE_RIGHT, SDLK_RIGHT, Key::Right},
+        {SDL_SCANCODE_UP, SDLK_UP, Key::Up},
+        {SDL_SCANCODE_DOWN, SDLK_DOWN, Key::Down},
+        {SDL_SCANCODE_W, SDLK_w, Key::W},
+        {SDL_SCANCODE_A, SDLK_a, Key::A},
+        {SDL_SCANCODE_S, SDLK_s, Key::S},
+        {SDL_SCANCODE_D, SDLK_d, Key::D},
+        {SDL_SCANCODE_SPACE, SDLK_SPACE, Key::Space},
+        {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, Key::Escape},
+        {SDL_SCANCODE_AC_BACK, SDLK_AC_BACK, Key::Escape},
+        {SDL_SCANCODE_F11, SDLK_F11, Key::F11},
         {SDL_SCANCODE_P, SDLK_p, Key::Pause},
     };
     for (const Case& c : cases) {
@@ -152,8 +158,8 @@ TEST_F(SdlInputTest, AGamepadSteersAcceleratesBrakesAndPauses) {
     Feed(ControllerAxis(SDL_CONTROLLER_AXIS_LEFTX, 3000));
     EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), 0) << "inside the dead zone";
     Feed(ControllerAxis(SDL_CONTROLLER_AXIS_LEFTX, 16384));
-    EXPECT_NEAR(input.GetAxis("Horizontal"), (0.5f - SdlInput::kStickDeadZone) / (1 - SdlInput::kStickDeadZone),
-                1e-3);
+    EXPECT_NEAR(input.GetAxis("Horizontal"),
+                (0.5f - SdlInput::kStickDeadZone) / (1 - SdlInput::kStickDeadZone), 1e-3);
     Feed(ControllerAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767));
     Feed(ControllerAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 16384));
     EXPECT_FLOAT_EQ(input.GetAxis("Accelerate"), 1);

@@ -39,7 +39,8 @@ bool OnPath(const std::string& tool) {
 // A process started by the test, stopped by it at the end if it is still running.
 class Child {
 public:
-    bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& log) {
+    bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+               const std::string& log) {
         std::vector<char*> args;
         for (const std::string& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));
@@ -123,9 +124,9 @@ TEST(Window, RealKeysAndClicksReachTheGameAndClosingTheWindowQuits) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     Child xvfb;
-    ASSERT_TRUE(xvfb.Start({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x800x24",
-                            "-nolisten", "tcp"},
-                           {}, dir.File("xvfb.log")));
+    ASSERT_TRUE(xvfb.Start(
+        {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
+        {}, dir.File("xvfb.log")));
     close(ready[1]);
     char number[16] = {};
     ssize_t got = read(ready[0], number, sizeof number - 1);
@@ -135,8 +136,8 @@ TEST(Window, RealKeysAndClicksReachTheGameAndClosingTheWindowQuits) {
 
     std::string trace = dir.File("trace.jsonl");
     Child game;
-    ASSERT_TRUE(game.Start({GameExecutable(), "--windowed", "--scenes", SourcePath("scenes/demo"), "--trace", trace,
-                            "--data-dir", dir.File("data")},
+    ASSERT_TRUE(game.Start({GameExecutable(), "--windowed", "--scenes", SourcePath("scenes/demo"), "--trace",
+                            trace, "--data-dir", dir.File("data")},
                            {"DISPLAY=" + display}, dir.File("game.log")));
     std::string env = "DISPLAY=" + display + " timeout 20 ";
     std::string id = Capture(env + "xdotool search --sync --name '^Tanker Run$' 2>/dev/null | head -n 1");
@@ -151,23 +152,23 @@ TEST(Window, RealKeysAndClicksReachTheGameAndClosingTheWindowQuits) {
     })) << "the W key pings the beacon";
     ASSERT_EQ(std::system((env + "xdotool mousemove --window " + w + " 512 288 click 1").c_str()), 0);
     EXPECT_TRUE(WaitForTrace(trace, 20, [](const Value& e) {
-        return Str(e, "kind") == "log" && Str(e, "message").find("pointer press at (512, 288)") != std::string::npos;
+        return Str(e, "kind") == "log" &&
+               Str(e, "message").find("pointer press at (512, 288)") != std::string::npos;
     })) << "the click reaches the game at the middle of the reference screen";
 
     ASSERT_TRUE(AskWindowToClose(display, window));
     int exitCode = -1;
     ASSERT_TRUE(game.Wait(20, exitCode)) << "the game did not quit when its window was closed";
     EXPECT_EQ(exitCode, 0);
-    EXPECT_TRUE(WaitForTrace(trace, 1, [](const Value& e) {
-        return Str(e, "message") == "The window was closed; quitting";
-    }));
+    EXPECT_TRUE(WaitForTrace(
+        trace, 1, [](const Value& e) { return Str(e, "message") == "The window was closed; quitting"; }));
 }
 
 TEST(Window, WithoutADisplayPlaySaysSoInOneLineAndNamesTheOtherCommands) {
     TempDir dir;
     std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Quote(GameExecutable()) +
-                      " --scenes " + Quote(SourcePath("scenes/demo")) + " --data-dir " + Quote(dir.File("d")) +
-                      " 2>" + Quote(dir.File("err.txt"));
+                      " --scenes " + Quote(SourcePath("scenes/demo")) + " --data-dir " +
+                      Quote(dir.File("d")) + " 2>" + Quote(dir.File("err.txt"));
     int status = std::system(cmd.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3);
     std::string err;
