@@ -7,8 +7,9 @@ CMAKE_ARGS ?=
 
 .PHONY: play test bench asan-test setup configure build check-scenes format format-check clean
 
+# tanker-run exits with 3 when there is no display; its one line says what to run instead.
 play: build
-	./$(BUILD)/tanker-run $(ARGS)
+	@./$(BUILD)/tanker-run $(ARGS); rc=$$?; [ $$rc -eq 3 ] || exit $$rc
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure

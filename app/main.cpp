@@ -6,6 +6,8 @@
 
 #include "platform/headless/CommandLine.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/sdl/SdlDisplay.h"
+#include "platform/sdl/WindowRunner.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,13 +24,9 @@ int main(int argc, char** argv) {
     case tk::RunOptions::Mode::CheckScenes:
         return tk::RunSceneCheck(options, std::cout);
     case tk::RunOptions::Mode::Headless:
-        return tk::RunHeadless(options, std::cerr);
+        return tk::RunHeadless(options, std::cerr, tk::CreateOffscreenBackend);
     case tk::RunOptions::Mode::Play:
-        std::cerr << "tanker-run: the game window is not built yet; running the headless game instead "
-                     "(tanker-run --headless --help for its options)\n";
-        if (!options.until) options.until = 30;
-        if (options.trace.empty()) options.trace = "-";
-        return tk::RunHeadless(options, std::cerr);
+        return tk::RunWindow(options, std::cerr, argc > 0 ? argv[0] : "tanker-run");
     }
     return 0;
 }

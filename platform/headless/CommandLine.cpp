@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/headless/Script.h"
+
 namespace tk {
 
 namespace {
@@ -21,12 +23,12 @@ bool ParseInt(const std::string& s, I& out) {
 } // namespace
 
 const char* UsageText() {
-    return "usage: tanker-run [--windowed]                      start the game\n"
-           "       tanker-run --headless [--scene N] [--script FILE] [--trace FILE|-] [--until SECONDS]\n"
-           "                  [--seed N] [--data-dir DIR] [--scenes DIR] [--settings FILE] [--frame-time "
-           "SECONDS]\n"
-           "                  [--log]\n"
-           "       tanker-run --check-scenes [--scenes DIR]\n";
+    return "usage: tanker-run [--windowed] [options]            start the game in a window\n"
+           "       tanker-run --headless [options] [--frame-time SECONDS]\n"
+           "       tanker-run --check-scenes [--scenes DIR]\n"
+           "options: [--scene N] [--script FILE] [--trace FILE|-] [--until SECONDS] [--seed N]\n"
+           "         [--data-dir DIR] [--scenes DIR] [--settings FILE] [--log]\n"
+           "         [--screenshot-at SECONDS FILE.png]...\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std::string& error) {
@@ -50,7 +52,19 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
         } else if (a == "--log") {
             out.log = true;
         } else if (a == "--windowed") {
-            // Windowed play is the default until full screen exists.
+            out.windowed = true;
+        } else if (a == "--screenshot-at") {
+            if (!value(v)) return false;
+            double d;
+            if (!ParseDouble(v, d) || d < 0)
+                return error = "--screenshot-at: expected seconds, got '" + v + "'", false;
+            std::string file;
+            if (i + 1 >= args.size())
+                return error = "--screenshot-at: expected seconds and a .png file", false;
+            file = args[++i];
+            if (!IsPngPath(file))
+                return error = "--screenshot-at: expected a .png file, got '" + file + "'", false;
+            out.screenshots.push_back({d, file});
         } else if (a == "--scene") {
             if (!value(v)) return false;
             if (!ParseInt(v, out.scene) || out.scene < 0)

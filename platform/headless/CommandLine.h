@@ -20,7 +20,14 @@ struct RunOptions {
     std::string scenesDir;
     std::string settings; ///< the build settings file; empty: the default one, if it exists
     double frameTime = 1.0 / 60.0;
-    bool log = false; ///< echo the game's log to stderr
+    bool log = false;      ///< echo the game's log to stderr
+    bool windowed = false; ///< keep a window even when the game asks for full screen
+
+    struct Screenshot {
+        double at = 0;    ///< seconds since start
+        std::string file; ///< a .png path
+    };
+    std::vector<Screenshot> screenshots; ///< --screenshot-at, in the order given
 };
 
 /// Parses the arguments (without the program name); false with a one-line reason on bad input.

@@ -2,15 +2,11 @@
 
 #include <filesystem>
 #include <iostream>
-#include <unistd.h>
 
-#include "platform/core/Engine.h"
-#include "platform/headless/ScriptPlayer.h"
-#include "platform/headless/TraceWriter.h"
+#include "platform/headless/GameSession.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderService.h"
 #include "platform/scene_io/BuildList.h"
-#include "platform/services/BuildSettings.h"
-#include "platform/store/DataDirectory.h"
-#include "platform/store/SqliteStore.h"
 
 #ifndef TANKER_SOURCE_DIR
 #define TANKER_SOURCE_DIR "."
@@ -42,88 +38,56 @@ int RunSceneCheck(const RunOptions& options, std::ostream& out) {
     return errors ? 1 : 0;
 }
 
-int RunHeadless(const RunOptions& options, std::ostream& err) {
-    std::string scenesDir = options.scenesDir.empty() ? DefaultScenesDirectory() : options.scenesDir;
-    std::vector<SceneProblem> problems = CheckScenes(scenesDir);
-    bool bad = false;
-    for (const SceneProblem& p : problems) {
-        if (p.warning) continue;
-        err << p.ToString() << "\n";
-        bad = true;
-    }
-    if (bad) return 2;
-    std::vector<SceneProblem> ignored;
-    std::vector<BuildEntry> entries = ReadBuildList(scenesDir, ignored);
-    bool sceneKnown = false;
-    for (const BuildEntry& e : entries)
-        sceneKnown = sceneKnown || e.index == options.scene;
-    if (!sceneKnown) {
-        err << "--scene " << options.scene << ": no such build index in " << scenesDir << "/build.json\n";
-        return 2;
-    }
+int RunHeadless(const RunOptions& options, std::ostream& err, const OffscreenFactory& offscreen) {
+    std::unique_ptr<GameSession> session = GameSession::Open(options, err);
+    if (!session) return 2;
+    Engine& engine = session->engine();
+    ScriptPlayer& player = session->player();
+    double until = session->until();
+    size_t shotsWanted = session->screenshots().size(), shotsDone = 0;
+    bool failed = false;
+    std::unique_ptr<RenderBackend> renderer;
+    std::string rendererError;
 
-    Script script;
-    std::string error;
-    if (!options.script.empty() && !LoadScript(options.script, script, error)) {
-        err << error << "\n";
-        return 2;
-    }
-
-    Engine engine(EngineConfig{options.seed, nullptr});
-    TraceWriter writer;
-    if (!options.trace.empty()) {
-        if (!writer.Open(options.trace, error)) {
-            err << error << "\n";
-            return 2;
-        }
-        engine.trace().AddSink([&writer](const TraceEvent& e) { writer.Write(e); });
-    }
-    if (options.log)
-        engine.log().AddSink([&err](LogLevel level, const std::string& message) {
-            err << "[" << LogLevelName(level) << "] " << message << "\n";
-        });
-
-    // The settings of the build are read once, before any scene can ask for them. A file named on the
-    // command line must exist; the default one may be absent (built-in settings).
-    BuildSettings& settings = engine.service<BuildSettings>();
-    bool settingsRequired = !options.settings.empty();
-    if (!settings.Load(settingsRequired ? options.settings : DefaultBuildSettingsFile(), settingsRequired)) {
-        for (const std::string& p : settings.problems())
-            err << p << "\n";
-        return 2;
-    }
-
-    std::string dataDir = options.dataDir.empty() ? DefaultDataDirectory() : options.dataDir;
-    if (!EnsureDirectory(dataDir, error)) {
-        err << "--data-dir: " << error << "\n";
-        return 2;
-    }
-    std::unique_ptr<SqliteStore> store = SqliteStore::Open(dataDir + "/store.db", engine.log(), error);
-    if (!store) {
-        err << "store: " << error << "\n";
-        return 2;
-    }
-    engine.tracedStore().SetBackend(std::move(store));
-
-    engine.scenes().SetBuildList(entries);
-    engine.scenes().SetSource(std::make_unique<FileSceneSource>(scenesDir));
-    ScriptPlayer& player = engine.service<ScriptPlayer>();
-    double until = options.until ? *options.until : script.lastTime() + 1.0;
-    player.SetScript(std::move(script));
-
-    engine.LoadSceneNow(options.scene);
+    session->LoadStartScene();
+    double lastFrameEnd = 0;
     for (long frame = 1;; ++frame) {
         double frameEnd = static_cast<double>(frame) * options.frameTime;
         if (frameEnd > until + 1e-9) break;
         player.QueueDue(frameEnd);
+        // Only frames with a screenshot are drawn, so that runs without one stay as fast as before.
+        bool shoot = player.screenshotDue();
+        if (shoot && !renderer && rendererError.empty()) {
+            if (offscreen) renderer = offscreen(rendererError);
+            if (!renderer && rendererError.empty()) rendererError = "this program has no offscreen renderer";
+        }
+        if (shoot && renderer) engine.service<RenderService>().SetBackend(renderer.get());
         engine.Tick(options.frameTime);
-        for (const PointerEvent& p : engine.input().untakenPointerEvents())
-            engine.log().Warning("pointer " + std::string(p.down ? "press" : "release") + " on '" + p.target +
-                                 "': no interface element took it");
+        lastFrameEnd = frameEnd;
+        if (shoot) {
+            for (const std::string& file : player.TakeDueScreenshots()) {
+                ++shotsDone;
+                std::string error = rendererError;
+                if (renderer && renderer->SaveScreenshot(file, error)) continue;
+                err << "screenshot " << file << ": " << error << "\n";
+                failed = true;
+            }
+            engine.service<RenderService>().SetBackend(nullptr);
+        }
+        session->ReportUntakenPointers();
         if (engine.quitRequested()) break;
     }
-    writer.Close();
-    return 0;
+    if (shotsDone < shotsWanted) {
+        for (size_t i = shotsDone; i < shotsWanted; ++i) {
+            const ScriptAction& shot = session->screenshots()[i];
+            err << "screenshot " << shot.target << " at " << shot.t << " s was not taken: the run ended at "
+                << lastFrameEnd << " s\n";
+        }
+        failed = true;
+    }
+    if (renderer) engine.service<RenderService>().SetBackend(nullptr);
+    session->Close();
+    return failed ? 1 : 0;
 }
 
 } // namespace tk

@@ -1,5 +1,6 @@
 #include "platform/headless/Script.h"
 
+#include <cctype>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -36,7 +37,7 @@ bool ParseAction(const Json& j, ScriptAction& a, std::string& reason) {
     if (!j.contains("t") || !j["t"].is_number()) return reason = "missing \"t\" (seconds since start)", false;
     a.t = j["t"].get<double>();
     if (a.t < 0) return reason = "\"t\" must not be negative", false;
-    static const char* kActions[] = {"call", "key", "pointer", "tap", "axis", "accel", "load"};
+    static const char* kActions[] = {"call", "key", "pointer", "tap", "axis", "accel", "load", "screenshot"};
     int found = 0;
     std::string action;
     for (const char* name : kActions)
@@ -112,6 +113,12 @@ bool ParseAction(const Json& j, ScriptAction& a, std::string& reason) {
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
             return reason = "\"accel\" must be [x, y, z]", false;
         a.accel = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    } else if (action == "screenshot") {
+        a.kind = ScriptAction::Kind::Screenshot;
+        if (!allow({})) return false;
+        if (!v.is_string() || !IsPngPath(v.get<std::string>()))
+            return reason = "\"screenshot\" must name a .png file", false;
+        a.target = v.get<std::string>();
     } else {
         a.kind = ScriptAction::Kind::Load;
         if (!allow({})) return false;
@@ -122,6 +129,14 @@ bool ParseAction(const Json& j, ScriptAction& a, std::string& reason) {
     return true;
 }
 } // namespace
+
+bool IsPngPath(const std::string& path) {
+    if (path.size() <= 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".png" && path[path.size() - 5] != '/';
+}
 
 bool ParseScript(const std::string& text, const std::string& file, Script& out, std::string& error) {
     out.file = file;

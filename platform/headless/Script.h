@@ -8,6 +8,7 @@
 //   {"t":1,"axis":"Horizontal","value":-1}
 //   {"t":1,"accel":[x,y,z]}
 //   {"t":1,"load":N}                              load the scene with build index N
+//   {"t":1,"screenshot":"FILE.png"}               write the frame to a PNG file
 
 #include <string>
 #include <vector>
@@ -19,11 +20,12 @@
 namespace tk {
 
 struct ScriptAction {
-    enum class Kind { Call, Key, Pointer, Tap, Axis, Accel, Load };
+    enum class Kind { Call, Key, Pointer, Tap, Axis, Accel, Load, Screenshot };
     Kind kind = Kind::Call;
     double t = 0;
     int line = 0;
-    std::string target; ///< call: object or type name; pointer / tap: object name; axis: axis name
+    std::string target; ///< call: object or type name; pointer / tap: object name; axis: axis name;
+                        ///< screenshot: the file
     std::string op;     ///< call: operation
     BindArg arg;        ///< call: optional argument
     Key key = Key::W;
@@ -41,6 +43,8 @@ struct Script {
 
 /// Parses script text; on the first bad line returns false with "file:line: reason".
 bool ParseScript(const std::string& text, const std::string& file, Script& out, std::string& error);
+/// True for a path that names a .png file (any case), as screenshots take.
+bool IsPngPath(const std::string& path);
 /// Reads and parses a script file.
 bool LoadScript(const std::string& path, Script& out, std::string& error);
 

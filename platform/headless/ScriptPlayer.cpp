@@ -1,5 +1,7 @@
 #include "platform/headless/ScriptPlayer.h"
 
+#include <algorithm>
+
 #include "platform/core/Binding.h"
 #include "platform/core/Engine.h"
 
@@ -34,11 +36,29 @@ void ScriptPlayer::QueueDue(double frameTime) {
         case ScriptAction::Kind::Accel:
             input.SetAcceleration(a.accel);
             break;
+        case ScriptAction::Kind::Screenshot:
+            m_screenshots.push_back(a.target);
+            break;
         case ScriptAction::Kind::Call:
         case ScriptAction::Kind::Load:
             m_frameCalls.push_back(&a);
             break;
         }
+    }
+}
+
+std::vector<std::string> ScriptPlayer::TakeDueScreenshots() {
+    std::vector<std::string> out;
+    out.swap(m_screenshots);
+    return out;
+}
+
+void ScriptPlayer::AddScreenshots(const std::vector<ScriptAction>& shots) {
+    for (const ScriptAction& shot : shots) {
+        auto at = std::upper_bound(m_script.actions.begin() + static_cast<std::ptrdiff_t>(m_next),
+                                   m_script.actions.end(), shot.t,
+                                   [](double t, const ScriptAction& a) { return t < a.t; });
+        m_script.actions.insert(at, shot);
     }
 }
 

@@ -17,6 +17,11 @@ public:
     /// Queues every input action due by `frameTime` (real seconds of the frame about to run).
     void QueueDue(double frameTime);
     void BeginFrame() override;
+    /// Screenshots due in the frame about to run (queued by QueueDue), handed out once.
+    std::vector<std::string> TakeDueScreenshots();
+    [[nodiscard]] bool screenshotDue() const { return !m_screenshots.empty(); }
+    /// Adds screenshot actions (the command line's) in time order among the script's actions.
+    void AddScreenshots(const std::vector<ScriptAction>& shots);
     [[nodiscard]] bool finished() const { return m_next >= m_script.actions.size() && m_releases.empty(); }
 
 private:
@@ -25,6 +30,7 @@ private:
     size_t m_next = 0;
     std::vector<const ScriptAction*> m_frameCalls;
     std::vector<std::string> m_releases; // taps to release in the next frame
+    std::vector<std::string> m_screenshots;
 };
 
 } // namespace tk

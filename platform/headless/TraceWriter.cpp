@@ -110,6 +110,10 @@ void TraceWriter::Write(const TraceEvent& e) {
     std::fwrite(line.data(), 1, line.size(), m_file);
 }
 
+void TraceWriter::Flush() {
+    if (m_file) std::fflush(m_file);
+}
+
 void TraceWriter::Close() {
     if (!m_file) return;
     std::fflush(m_file);

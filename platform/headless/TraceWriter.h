@@ -17,6 +17,8 @@ public:
     /// Writes to `path`, or to standard output for "-". False with a message when it cannot open it.
     bool Open(const std::string& path, std::string& error);
     void Write(const TraceEvent& e);
+    /// Hands what was written so far to the file (a window run, which others may be watching).
+    void Flush();
     void Close();
     ~TraceWriter() { Close(); }
 

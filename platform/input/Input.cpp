@@ -6,7 +6,7 @@ namespace tk {
 
 namespace {
 constexpr std::array<const char*, static_cast<size_t>(Key::Count)> kKeyNames = {
-    "Left", "Right", "Up", "Down", "W", "A", "S", "D", "Space", "Escape", "F11"};
+    "Left", "Right", "Up", "Down", "W", "A", "S", "D", "Space", "Escape", "F11", "Pause"};
 }
 
 float Input::GetAxis(std::string_view name) const {
@@ -47,6 +47,19 @@ std::optional<Key> Input::KeyFromName(std::string_view name) {
     for (size_t i = 0; i < kKeyNames.size(); ++i)
         if (name == kKeyNames[i]) return static_cast<Key>(i);
     return std::nullopt;
+}
+
+void Input::SetHeld(int finger, Vector2 position) {
+    for (HeldPointer& h : m_heldPointers)
+        if (h.finger == finger) {
+            h.position = position;
+            return;
+        }
+    m_heldPointers.push_back({finger, position});
+}
+
+void Input::ReleaseHeld(int finger) {
+    std::erase_if(m_heldPointers, [finger](const HeldPointer& h) { return h.finger == finger; });
 }
 
 const char* Input::KeyName(Key k) {

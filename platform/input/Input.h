@@ -14,7 +14,8 @@
 
 namespace tk {
 
-enum class Key { Left, Right, Up, Down, W, A, S, D, Space, Escape, F11, Count };
+/// Escape is the device's back key. Pause is a pause request (a gamepad's Start, or P).
+enum class Key { Left, Right, Up, Down, W, A, S, D, Space, Escape, F11, Pause, Count };
 
 /// A press or release on an interface element, by its object name or at a screen point.
 struct PointerEvent {
@@ -22,6 +23,12 @@ struct PointerEvent {
     std::string target; ///< object name; empty when `position` is used
     Vector2 position;   ///< reference pixels (1024 x 576), top-left origin
     int finger = 0;
+};
+
+/// A finger (or the mouse button, finger 0) that is down now, where it is.
+struct HeldPointer {
+    int finger = 0;
+    Vector2 position; ///< reference pixels
 };
 
 class Input {
@@ -39,6 +46,12 @@ public:
     void SetAxis(const std::string& name, float value) { m_axes[name] = value; }
     void SetAcceleration(Vector3 a) { m_acceleration = a; }
     void QueuePointer(PointerEvent e) { m_queuedPointers.push_back(std::move(e)); }
+    /// Records where a held finger is now (a drag); it stays until ReleaseHeld.
+    void SetHeld(int finger, Vector2 position);
+    void ReleaseHeld(int finger);
+    /// Says whether the game's window has the input focus (the sound layer goes quiet without it).
+    void SetFocus(bool focused) { m_focused = focused; }
+    void SetMousePosition(Vector2 position) { m_mousePosition = position; }
 
     /// Applies queued key changes and clears last frame's edges.
     void BeginFrame();
@@ -46,6 +59,12 @@ public:
     std::vector<PointerEvent> TakePointerEvents();
     /// Pointer events of this frame that no interface layer took.
     [[nodiscard]] const std::vector<PointerEvent>& untakenPointerEvents() const { return m_framePointers; }
+    /// Fingers held down now, with their latest positions (for drags such as the steering wheel).
+    [[nodiscard]] const std::vector<HeldPointer>& heldPointers() const { return m_heldPointers; }
+    /// The mouse's latest position in reference pixels, held or not.
+    [[nodiscard]] Vector2 mousePosition() const { return m_mousePosition; }
+    /// True while the window has the input focus (always true headless).
+    [[nodiscard]] bool hasFocus() const { return m_focused; }
 
     [[nodiscard]] static std::optional<Key> KeyFromName(std::string_view name);
     [[nodiscard]] static const char* KeyName(Key k);
@@ -59,6 +78,9 @@ private:
     std::vector<PointerEvent> m_framePointers;
     std::map<std::string, float, std::less<>> m_axes;
     Vector3 m_acceleration;
+    std::vector<HeldPointer> m_heldPointers;
+    Vector2 m_mousePosition;
+    bool m_focused = true;
 };
 
 } // namespace tk

@@ -5,6 +5,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/render/LayerMask.h"
+#include "platform/render/RenderSlot.h"
 
 namespace tk {
 
@@ -22,6 +23,13 @@ public:
     Color backgroundColor{0.55f, 0.7f, 0.85f, 1};
     bool clearColor = true;           ///< false: draws over what earlier cameras drew (depth only)
     Ref<RenderTexture> targetTexture; ///< empty: the screen
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class RenderService;
+    RenderSlot m_slot;
 };
 
 /// An image a camera renders into, drawn elsewhere (the mini-map). Lives on a scene object.

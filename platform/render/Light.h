@@ -4,6 +4,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/render/RenderSlot.h"
 
 namespace tk {
 
@@ -16,6 +17,13 @@ public:
     LightShadows shadows = LightShadows::Soft; ///< the shadow mode; None draws no shadow map
     Color color = Color::white();
     float intensity = 1;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class RenderService;
+    RenderSlot m_slot;
 };
 
 } // namespace tk

@@ -5,9 +5,13 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Vector3.h"
+#include "platform/render/RenderSlot.h"
 
 namespace tk {
 
+/// The generated meshes. Each fills the box of the renderer's `size` centred on the object: the cylinder
+/// and capsule stand along y, the wedge is a ramp that is full height at its back (-z) and thin at its
+/// front (+z), the plane lies flat facing up, the quad stands in x-y facing -z (towards a camera behind it).
 enum class MeshKind { Box, Cylinder, Capsule, Sphere, Wedge, Plane, Quad };
 
 struct Material {
@@ -26,6 +30,13 @@ public:
     /// The renderer's own material; other renderers keep theirs.
     [[nodiscard]] Material material() const { return {color, unlit}; }
     void SetColor(Color c) { color = c; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class RenderService;
+    RenderSlot m_slot;
 };
 
 } // namespace tk

@@ -1,10 +1,12 @@
 // Registration of the render components for scene files.
 
+#include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/UiMaterial.h"
+#include "platform/render/RenderService.h"
 
 namespace tk {
 
@@ -84,6 +86,26 @@ TK_COMPONENT(MeshRenderer) {
     r.field("unlit", &MeshRenderer::unlit);
     r.field("castShadows", &MeshRenderer::castShadows);
     r.field("size", &MeshRenderer::size);
+}
+
+// A renderer, camera or light takes part in drawing exactly while it is enabled on an active object.
+void MeshRenderer::OnEnable() {
+    engine().service<RenderService>().Add(*this);
+}
+void MeshRenderer::OnDisable() {
+    engine().service<RenderService>().Remove(*this);
+}
+void Camera::OnEnable() {
+    engine().service<RenderService>().Add(*this);
+}
+void Camera::OnDisable() {
+    engine().service<RenderService>().Remove(*this);
+}
+void Light::OnEnable() {
+    engine().service<RenderService>().Add(*this);
+}
+void Light::OnDisable() {
+    engine().service<RenderService>().Remove(*this);
 }
 
 } // namespace tk

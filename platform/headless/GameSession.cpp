@@ -1,0 +1,130 @@
+#include "platform/headless/GameSession.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/scene_io/BuildList.h"
+#include "platform/services/BuildSettings.h"
+#include "platform/store/DataDirectory.h"
+#include "platform/store/SqliteStore.h"
+
+namespace tk {
+
+GameSession::~GameSession() {
+    m_engine.reset();
+    m_writer.Close();
+}
+
+std::unique_ptr<GameSession> GameSession::Open(const RunOptions& options, std::ostream& err) {
+    std::string scenesDir = options.scenesDir.empty() ? DefaultScenesDirectory() : options.scenesDir;
+    std::vector<SceneProblem> problems = CheckScenes(scenesDir);
+    bool bad = false;
+    for (const SceneProblem& p : problems) {
+        if (p.warning) continue;
+        err << p.ToString() << "\n";
+        bad = true;
+    }
+    if (bad) return nullptr;
+    std::vector<SceneProblem> ignored;
+    std::vector<BuildEntry> entries = ReadBuildList(scenesDir, ignored);
+    bool sceneKnown = false;
+    for (const BuildEntry& e : entries)
+        sceneKnown = sceneKnown || e.index == options.scene;
+    if (!sceneKnown) {
+        err << "--scene " << options.scene << ": no such build index in " << scenesDir << "/build.json\n";
+        return nullptr;
+    }
+
+    Script script;
+    std::string error;
+    if (!options.script.empty() && !LoadScript(options.script, script, error)) {
+        err << error << "\n";
+        return nullptr;
+    }
+
+    std::unique_ptr<GameSession> s(new GameSession());
+    s->m_scene = options.scene;
+    s->m_engine = std::make_unique<Engine>(EngineConfig{options.seed, nullptr});
+    Engine& engine = *s->m_engine;
+    if (!options.trace.empty()) {
+        if (!s->m_writer.Open(options.trace, error)) {
+            err << error << "\n";
+            return nullptr;
+        }
+        TraceWriter* writer = &s->m_writer;
+        engine.trace().AddSink([writer](const TraceEvent& e) { writer->Write(e); });
+    }
+    if (options.log)
+        engine.log().AddSink([&err](LogLevel level, const std::string& message) {
+            err << "[" << LogLevelName(level) << "] " << message << "\n";
+        });
+
+    // The settings of the build are read once, before any scene can ask for them. A file named on the
+    // command line must exist; the default one may be absent (built-in settings).
+    BuildSettings& settings = engine.service<BuildSettings>();
+    bool settingsRequired = !options.settings.empty();
+    if (!settings.Load(settingsRequired ? options.settings : DefaultBuildSettingsFile(), settingsRequired)) {
+        for (const std::string& p : settings.problems())
+            err << p << "\n";
+        return nullptr;
+    }
+
+    std::string dataDir = options.dataDir.empty() ? DefaultDataDirectory() : options.dataDir;
+    if (!EnsureDirectory(dataDir, error)) {
+        err << "--data-dir: " << error << "\n";
+        return nullptr;
+    }
+    std::unique_ptr<SqliteStore> store = SqliteStore::Open(dataDir + "/store.db", engine.log(), error);
+    if (!store) {
+        err << "store: " << error << "\n";
+        return nullptr;
+    }
+    engine.tracedStore().SetBackend(std::move(store));
+
+    engine.scenes().SetBuildList(entries);
+    engine.scenes().SetSource(std::make_unique<FileSceneSource>(scenesDir));
+    s->m_player = &engine.service<ScriptPlayer>();
+    s->m_until = options.until ? *options.until : script.lastTime() + 1.0;
+
+    for (const ScriptAction& a : script.actions)
+        if (a.kind == ScriptAction::Kind::Screenshot) s->m_screenshots.push_back(a);
+    std::vector<ScriptAction> shots;
+    for (const RunOptions::Screenshot& shot : options.screenshots) {
+        ScriptAction a;
+        a.kind = ScriptAction::Kind::Screenshot;
+        a.t = shot.at;
+        a.target = shot.file;
+        shots.push_back(a);
+        if (!options.until) s->m_until = std::max(s->m_until, shot.at);
+    }
+    s->m_player->SetScript(std::move(script));
+    s->m_player->AddScreenshots(shots);
+    s->m_screenshots.insert(s->m_screenshots.end(), shots.begin(), shots.end());
+    std::stable_sort(s->m_screenshots.begin(), s->m_screenshots.end(),
+                     [](const ScriptAction& a, const ScriptAction& b) { return a.t < b.t; });
+    return s;
+}
+
+void GameSession::LoadStartScene() {
+    m_engine->LoadSceneNow(m_scene);
+}
+
+void GameSession::ReportUntakenPointers() {
+    for (const PointerEvent& p : m_engine->input().untakenPointerEvents()) {
+        std::string where;
+        if (!p.target.empty()) {
+            where = "on '" + p.target + "'";
+        } else {
+            char at[64];
+            std::snprintf(at, sizeof at, "at (%.0f, %.0f)", static_cast<double>(p.position.x),
+                          static_cast<double>(p.position.y));
+            where = at;
+        }
+        m_engine->log().Warning("pointer " + std::string(p.down ? "press" : "release") + " " + where +
+                                ": no interface element took it");
+    }
+}
+
+} // namespace tk

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include "platform/sdl/SdlInput.h"
+
+namespace tk {
+namespace {
+
+SDL_Event KeyEvent(SDL_Scancode code, bool down, bool repeat = false, SDL_Keycode sym = SDLK_UNKNOWN) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+SDL_Event MouseButton(int x, int y, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event ControllerAxis(Uint8 axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
+
+SDL_Event ControllerButton(Uint8 button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = button;
+    return e;
+}
+
+class SdlInputTest : public ::testing::Test {
+protected:
+    void Feed(const SDL_Event& e) { sdl.Handle(e, geometry); }
+    Input input;
+    SdlInput sdl{input};
+    WindowGeometry geometry = WindowGeometry::Of(1024, 576, 1024, 576);
+};
+
+TEST_F(SdlInputTest, KeysReachTheGameAsTheEngineKeysWithOneFrameEdges) {
+    struct Case {
+        SDL_Scancode code;
+        SDL_Keycode sym;
+        Key key;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_LEFT, SDLK_LEFT, Key::Left},
+        {SDL_SCANCODE_RIGHT, SDLK_RIGHT, Key::Right},
+        {SDL_SCANCODE_UP, SDLK_UP, Key::Up},
+        {SDL_SCANCODE_DOWN, SDLK_DOWN, Key::Down},
+        {SDL_SCANCODE_W, SDLK_w, Key::W},
+        {SDL_SCANCODE_A, SDLK_a, Key::A},
+        {SDL_SCANCODE_S, SDLK_s, Key::S},
+        {SDL_SCANCODE_D, SDLK_d, Key::D},
+        {SDL_SCANCODE_SPACE, SDLK_SPACE, Key::Space},
+        {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, Key::Escape},
+        {SDL_SCANCODE_AC_BACK, SDLK_AC_BACK, Key::Escape},
+        {SDL_SCANCODE_F11, SDLK_F11, Key::F11},
+        {SDL_SCANCODE_P, SDLK_p, Key::Pause},
+    };
+    for (const Case& c : cases) {
+        Feed(KeyEvent(c.code, true, false, c.sym));
+        Feed(KeyEvent(c.code, true, true, c.sym)); // auto-repeat is no new press
+        input.BeginFrame();
+        EXPECT_TRUE(input.GetKeyDown(c.key)) << Input::KeyName(c.key);
+        input.BeginFrame();
+        EXPECT_TRUE(input.GetKey(c.key));
+        EXPECT_FALSE(input.GetKeyDown(c.key));
+        Feed(KeyEvent(c.code, false, false, c.sym));
+        input.BeginFrame();
+        EXPECT_TRUE(input.GetKeyUp(c.key)) << Input::KeyName(c.key);
+        EXPECT_FALSE(input.GetKey(c.key));
+    }
+    Feed(KeyEvent(SDL_SCANCODE_Q, true));
+    input.BeginFrame();
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+        EXPECT_FALSE(input.GetKey(static_cast<Key>(k))) << "Q is no key of the game";
+}
+
+TEST_F(SdlInputTest, TheMouseIsFingerZeroInReferencePixelsOfTheLetterboxedArea) {
+    // A wide window: bars of 128 points left and right; and twice as many pixels as points.
+    geometry = WindowGeometry::Of(1280, 576, 2560, 1152);
+    ASSERT_EQ(geometry.area.x, 256);
+    ASSERT_EQ(geometry.area.width, 2048);
+    Feed(MouseButton(128 + 512, 288, true));
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 128 + 256;
+    move.motion.y = 144;
+    Feed(move);
+    input.BeginFrame();
+    std::vector<PointerEvent> events = input.TakePointerEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(events[0].down);
+    EXPECT_TRUE(events[0].target.empty());
+    EXPECT_FLOAT_EQ(events[0].position.x, 512);
+    EXPECT_FLOAT_EQ(events[0].position.y, 288);
+    EXPECT_EQ(events[0].finger, 0);
+    ASSERT_EQ(input.heldPointers().size(), 1u) << "held while the button is down";
+    EXPECT_FLOAT_EQ(input.heldPointers()[0].position.x, 256);
+    EXPECT_FLOAT_EQ(input.heldPointers()[0].position.y, 144);
+
+    Feed(MouseButton(128 + 1000, 10, false));
+    input.BeginFrame();
+    events = input.TakePointerEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_FALSE(events[0].down);
+    EXPECT_FLOAT_EQ(events[0].position.x, 1000);
+    EXPECT_TRUE(input.heldPointers().empty());
+
+    Feed(MouseButton(50, 288, true)); // on the bar
+    Feed(MouseButton(50, 288, false));
+    input.BeginFrame();
+    EXPECT_TRUE(input.TakePointerEvents().empty()) << "a press on the bars is nobody's";
+}
+
+TEST_F(SdlInputTest, TouchFingersArePressesWithTheirOwnNumbers) {
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    };
+    Feed(finger(SDL_FINGERDOWN, 77, 0.25f, 0.5f));
+    Feed(finger(SDL_FINGERDOWN, 78, 0.75f, 0.5f));
+    Feed(finger(SDL_FINGERMOTION, 77, 0.5f, 0.5f));
+    input.BeginFrame();
+    std::vector<PointerEvent> events = input.TakePointerEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_NE(events[0].finger, events[1].finger);
+    EXPECT_NE(events[0].finger, 0) << "finger 0 is the mouse";
+    EXPECT_FLOAT_EQ(events[0].position.x, 256);
+    EXPECT_FLOAT_EQ(events[1].position.x, 768);
+    ASSERT_EQ(input.heldPointers().size(), 2u);
+    EXPECT_FLOAT_EQ(input.heldPointers()[0].position.x, 512) << "dragged";
+    Feed(finger(SDL_FINGERUP, 77, 0.5f, 0.5f));
+    input.BeginFrame();
+    events = input.TakePointerEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_FALSE(events[0].down);
+    EXPECT_EQ(input.heldPointers().size(), 1u);
+}
+
+TEST_F(SdlInputTest, AGamepadSteersAcceleratesBrakesAndPauses) {
+    Feed(ControllerAxis(SDL_CONTROLLER_AXIS_LEFTX, -32768));
+    EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), -1);
+    Feed(ControllerAxis(SDL_CONTROLLER_AXIS_LEFTX, 3000));
+    EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), 0) << "inside the dead zone";
+    Feed(ControllerAxis(SDL_CONTROLLER_AXIS_LEFTX, 16384));
+    EXPECT_NEAR(input.GetAxis("Horizontal"),
+                (0.5f - SdlInput::kStickDeadZone) / (1 - SdlInput::kStickDeadZone), 1e-3);
+    Feed(ControllerAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767));
+    Feed(ControllerAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 16384));
+    EXPECT_FLOAT_EQ(input.GetAxis("Accelerate"), 1);
+    EXPECT_NEAR(input.GetAxis("Brake"), 0.5f, 1e-3);
+
+    Feed(ControllerButton(SDL_CONTROLLER_BUTTON_A, true));
+    EXPECT_FLOAT_EQ(input.GetAxis("HandBrake"), 1);
+    Feed(ControllerButton(SDL_CONTROLLER_BUTTON_A, false));
+    EXPECT_FLOAT_EQ(input.GetAxis("HandBrake"), 0);
+
+    Feed(ControllerButton(SDL_CONTROLLER_BUTTON_START, true));
+    Feed(ControllerButton(SDL_CONTROLLER_BUTTON_B, true));
+    Feed(ControllerButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true));
+    input.BeginFrame();
+    EXPECT_TRUE(input.GetKeyDown(Key::Pause));
+    EXPECT_TRUE(input.GetKeyDown(Key::Escape)) << "B is the back key";
+    EXPECT_TRUE(input.GetKeyDown(Key::Left)) << "the d-pad gives the arrow keys";
+}
+
+TEST_F(SdlInputTest, SensorsGiveTheAccelerationInGAndFocusIsKept) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERSENSORUPDATE;
+    e.csensor.sensor = SDL_SENSOR_ACCEL;
+    e.csensor.data[0] = 0;
+    e.csensor.data[1] = 0;
+    e.csensor.data[2] = SDL_STANDARD_GRAVITY;
+    Feed(e);
+    EXPECT_NEAR(input.acceleration().z, -1, 1e-5) << "lying flat reads (0, 0, -1)";
+
+    EXPECT_TRUE(input.hasFocus());
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Feed(focus);
+    EXPECT_FALSE(input.hasFocus());
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    Feed(focus);
+    EXPECT_TRUE(input.hasFocus());
+}
+
+} // namespace
+} // namespace tk

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <spawn.h>
+#include <thread>
+#include <unistd.h>
+
+#include "support/RunGame.h"
+#include "support/TraceReader.h"
+#include "support/WindowClose.h"
+
+extern char** environ;
+
+namespace tk {
+namespace {
+
+using namespace test;
+
+bool OnPath(const std::string& tool) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!dir.empty() && access((dir + "/" + tool).c_str(), X_OK) == 0) return true;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return false;
+}
+
+// A process started by the test, stopped by it at the end if it is still running.
+class Child {
+public:
+    bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+               const std::string& log) {
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        std::vector<std::string> envStrings(env);
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "DISPLAY=", 8) != 0) envStrings.emplace_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : envStrings)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        int rc = posix_spawnp(&m_pid, argv[0].c_str(), &actions, nullptr, args.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) m_pid = -1;
+        return m_pid > 0;
+    }
+    /// Waits up to `seconds` for the process to end; true with its exit code when it did.
+    bool Wait(double seconds, int& exitCode) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (m_pid > 0) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                return true;
+            }
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    ~Child() {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGTERM);
+        int code;
+        if (!Wait(5, code)) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+std::string Capture(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[256];
+        while (size_t n = fread(buf, 1, sizeof buf, p))
+            out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// Waits until the trace holds an event for which `match` is true; false after `seconds`.
+template <class F>
+bool WaitForTrace(const std::string& file, double seconds, F match) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        std::string text;
+        ReadTextFile(file, text);
+        for (const Value& e : ReadTrace(text))
+            if (match(e)) return true;
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+TEST(Window, RealKeysAndClicksReachTheGameAndClosingTheWindowQuits) {
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+    if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
+    TempDir dir;
+
+    // Xvfb picks a free display and writes its number to the pipe once it accepts clients.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    Child xvfb;
+    ASSERT_TRUE(xvfb.Start(
+        {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
+        {}, dir.File("xvfb.log")));
+    close(ready[1]);
+    char number[16] = {};
+    ssize_t got = read(ready[0], number, sizeof number - 1);
+    close(ready[0]);
+    ASSERT_GT(got, 0) << "Xvfb did not start";
+    std::string display = ":" + std::to_string(std::atoi(number));
+
+    std::string trace = dir.File("trace.jsonl");
+    Child game;
+    ASSERT_TRUE(game.Start({GameExecutable(), "--windowed", "--scenes", SourcePath("scenes/demo"), "--trace",
+                            trace, "--data-dir", dir.File("data")},
+                           {"DISPLAY=" + display}, dir.File("game.log")));
+    std::string env = "DISPLAY=" + display + " timeout 20 ";
+    std::string id = Capture(env + "xdotool search --sync --name '^Tanker Run$' 2>/dev/null | head -n 1");
+    ASSERT_FALSE(id.empty()) << "no game window appeared";
+    unsigned long window = std::stoul(id);
+    ASSERT_TRUE(WaitForTrace(trace, 20, [](const Value& e) { return Str(e, "kind") == "scene"; }));
+
+    std::string w = std::to_string(window);
+    ASSERT_EQ(std::system((env + "xdotool windowfocus --sync " + w + " key w").c_str()), 0);
+    EXPECT_TRUE(WaitForTrace(trace, 20, [](const Value& e) {
+        return Str(e, "kind") == "store" && Str(e, "key") == "demoPings" && Num(e, "value") == 1;
+    })) << "the W key pings the beacon";
+    ASSERT_EQ(std::system((env + "xdotool mousemove --window " + w + " 512 288 click 1").c_str()), 0);
+    EXPECT_TRUE(WaitForTrace(trace, 20, [](const Value& e) {
+        return Str(e, "kind") == "log" &&
+               Str(e, "message").find("pointer press at (512, 288)") != std::string::npos;
+    })) << "the click reaches the game at the middle of the reference screen";
+
+    ASSERT_TRUE(AskWindowToClose(display, window));
+    int exitCode = -1;
+    ASSERT_TRUE(game.Wait(20, exitCode)) << "the game did not quit when its window was closed";
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(WaitForTrace(
+        trace, 1, [](const Value& e) { return Str(e, "message") == "The window was closed; quitting"; }));
+}
+
+TEST(Window, WithoutADisplayPlaySaysSoInOneLineAndNamesTheOtherCommands) {
+    TempDir dir;
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Quote(GameExecutable()) +
+                      " --scenes " + Quote(SourcePath("scenes/demo")) + " --data-dir " +
+                      Quote(dir.File("d")) + " 2>" + Quote(dir.File("err.txt"));
+    int status = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3);
+    std::string err;
+    ReadTextFile(dir.File("err.txt"), err);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("no display"), std::string::npos) << err;
+    EXPECT_NE(err.find("--headless --trace -"), std::string::npos) << err;
+    EXPECT_NE(err.find("--screenshot-at"), std::string::npos) << err;
+}
+
+} // namespace
+} // namespace tk
