@@ -13,7 +13,8 @@ struct FieldTraits<AnimatorTransition> {
     static std::string Name() { return "animator transition"; }
     static void Check(const Value& v, const FieldCheck& c) {
         if (!v.isObject()) {
-            c.Error(std::string("expected a transition {\"to\", \"parameter\"}, found ") + Value::KindName(v.kind()));
+            c.Error(std::string("expected a transition {\"to\", \"parameter\"}, found ") +
+                    Value::KindName(v.kind()));
             return;
         }
         for (const auto& [key, member] : v.members()) {
@@ -150,8 +151,10 @@ TK_COMPONENT(Animator) {
         std::vector<std::string> triggers = Names(fields, "triggers");
         std::vector<std::string> bools = Names(fields, "bools");
         auto def = fields.find("defaultState");
-        if (def != fields.end() && !def->second->asString().empty() && !Contains(states, def->second->asString()))
-            report("defaultState", "\"" + def->second->asString() + "\" is not one of the animator's states", false);
+        if (def != fields.end() && !def->second->asString().empty() &&
+            !Contains(states, def->second->asString()))
+            report("defaultState", "\"" + def->second->asString() + "\" is not one of the animator's states",
+                   false);
         auto list = fields.find("transitions");
         if (list == fields.end()) return;
         const auto& items = list->second->items();

@@ -25,11 +25,11 @@ struct AnimatorTransition {
 
 class Animator : public Component {
 public:
-    std::string defaultState;                     ///< the state it starts in
-    std::vector<std::string> states;              ///< the states Play and transitions may name
-    std::vector<std::string> triggers;            ///< declared trigger parameters
-    std::vector<std::string> bools;               ///< declared boolean parameters
-    std::vector<AnimatorTransition> transitions;  ///< tested in order, at most one per frame
+    std::string defaultState;                    ///< the state it starts in
+    std::vector<std::string> states;             ///< the states Play and transitions may name
+    std::vector<std::string> triggers;           ///< declared trigger parameters
+    std::vector<std::string> bools;              ///< declared boolean parameters
+    std::vector<AnimatorTransition> transitions; ///< tested in order, at most one per frame
 
     /// Enters `state` now (again if it is the current one). Unknown states are refused with a
     /// warning. While disabled the state is entered when the animator is enabled again.

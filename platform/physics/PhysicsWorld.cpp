@@ -87,8 +87,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         b2WorldManifold wm;
         contact->GetWorldManifold(&wm);
         b2Vec2 p = contact->GetManifold()->pointCount > 0 ? wm.points[0] : fa->GetBody()->GetWorldCenter();
-        b2Vec2 rel =
-            fb->GetBody()->GetLinearVelocityFromWorldPoint(p) - fa->GetBody()->GetLinearVelocityFromWorldPoint(p);
+        b2Vec2 rel = fb->GetBody()->GetLinearVelocityFromWorldPoint(p) -
+                     fa->GetBody()->GetLinearVelocityFromWorldPoint(p);
         collisions.push_back({a->id(), b->id(), a->m_rt.serial, b->m_rt.serial, {rel.x, 0, rel.y}});
     }
 
@@ -334,9 +334,9 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         querying = nullptr;
         auto byKey = [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; };
         std::sort(found.begin(), found.end(), byKey);
-        found.erase(
-            std::unique(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.key == y.key; }),
-            found.end());
+        found.erase(std::unique(found.begin(), found.end(),
+                                [](const auto& x, const auto& y) { return x.key == y.key; }),
+                    found.end());
 
         exits.clear();
         enters.clear();
@@ -416,7 +416,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
 
 // -------------------------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : m_impl(std::make_unique<Impl>(*this, engine)) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : m_impl(std::make_unique<Impl>(*this, engine)) {
+}
 
 PhysicsWorld::~PhysicsWorld() {
     // The Box2D world goes with the Impl; components that outlive it must not touch it.
@@ -439,8 +440,8 @@ void PhysicsWorld::FixedStep() {
 }
 
 size_t PhysicsWorld::bodyCount() const {
-    return static_cast<size_t>(
-        std::count_if(m_impl->bodies.begin(), m_impl->bodies.end(), [](Rigidbody* rb) { return rb->m_rt.active; }));
+    return static_cast<size_t>(std::count_if(m_impl->bodies.begin(), m_impl->bodies.end(),
+                                             [](Rigidbody* rb) { return rb->m_rt.active; }));
 }
 
 size_t PhysicsWorld::colliderCount() const {
@@ -540,7 +541,8 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     if (!c.inWorld()) return;
     uint32_t serial = c.m_rt.serial;
     // Leaving the world ends its pairs without an exit message.
-    std::erase_if(w.pairs, [serial](const TriggerPair& p) { return p.serialA == serial || p.serialB == serial; });
+    std::erase_if(w.pairs,
+                  [serial](const TriggerPair& p) { return p.serialA == serial || p.serialB == serial; });
     Rigidbody* rb = c.m_rt.rigidbody;
     w.Detach(c);
     if (rb && rb->m_rt.body) ApplyMass(*rb);

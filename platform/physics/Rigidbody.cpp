@@ -41,7 +41,8 @@ Vector3 Rigidbody::velocity() const {
 
 void Rigidbody::SetVelocity(Vector3 v) {
     if (!Finite(v)) {
-        log().Error("Rigidbody.SetVelocity on '" + gameObject().name + "': the velocity is not finite; ignored");
+        log().Error("Rigidbody.SetVelocity on '" + gameObject().name +
+                    "': the velocity is not finite; ignored");
         return;
     }
     if (isKinematic) return;

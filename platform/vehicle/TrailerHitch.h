@@ -18,14 +18,14 @@ class VehiclePhysics;
 
 class TrailerHitch : public Component {
 public:
-    Ref<Rigidbody> truck;                ///< the body pulling this trailer
-    Vector3 truckAnchor{0, 0, -2.5f};    ///< the hitch in the truck's own axes, world units
-    Vector3 anchor{0, 0, 3};             ///< the same point in the trailer's own axes
-    Vector3 axle{0, 0, -2};              ///< where the trailer's wheels touch, in its own axes
-    float maxAngle = 75;                 ///< swing either way from straight behind, degrees
-    float lateralGrip = 25;              ///< share of the axle's sideways speed taken per second
-    float maxLateralAcceleration = 15;   ///< grip limit at the axle, units/s²
-    float snapDistance = 1;              ///< a hitch further apart than this is set back together
+    Ref<Rigidbody> truck;              ///< the body pulling this trailer
+    Vector3 truckAnchor{0, 0, -2.5f};  ///< the hitch in the truck's own axes, world units
+    Vector3 anchor{0, 0, 3};           ///< the same point in the trailer's own axes
+    Vector3 axle{0, 0, -2};            ///< where the trailer's wheels touch, in its own axes
+    float maxAngle = 75;               ///< swing either way from straight behind, degrees
+    float lateralGrip = 25;            ///< share of the axle's sideways speed taken per second
+    float maxLateralAcceleration = 15; ///< grip limit at the axle, units/s²
+    float snapDistance = 1;            ///< a hitch further apart than this is set back together
 
     TrailerHitch() = default;
     TrailerHitch(const TrailerHitch&) = default; ///< fields only

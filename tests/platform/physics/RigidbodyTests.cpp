@@ -182,7 +182,8 @@ TEST(Rigidbody, CollisionEnterCarriesTheOtherColliderItsBodyAndTheRelativeVeloci
     EXPECT_TRUE(truckLog.events.empty()) << "messages go to the colliders' objects";
     EXPECT_EQ(wallLog.collisionBodies[0], "Truck") << "Collision::gameObject is the body's object";
     EXPECT_EQ(wallLog.collisions[0].rigidbody, &rb);
-    EXPECT_NEAR(wallLog.collisions[0].relativeVelocity.x, 6, 1e-3) << "the truck's velocity, seen by the wall";
+    EXPECT_NEAR(wallLog.collisions[0].relativeVelocity.x, 6, 1e-3)
+        << "the truck's velocity, seen by the wall";
     EXPECT_EQ(bumperLog.collisions[0].rigidbody, nullptr);
     EXPECT_NEAR(bumperLog.collisions[0].relativeVelocity.x, -6, 1e-3);
     EXPECT_EQ(bumperLog.collisionBodies[0], "Wall");
@@ -295,8 +296,9 @@ TEST(Rigidbody, SceneFilesWithImpossibleValuesAreRefusedWhereTheyAre) {
     };
     for (const BadField& c : cases) {
         test::TempDir dir;
-        std::string file = dir.Write("scene.json", std::string(R"({"objects": [{"id": "a", "components": [{"type": ")") +
-                                                       c.type + R"(", "fields": )" + c.fields + "}]}]}");
+        std::string file =
+            dir.Write("scene.json", std::string(R"({"objects": [{"id": "a", "components": [{"type": ")") +
+                                        c.type + R"(", "fields": )" + c.fields + "}]}]}");
         std::vector<SceneProblem> problems = CheckSceneFile(file, dir.File("prefabs"));
         ASSERT_EQ(problems.size(), 1u) << c.fields;
         EXPECT_EQ(problems[0].ToString(), file + ": objects[0].components[0]." + c.expected);

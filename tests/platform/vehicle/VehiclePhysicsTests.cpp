@@ -42,7 +42,9 @@ struct Rig {
     [[nodiscard]] float Side() const {
         return Vector3::Dot(body->velocity(), plane::Right(plane::Yaw(truck.transform().rotation())));
     }
-    [[nodiscard]] float Gap() const { return Vector3::Distance(hitch->TruckHitchPoint(), hitch->TrailerHitchPoint()); }
+    [[nodiscard]] float Gap() const {
+        return Vector3::Distance(hitch->TruckHitchPoint(), hitch->TrailerHitchPoint());
+    }
     // Drives at full throttle until the truck does `speed` (or 30 s pass).
     void RunUpTo(PhysicsTest& t, float speed) {
         vehicle->SetAccelerator(1);
