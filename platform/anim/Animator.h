@@ -36,6 +36,7 @@ public:
     void Play(const std::string& state);
     /// Sets a trigger parameter; it stays set until a transition consumes it (or ResetTrigger).
     void SetTrigger(const std::string& name);
+    /// Clears a trigger parameter that no transition has taken yet.
     void ResetTrigger(const std::string& name);
     /// Sets a boolean parameter.
     void SetBool(const std::string& name, bool value);
@@ -48,8 +49,11 @@ public:
     /// How many times a state was entered (Play or a transition), for tests.
     [[nodiscard]] int stateChanges() const { return m_rt.changes; }
 
+    /// Starts in `defaultState`.
     void Awake() override;
+    /// Enters a state that Play asked for while the animator was disabled.
     void OnEnable() override;
+    /// Fires the first transition whose parameter holds.
     void Update() override;
 
 private:

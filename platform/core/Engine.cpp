@@ -47,29 +47,31 @@ Engine::~Engine() {
 // ---------------------------------------------------------------------------------------------
 // The frame
 
+// Services are walked by index: a hook, or game code it runs (trigger messages), may create another
+// service, which grows the list under the walk.
 void Engine::Tick(double realSeconds) {
     m_time.BeginFrame(realSeconds);
     m_input.BeginFrame();
-    for (auto& [type, s] : m_services)
-        s->BeginFrame();
+    for (size_t i = 0; i < m_services.size(); ++i)
+        m_services[i].second->BeginFrame();
     FlushStarts();
     while (m_time.NextFixedStep()) {
         m_time.EnterFixedStep();
         RunList(kFixed);
-        for (auto& [type, s] : m_services)
-            s->FixedStep();
+        for (size_t i = 0; i < m_services.size(); ++i)
+            m_services[i].second->FixedStep();
         m_time.LeaveFixedStep();
         FlushStarts();
     }
     RunList(kUpdate);
     m_scheduler.RunDue();
     RunList(kLate);
-    for (auto& [type, s] : m_services)
-        s->Render();
+    for (size_t i = 0; i < m_services.size(); ++i)
+        m_services[i].second->Render();
     FlushDestroys();
     if (auto pending = m_scenes.pendingLoad()) PerformSceneLoad(*pending);
-    for (auto& [type, s] : m_services)
-        s->EndFrame();
+    for (size_t i = 0; i < m_services.size(); ++i)
+        m_services[i].second->EndFrame();
     if (m_listsDirty) CompactLists();
 }
 
@@ -531,8 +533,8 @@ void Engine::LoadSceneNow(int buildIndex) {
 void Engine::PerformSceneLoad(int buildIndex) {
     m_scenes.m_pending.reset();
     FlushDestroys();
-    for (auto& [type, s] : m_services)
-        s->SceneUnloading();
+    for (size_t i = 0; i < m_services.size(); ++i)
+        m_services[i].second->SceneUnloading();
 
     std::vector<GameObject*> roots;
     for (const auto& o : m_objects)
@@ -575,8 +577,8 @@ void Engine::PerformSceneLoad(int buildIndex) {
         RefreshHierarchy(*r, true, changed);
         if (r->m_activeInHierarchy) Activate(*r);
     }
-    for (auto& [type, s] : m_services)
-        s->SceneLoaded();
+    for (size_t i = 0; i < m_services.size(); ++i)
+        m_services[i].second->SceneLoaded();
     if (m_trace.enabled()) m_trace.Emit("scene", {{"index", int64_t{buildIndex}}, {"name", name}});
 }
 

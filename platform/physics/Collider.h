@@ -43,7 +43,9 @@ public:
     /// The shape in the object's plane frame for the object's `lossyScale`.
     [[nodiscard]] virtual PlaneShape Shape(Vector3 lossyScale) const = 0;
 
+    /// Joins the world (the nearest enabled Rigidbody above, or a static body of its own).
     void OnEnable() override;
+    /// Leaves the world; its contact pairs end without exit messages.
     void OnDisable() override;
 
 private:

@@ -66,10 +66,14 @@ public:
     [[nodiscard]] Vector3 worldCenterOfMass() const;
     /// Moment of inertia about the centre of mass, mass units * world units²; 0 out of the world.
     [[nodiscard]] float inertia() const;
+    /// True while Box2D lets the body rest (it wakes when pushed or given a velocity).
     [[nodiscard]] bool IsSleeping() const;
     void WakeUp();
 
+    /// Creates (or re-enables) the body at the transform's pose and takes in the colliders below.
     void OnEnable() override;
+    /// Takes the body out of the simulation; colliders that stay active join the next body up or
+    /// become static.
     void OnDisable() override;
 
     /// The Box2D body while the component is in the world (platform code only: joints).

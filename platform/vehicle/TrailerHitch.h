@@ -39,8 +39,11 @@ public:
     [[nodiscard]] Vector3 TruckHitchPoint() const;
     [[nodiscard]] Vector3 TrailerHitchPoint() const;
 
+    /// Hitches to `truck` (a missing truck is reported once, by the field's name).
     void OnEnable() override;
+    /// Unhitches; no joint is left behind.
     void OnDisable() override;
+    /// Hitches again if needed, sets a far-off trailer back onto its hitch, and grips at the axle.
     void FixedUpdate() override;
 
 private:

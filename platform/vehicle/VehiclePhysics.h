@@ -51,6 +51,7 @@ public:
     /// Pitch input, -1..1 (clamped). Kept for air control; a truck on the ground ignores it.
     void SetPitch(float value);
 
+    /// The inputs as last set (after clamping).
     [[nodiscard]] float accelerator() const { return m_accelerator; }
     [[nodiscard]] float brake() const { return m_brake; }
     [[nodiscard]] float steering() const { return m_steering; }
@@ -60,11 +61,14 @@ public:
     /// Signed speed along the truck's heading, units/s (negative in reverse).
     [[nodiscard]] float forwardSpeed() const;
 
-    /// Hitches a trailer (TrailerHitch calls these).
+    /// Registers a trailer that the engine pulls and that brakes with the truck (TrailerHitch calls it).
     void AddTrailer(TrailerHitch& hitch);
+    /// Forgets a trailer (TrailerHitch calls it when it unhitches).
     void RemoveTrailer(TrailerHitch& hitch);
 
+    /// Reports a missing Rigidbody once.
     void Start() override;
+    /// Drives the body for this physics step; does nothing while the body is kinematic.
     void FixedUpdate() override;
 
 private:

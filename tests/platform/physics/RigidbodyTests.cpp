@@ -32,6 +32,29 @@ TEST(Rigidbody, VelocityMovesTheObjectInThePlaneAndLeavesItsHeight) {
     EXPECT_FLOAT_EQ(rb.velocity().y, 0);
 }
 
+TEST(Rigidbody, SettingPositionOrRotationMovesTheBodyThereAndItGoesOnFromThere) {
+    PhysicsTest t;
+    GameObject& o = t.Object("Box", {});
+    Rigidbody& rb = t.Body(o);
+    t.Box(o, {1, 1, 2});
+    rb.SetVelocity({0, 0, 2});
+    t.Steps(10);
+    rb.SetPosition({5, 1, 0});
+    rb.SetRotation(Quaternion::Euler(0, 90, 0));
+    t.StepSeconds(1);
+    Vector3 p = o.transform().position();
+    EXPECT_NEAR(p.x, 5, 1e-3);
+    EXPECT_NEAR(p.z, 2, 1e-3) << "velocity kept through the move";
+    EXPECT_GT(o.transform().forward().x, 0.999f) << "the body took the new heading";
+    // The same through the transform, as game code moves objects.
+    o.transform().SetPosition({-3, 1, 0});
+    o.transform().SetEulerAngles({0, 180, 0});
+    t.StepSeconds(1);
+    EXPECT_NEAR(o.transform().position().x, -3, 1e-3);
+    EXPECT_NEAR(o.transform().position().z, 2, 1e-3);
+    EXPECT_LT(o.transform().forward().z, -0.999f);
+}
+
 TEST(Rigidbody, ThePlaneHeadingFollowsTheBodyAndTheTiltStays) {
     PhysicsTest t;
     GameObject& o = t.Object("Truck", {});
