@@ -57,6 +57,8 @@ public:
     /// Enables or disables the component; OnEnable / OnDisable follow at once on an active object.
     void SetEnabled(bool enabled);
     [[nodiscard]] bool isActiveAndEnabled() const { return m_enabled && m_gameObject->activeInHierarchy(); }
+    /// True once Destroy was called on the component or its object (it goes at the frame's end).
+    [[nodiscard]] bool isDestroying() const { return m_destroying || m_gameObject->isDestroying(); }
     [[nodiscard]] const TypeInfo* type() const { return m_type; }
     /// The registered type name ("GameManager"), for logs and traces.
     [[nodiscard]] std::string_view TypeName() const;

@@ -1,0 +1,76 @@
+#pragma once
+// Base of the colliders: one shape in the ground plane (x-z) on an object. It becomes part of the
+// nearest enabled Rigidbody on its object or above it (a compound body); with none above it, it is
+// static and follows its transform. A trigger (isTrigger) reports overlaps instead of colliding.
+
+#include <cstdint>
+
+#include "platform/core/Component.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Vector3.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace tk {
+
+class PhysicsWorld;
+class Rigidbody;
+
+/// A collider's shape in its object's own plane frame (x right, y meaning z forward), scaled.
+struct PlaneShape {
+    enum class Kind { Circle, Box, Capsule };
+    Kind kind = Kind::Circle;
+    Vector2 centre;      ///< world units from the object's origin, along its x and z
+    Vector2 halfExtents; ///< Box: half width and length; Capsule: the core segment's half extents
+    float radius = 0;    ///< Circle and Capsule
+    bool operator==(const PlaneShape&) const = default;
+};
+
+class Collider : public Component {
+public:
+    bool isTrigger = false; ///< reports OnTriggerEnter/Stay/Exit instead of colliding
+    Vector3 center;         ///< offset of the shape in the object's own axes, before its scale
+
+    Collider() = default;
+    Collider(const Collider&) = default; ///< fields only; the copy joins the world on its own
+    ~Collider() override;
+
+    /// The body this collider is part of, or null when it is static or not in the world.
+    [[nodiscard]] Rigidbody* attachedRigidbody() const { return m_rt.rigidbody; }
+    /// True while the collider takes part in the simulation (enabled on an active object).
+    [[nodiscard]] bool inWorld() const { return m_rt.serial != 0; }
+    /// The shape in the object's plane frame for the object's `lossyScale`.
+    [[nodiscard]] virtual PlaneShape Shape(Vector3 lossyScale) const = 0;
+
+    /// Joins the world (the nearest enabled Rigidbody above, or a static body of its own).
+    void OnEnable() override;
+    /// Leaves the world; its contact pairs end without exit messages.
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+    // Simulation state, owned by the world. A copy starts without any.
+    struct Runtime {
+        Runtime() = default;
+        Runtime(const Runtime&) {}
+        Runtime& operator=(const Runtime&) = delete;
+        PhysicsWorld* world = nullptr;
+        b2Body* body = nullptr; ///< the Rigidbody's body, or the collider's own static body
+        b2Fixture* fixture = nullptr;
+        Rigidbody* rigidbody = nullptr;
+        uint32_t serial = 0; ///< 0 while out of the world; orders contact pairs
+        size_t index = 0;    ///< place in the world's list
+        // What the fixture was built from, to rebuild it when a field or the pose under the body changes.
+        PlaneShape shape;
+        bool trigger = false;
+        Vector3 localPosition;
+        Quaternion localRotation;
+        // Last world pose given to a static body.
+        Vector3 position;
+        Quaternion rotation;
+    };
+    Runtime m_rt;
+};
+
+} // namespace tk

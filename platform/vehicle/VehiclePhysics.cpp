@@ -1,0 +1,189 @@
+#include "platform/vehicle/VehiclePhysics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflect.h"
+#include "platform/physics/PlaneMath.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/TrailerHitch.h"
+
+namespace tk {
+
+namespace {
+
+constexpr float kDegToRad = 0.017453292519943f;
+// Slower than this (units/s) the truck counts as standing: the brake turns into reverse and the
+// accelerator into forward drive.
+constexpr float kStandstill = 0.3f;
+
+float Clamped(float value, float lo, float hi) {
+    return std::isfinite(value) ? std::clamp(value, lo, hi) : 0.0f;
+}
+
+float Fade(float headroom, float band) {
+    return band > 0 ? std::clamp(headroom / band, 0.0f, 1.0f) : (headroom > 0 ? 1.0f : 0.0f);
+}
+
+} // namespace
+
+void VehiclePhysics::SetAccelerator(float value) {
+    m_accelerator = Clamped(value, 0, 1);
+}
+void VehiclePhysics::SetBrake(float value) {
+    m_brake = Clamped(value, 0, 1);
+}
+void VehiclePhysics::SetSteering(float value) {
+    m_steering = Clamped(value, -1, 1);
+}
+void VehiclePhysics::SetHandBrake(float value) {
+    m_handBrake = Clamped(value, 0, 1);
+}
+void VehiclePhysics::SetYaw(float value) {
+    m_yaw = Clamped(value, -1, 1);
+}
+void VehiclePhysics::SetPitch(float value) {
+    m_pitch = Clamped(value, -1, 1);
+}
+
+Rigidbody* VehiclePhysics::Body() const {
+    return GetComponent<Rigidbody>().get();
+}
+
+float VehiclePhysics::forwardSpeed() const {
+    Rigidbody* rb = Body();
+    if (!rb) return 0;
+    return Vector3::Dot(rb->velocity(), plane::Forward(plane::Yaw(transform().rotation())));
+}
+
+void VehiclePhysics::AddTrailer(TrailerHitch& hitch) {
+    for (const Ref<TrailerHitch>& t : m_rt.trailers)
+        if (t.get() == &hitch) return;
+    m_rt.trailers.emplace_back(&hitch);
+}
+
+void VehiclePhysics::RemoveTrailer(TrailerHitch& hitch) {
+    std::erase_if(m_rt.trailers, [&hitch](const Ref<TrailerHitch>& t) { return !t || t.get() == &hitch; });
+}
+
+void VehiclePhysics::Start() {
+    if (!Body())
+        log().Error("VehiclePhysics on '" + gameObject().name +
+                    "' needs a Rigidbody on the same object; it drives nothing");
+}
+
+float VehiclePhysics::Resistance(float speed) const {
+    // Rolling resistance eases in over the last half unit per second so that it never holds a truck.
+    return rollingResistance * std::min(1.0f, speed / 0.5f) + airResistance * speed * speed;
+}
+
+float VehiclePhysics::SlowDown(float along, float against, float dt) {
+    float stop = against * dt;
+    return std::fabs(along) <= stop ? 0.0f : along - std::copysign(stop, along);
+}
+
+void VehiclePhysics::FixedUpdate() {
+    Rigidbody* rb = Body();
+    if (!rb || rb->isKinematic) { // frozen by a station: no driving
+        m_rt.turnRate = 0;
+        return;
+    }
+    float dt = time().deltaTime();
+    float heading = plane::Yaw(transform().rotation());
+    Vector3 forward = plane::Forward(heading);
+    Vector3 right = plane::Right(heading);
+    Vector3 v = rb->velocity();
+    float along = Vector3::Dot(v, forward);
+    float side = Vector3::Dot(v, right);
+    float speed = std::fabs(along);
+
+    // Trailers that roll behind: the engine pulls their mass too, through the hitch.
+    float truckMass = std::max(rb->mass, 1e-3f);
+    float rigMass = truckMass;
+    for (const Ref<TrailerHitch>& hitch : m_rt.trailers) {
+        TrailerHitch* h = hitch.get();
+        Rigidbody* trailer = h ? h->trailerBody() : nullptr;
+        if (h && h->isActiveAndEnabled() && h->hitched() && trailer && !trailer->isKinematic)
+            rigMass += std::max(trailer->mass, 0.0f);
+    }
+
+    // Along the heading: the engine's pull, and the brakes and resistance, which may stop the truck
+    // within a step but never turn it round.
+    float top = boost ? boostTopSpeed : topSpeed;
+    float pull = boost ? boostAcceleration : engineAcceleration;
+    float drive = 0;
+    float brakes = m_handBrake * handBrakeDeceleration;
+    if (m_accelerator > 0) {
+        if (along < -kStandstill)
+            brakes += m_accelerator * brakeDeceleration; // the accelerator brakes a reversing truck
+        else
+            drive += m_accelerator * pull * Fade(top - along, powerFade);
+    }
+    if (m_brake > 0) {
+        if (along > kStandstill)
+            brakes += m_brake * brakeDeceleration;
+        else if (m_accelerator <= 0)
+            drive -= m_brake * reverseAcceleration * Fade(reverseTopSpeed + along, powerFade);
+    }
+    float nextAlong = SlowDown(along + drive * (rigMass / truckMass) * dt, Resistance(speed) + brakes, dt);
+
+    // Across the heading: the tyres take most of the sideways speed each step, up to their grip.
+    float loose = 1 - (1 - handBrakeGrip) * m_handBrake;
+    float gripShare = std::min(1.0f, lateralGrip * dt) * loose;
+    float gripLimit = 1.5f * maxLateralAcceleration * dt * loose;
+    float nextSide = side - std::clamp(side * gripShare, -gripLimit, gripLimit);
+
+    // Turning: the rate a bicycle with this wheel base and lock would turn at this speed, within the
+    // grip, followed with a little lag. A standing truck does not turn; the hand brake swings the
+    // tail out.
+    float lockShare = std::clamp(speed / std::max(topSpeed, 1.0f), 0.0f, 1.0f);
+    float lock = (maxSteerAngle + (minSteerAngle - maxSteerAngle) * lockShare) * kDegToRad;
+    float turnRate = nextAlong * std::tan(m_steering * lock) / std::max(wheelBase, 0.1f);
+    float gripRate = maxLateralAcceleration / std::max(std::fabs(nextAlong), 0.1f);
+    turnRate = std::clamp(turnRate, -gripRate, gripRate) * (1 + 0.5f * m_handBrake);
+    m_rt.turnRate += (turnRate - m_rt.turnRate) * std::min(1.0f, steerResponse * dt);
+
+    rb->SetVelocity(forward * nextAlong + right * nextSide + Vector3{0, v.y, 0});
+    rb->SetAngularVelocity({0, m_rt.turnRate, 0});
+
+    // Trailers brake and roll against the road like the truck; they are pulled through the hitch.
+    for (const Ref<TrailerHitch>& hitch : m_rt.trailers) {
+        TrailerHitch* h = hitch.get();
+        Rigidbody* trailer = h ? h->trailerBody() : nullptr;
+        if (!h || !h->isActiveAndEnabled() || !h->hitched() || !trailer || trailer->isKinematic) continue;
+        Vector3 tv = trailer->velocity();
+        Vector3 tf = plane::Forward(plane::Yaw(trailer->rotation()));
+        float trailerAlong = Vector3::Dot(tv, tf);
+        float slowed = SlowDown(trailerAlong, Resistance(std::fabs(trailerAlong)) + brakes, dt);
+        trailer->SetVelocity(tv + tf * (slowed - trailerAlong));
+    }
+}
+
+TK_COMPONENT(VehiclePhysics) {
+    r.field("topSpeed", &VehiclePhysics::topSpeed);
+    r.field("boostTopSpeed", &VehiclePhysics::boostTopSpeed);
+    r.field("reverseTopSpeed", &VehiclePhysics::reverseTopSpeed);
+    r.field("engineAcceleration", &VehiclePhysics::engineAcceleration);
+    r.field("boostAcceleration", &VehiclePhysics::boostAcceleration);
+    r.field("reverseAcceleration", &VehiclePhysics::reverseAcceleration);
+    r.field("powerFade", &VehiclePhysics::powerFade);
+    r.field("brakeDeceleration", &VehiclePhysics::brakeDeceleration);
+    r.field("handBrakeDeceleration", &VehiclePhysics::handBrakeDeceleration);
+    r.field("rollingResistance", &VehiclePhysics::rollingResistance);
+    r.field("airResistance", &VehiclePhysics::airResistance);
+    r.field("wheelBase", &VehiclePhysics::wheelBase);
+    r.field("maxSteerAngle", &VehiclePhysics::maxSteerAngle);
+    r.field("minSteerAngle", &VehiclePhysics::minSteerAngle);
+    r.field("maxLateralAcceleration", &VehiclePhysics::maxLateralAcceleration);
+    r.field("lateralGrip", &VehiclePhysics::lateralGrip);
+    r.field("steerResponse", &VehiclePhysics::steerResponse);
+    r.field("handBrakeGrip", &VehiclePhysics::handBrakeGrip);
+    r.field("boost", &VehiclePhysics::boost);
+    r.op("SetAccelerator", &VehiclePhysics::SetAccelerator);
+    r.op("SetBrake", &VehiclePhysics::SetBrake);
+    r.op("SetSteering", &VehiclePhysics::SetSteering);
+    r.op("SetHandBrake", &VehiclePhysics::SetHandBrake);
+}
+
+} // namespace tk

@@ -1,0 +1,99 @@
+#pragma once
+// Drives a truck's Rigidbody (on the same object) from normalised inputs as a top-down heavy truck:
+// engine pull that fades toward the top speed, brakes, rolling and air resistance, steering whose
+// lock narrows with speed and that turns only a moving truck, and tyre grip that stops sideways
+// sliding. Trailers hitched to the truck (TrailerHitch) are pulled and braked with it.
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace tk {
+
+class Rigidbody;
+class TrailerHitch;
+
+class VehiclePhysics : public Component {
+public:
+    // Tuning; world units, seconds, degrees.
+    float topSpeed = 25;              ///< forward, units/s
+    float boostTopSpeed = 30;         ///< forward while `boost` is held
+    float reverseTopSpeed = 6;        ///< backward
+    float engineAcceleration = 4;     ///< pull at low speed, units/s²
+    float boostAcceleration = 5.5f;   ///< pull at low speed while boosting
+    float reverseAcceleration = 2.5f; ///< pull in reverse
+    float powerFade = 2;              ///< the pull fades to 0 over this many units/s below the top speed
+    float brakeDeceleration = 9;      ///< full brake, units/s²
+    float handBrakeDeceleration = 6;  ///< full hand brake
+    float rollingResistance = 0.3f;   ///< units/s², always against the motion
+    float airResistance = 0.0008f;    ///< times speed², units/s² per (unit/s)²
+    float wheelBase = 4.5f;           ///< front to rear axle, units
+    float maxSteerAngle = 30;         ///< wheel lock at standstill, degrees
+    float minSteerAngle = 6;          ///< wheel lock at top speed, degrees
+    float maxLateralAcceleration = 6; ///< the grip limit of a turn, units/s²
+    float lateralGrip = 10;           ///< share of sideways speed the tyres take per second
+    float steerResponse = 5;          ///< how fast the turn follows the wheel, 1/s
+    float handBrakeGrip = 0.3f;       ///< share of grip left at full hand brake
+
+    bool boost = false; ///< boost held: a higher top speed and a stronger pull
+
+    /// Accelerator, 0..1 (clamped).
+    void SetAccelerator(float value);
+    /// Brake, 0..1 (clamped). Held at a standstill with no accelerator it drives backward.
+    void SetBrake(float value);
+    /// Steering, -1 (full left) .. 1 (full right) (clamped).
+    void SetSteering(float value);
+    /// Hand brake, 0..1 (clamped): brakes and loosens the grip, for sliding turns.
+    void SetHandBrake(float value);
+    /// Yaw input, -1..1 (clamped). Kept for air control; a truck on the ground ignores it.
+    void SetYaw(float value);
+    /// Pitch input, -1..1 (clamped). Kept for air control; a truck on the ground ignores it.
+    void SetPitch(float value);
+
+    /// The inputs as last set (after clamping).
+    [[nodiscard]] float accelerator() const { return m_accelerator; }
+    [[nodiscard]] float brake() const { return m_brake; }
+    [[nodiscard]] float steering() const { return m_steering; }
+    [[nodiscard]] float handBrake() const { return m_handBrake; }
+    [[nodiscard]] float yaw() const { return m_yaw; }
+    [[nodiscard]] float pitch() const { return m_pitch; }
+    /// Signed speed along the truck's heading, units/s (negative in reverse).
+    [[nodiscard]] float forwardSpeed() const;
+
+    /// Registers a trailer that the engine pulls and that brakes with the truck (TrailerHitch calls it).
+    void AddTrailer(TrailerHitch& hitch);
+    /// Forgets a trailer (TrailerHitch calls it when it unhitches).
+    void RemoveTrailer(TrailerHitch& hitch);
+
+    /// Reports a missing Rigidbody once.
+    void Start() override;
+    /// Drives the body for this physics step; does nothing while the body is kinematic.
+    void FixedUpdate() override;
+
+private:
+    [[nodiscard]] Rigidbody* Body() const;
+    [[nodiscard]] float Resistance(float speed) const;
+    /// Slows `along` (units/s) by `against` * dt (units/s²) without turning it round.
+    [[nodiscard]] static float SlowDown(float along, float against, float dt);
+
+    // The hitched trailers (they register themselves) and the turn in progress; a copy of the truck
+    // starts without either.
+    struct Runtime {
+        Runtime() = default;
+        Runtime(const Runtime&) {}
+        Runtime& operator=(const Runtime&) = delete;
+        std::vector<Ref<TrailerHitch>> trailers;
+        float turnRate = 0; ///< radians per second about world y
+    };
+
+    float m_accelerator = 0;
+    float m_brake = 0;
+    float m_steering = 0;
+    float m_handBrake = 0;
+    float m_yaw = 0;
+    float m_pitch = 0;
+    Runtime m_rt;
+};
+
+} // namespace tk

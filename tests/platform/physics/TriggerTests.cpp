@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include "support/PhysicsFixture.h"
+
+namespace tk {
+namespace {
+
+using test::ContactLog;
+using test::PhysicsTest;
+
+// What one side of a pair is. Box2D by itself pairs only shapes of which one is on a dynamic body;
+// the world finds the others.
+enum class Side {
+    StaticTrigger,
+    StaticSolid,
+    DynamicTrigger,
+    DynamicSolid,
+    KinematicTrigger,
+    KinematicSolid,
+    TriggerOnChildOfDynamic, // a trigger volume on a child object of a moving body
+    SolidOfThatSameBody,     // a solid collider of the body the previous side belongs to
+};
+
+struct PairCase {
+    const char* name;
+    Side a, b;
+    bool reports;
+};
+
+// Builds side `s` at the origin as object `name`; `previous` is the object built for side a.
+GameObject& BuildSide(PhysicsTest& t, Side s, const char* name, GameObject* previous) {
+    switch (s) {
+    case Side::StaticTrigger:
+    case Side::StaticSolid: {
+        GameObject& o = t.Object(name, {});
+        t.Box(o, {2, 1, 2}, s == Side::StaticTrigger);
+        return o;
+    }
+    case Side::DynamicTrigger:
+    case Side::DynamicSolid:
+    case Side::KinematicTrigger:
+    case Side::KinematicSolid: {
+        GameObject& o = t.Object(name, {0.5f, 0, 0});
+        bool kinematic = s == Side::KinematicTrigger || s == Side::KinematicSolid;
+        t.Body(o, kinematic);
+        t.Ball(o, 0.5f, s == Side::DynamicTrigger || s == Side::KinematicTrigger);
+        return o;
+    }
+    case Side::TriggerOnChildOfDynamic: {
+        GameObject& truck = t.Object(std::string(name) + "Body", {0, 0, -3});
+        t.Body(truck);
+        t.Box(truck, {1, 1, 1});
+        GameObject& volume = t.Object(name, {0, 0, 0}, &truck);
+        t.Box(volume, {3, 1, 3}, true);
+        return volume;
+    }
+    case Side::SolidOfThatSameBody: {
+        GameObject* body = previous->transform().parent();
+        GameObject& o = t.Object(name, {0, 0, 0.5f}, body);
+        t.Box(o, {1, 1, 1});
+        return o;
+    }
+    }
+    return t.Make(name);
+}
+
+class TriggerPairKinds : public testing::TestWithParam<PairCase> {};
+
+TEST_P(TriggerPairKinds, ReportToBothSidesOrToNeither) {
+    const PairCase& c = GetParam();
+    PhysicsTest t;
+    GameObject& a = BuildSide(t, c.a, "A", nullptr);
+    GameObject& b = BuildSide(t, c.b, "B", &a);
+    ContactLog& logA = t.Log(a);
+    ContactLog& logB = t.Log(b);
+    t.Steps(4);
+    if (c.reports) {
+        EXPECT_EQ(logA.Count("enter B"), 1);
+        EXPECT_EQ(logB.Count("enter A"), 1);
+        EXPECT_EQ(logA.Count("stay B"), 3) << "a stay in every step after the enter";
+        EXPECT_EQ(logB.Count("stay A"), 3);
+        EXPECT_EQ(t.world().triggerPairCount(), 1u);
+    } else {
+        EXPECT_EQ(logA.CountPrefix("enter") + logA.CountPrefix("stay"), 0);
+        EXPECT_EQ(logB.CountPrefix("enter") + logB.CountPrefix("stay"), 0);
+        EXPECT_EQ(t.world().triggerPairCount(), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TriggerPairKinds,
+    testing::Values(
+        PairCase{"StaticTriggerDynamicSolid", Side::StaticTrigger, Side::DynamicSolid, true},
+        PairCase{"StaticTriggerKinematicSolid", Side::StaticTrigger, Side::KinematicSolid, true},
+        PairCase{"StaticTriggerDynamicTrigger", Side::StaticTrigger, Side::DynamicTrigger, true},
+        PairCase{"StaticTriggerKinematicTrigger", Side::StaticTrigger, Side::KinematicTrigger, true},
+        PairCase{"KinematicTriggerStaticSolid", Side::KinematicTrigger, Side::StaticSolid, true},
+        PairCase{"KinematicTriggerKinematicSolid", Side::KinematicTrigger, Side::KinematicSolid, true},
+        PairCase{"DynamicTriggerDynamicSolid", Side::DynamicTrigger, Side::DynamicSolid, true},
+        PairCase{"ChildTriggerOfMovingBodyStaticTrigger", Side::TriggerOnChildOfDynamic, Side::StaticTrigger,
+                 true},
+        PairCase{"ChildTriggerOfMovingBodyStaticSolid", Side::TriggerOnChildOfDynamic, Side::StaticSolid,
+                 true},
+        PairCase{"StaticTriggerStaticSolid", Side::StaticTrigger, Side::StaticSolid, false},
+        PairCase{"StaticTriggerStaticTrigger", Side::StaticTrigger, Side::StaticTrigger, false},
+        PairCase{"SolidsCollideButDoNotTrigger", Side::DynamicSolid, Side::StaticSolid, false},
+        PairCase{"TriggerAndSolidOfTheSameBody", Side::TriggerOnChildOfDynamic, Side::SolidOfThatSameBody,
+                 false}),
+    [](const testing::TestParamInfo<PairCase>& p) { return std::string(p.param.name); });
+
+// A station: a static trigger volume 4 x 4 centred at x = 10, with a recorder.
+struct StationScene {
+    explicit StationScene(PhysicsTest& t, Vector3 truckAt = {0, 0, 0}, float truckSpeed = 5)
+        : station(t.Object("Station", {10, 0, 0})), truck(t.Object("Truck", truckAt)) {
+        t.Box(station, {4, 1, 4}, true);
+        stationLog = &t.Log(station);
+        body = &t.Body(truck);
+        t.Box(truck, {1, 1, 2});
+        truckLog = &t.Log(truck);
+        body->SetVelocity({truckSpeed, 0, 0});
+    }
+    GameObject& station;
+    GameObject& truck;
+    Rigidbody* body;
+    ContactLog* stationLog;
+    ContactLog* truckLog;
+};
+
+TEST(Triggers, ABodyDrivingThroughGetsOneEnterAStayEveryStepInsideAndOneExit) {
+    PhysicsTest t;
+    StationScene s(t);
+    t.StepSeconds(4); // from x 0 to x 20 at 5 units per second
+    for (ContactLog* log : {s.stationLog, s.truckLog}) {
+        std::string other = log == s.stationLog ? "Truck" : "Station";
+        EXPECT_EQ(log->Count("enter " + other), 1);
+        EXPECT_EQ(log->Count("exit " + other), 1);
+        int enterStep = log->StepOf("enter " + other);
+        int exitStep = log->StepOf("exit " + other);
+        // The truck (0.5 wide each way) overlaps the volume (8..12) while its centre is in 7.5..12.5:
+        // 5 units at 0.1 per step.
+        EXPECT_NEAR(exitStep - enterStep, 50, 1);
+        EXPECT_EQ(log->Count("stay " + other), exitStep - enterStep - 1)
+            << "a stay every step between, none in the steps of the enter and the exit";
+        EXPECT_EQ(log->StepOf("stay " + other), enterStep + 1);
+    }
+    EXPECT_EQ(s.stationLog->events.front(), "enter Truck");
+    EXPECT_EQ(s.stationLog->events.back(), "exit Truck");
+}
+
+TEST(Triggers, EveryComponentOfTheObjectHearsIncludingDisabledOnes) {
+    PhysicsTest t;
+    StationScene s(t, {10, 0, 0}, 0);
+    ContactLog& second = t.Log(s.station);
+    ContactLog& disabled = t.Log(s.station);
+    disabled.SetEnabled(false);
+    t.Steps(2);
+    for (ContactLog* log : {s.stationLog, &second, &disabled}) {
+        EXPECT_EQ(log->Count("enter Truck"), 1);
+        EXPECT_EQ(log->Count("stay Truck"), 1);
+    }
+}
+
+TEST(Triggers, LeavingTheWorldSendsNoExitAndComingBackEntersAtTheNextStep) {
+    struct Way {
+        const char* name;
+        void (*leave)(StationScene&);
+        void (*back)(StationScene&);
+    };
+    const Way ways[] = {
+        {"truck deactivated", [](StationScene& s) { s.truck.SetActive(false); },
+         [](StationScene& s) { s.truck.SetActive(true); }},
+        {"station deactivated", [](StationScene& s) { s.station.SetActive(false); },
+         [](StationScene& s) { s.station.SetActive(true); }},
+        {"truck's collider disabled",
+         [](StationScene& s) { s.truck.GetComponent<Collider>()->SetEnabled(false); },
+         [](StationScene& s) { s.truck.GetComponent<Collider>()->SetEnabled(true); }},
+        {"station's collider disabled",
+         [](StationScene& s) { s.station.GetComponent<Collider>()->SetEnabled(false); },
+         [](StationScene& s) { s.station.GetComponent<Collider>()->SetEnabled(true); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        PhysicsTest t;
+        StationScene s(t, {10, 0, 0}, 0);
+        t.Steps(3);
+        way.leave(s);
+        t.Steps(3);
+        EXPECT_EQ(t.world().triggerPairCount(), 0u);
+        EXPECT_EQ(s.stationLog->CountPrefix("exit") + s.truckLog->CountPrefix("exit"), 0);
+        int staysBefore = s.stationLog->Count("stay Truck");
+        EXPECT_EQ(staysBefore, 2) << "no stay while away";
+        way.back(s);
+        EXPECT_EQ(s.stationLog->Count("enter Truck"), 1) << "not at once";
+        t.Steps(1);
+        EXPECT_EQ(s.stationLog->Count("enter Truck"), 2);
+        EXPECT_EQ(s.truckLog->Count("enter Station"), 2);
+        t.Steps(1);
+        EXPECT_EQ(s.stationLog->Count("stay Truck"), staysBefore + 1);
+    }
+}
+
+TEST(Triggers, ADestroyedObjectVanishesWithoutMessages) {
+    PhysicsTest t;
+    StationScene s(t, {10, 0, 0}, 0);
+    t.Steps(2);
+    size_t colliders = t.world().colliderCount();
+    t.engine.Destroy(s.truck);
+    t.Steps(3);
+    EXPECT_EQ(t.world().colliderCount(), colliders - 1);
+    EXPECT_EQ(t.world().bodyCount(), 0u);
+    EXPECT_EQ(t.world().triggerPairCount(), 0u);
+    EXPECT_EQ(s.stationLog->CountPrefix("exit"), 0);
+    EXPECT_EQ(s.stationLog->Count("stay Truck"), 2) << "the frame of the Destroy call still steps";
+}
+
+TEST(Triggers, FreezingATruckInsideAVolumeKeepsItStayingUntilItDrivesOut) {
+    PhysicsTest t;
+    StationScene s(t, {10, 0, 0}, 0);
+    t.Steps(2);
+    s.body->isKinematic = true; // kinematic against static: a pair Box2D never makes
+    t.Steps(10);
+    EXPECT_EQ(s.stationLog->Count("stay Truck"), 11);
+    s.body->isKinematic = false;
+    s.body->SetVelocity({10, 0, 0});
+    t.StepSeconds(1);
+    EXPECT_EQ(s.stationLog->Count("enter Truck"), 1);
+    EXPECT_EQ(s.stationLog->Count("exit Truck"), 1);
+}
+
+TEST(Triggers, AVolumeOnAMovingBodyFindsStaticVolumesOnItsWay) {
+    PhysicsTest t;
+    GameObject& truck = t.Object("Truck", {0, 0, 0});
+    Rigidbody& body = t.Body(truck);
+    t.Box(truck, {1, 1, 1});
+    GameObject& sight = t.Object("Sight", {0, 0, 0}, &truck);
+    t.Box(sight, {4, 1, 4}, true);
+    ContactLog& sightLog = t.Log(sight);
+    ContactLog* nodeLogs[3];
+    for (int i = 0; i < 3; ++i) {
+        GameObject& node = t.Object("Node" + std::to_string(i), {5.0f + 5.0f * i, 0, 1.5f});
+        t.Ball(node, 0.5f, true);
+        nodeLogs[i] = &t.Log(node);
+    }
+    body.SetVelocity({5, 0, 0});
+    t.StepSeconds(4);
+    EXPECT_EQ(sightLog.Count("enter Node0"), 1);
+    EXPECT_EQ(sightLog.Count("enter Node1"), 1);
+    EXPECT_EQ(sightLog.Count("enter Node2"), 1);
+    EXPECT_LT(sightLog.StepOf("enter Node0"), sightLog.StepOf("enter Node1"));
+    EXPECT_LT(sightLog.StepOf("enter Node1"), sightLog.StepOf("enter Node2"));
+    EXPECT_EQ(sightLog.Count("exit Node2"), 1);
+    for (ContactLog* n : nodeLogs) {
+        EXPECT_EQ(n->Count("enter Sight"), 1);
+        EXPECT_EQ(n->Count("enter Truck"), 0) << "the truck's own box passes beside the nodes";
+    }
+}
+
+TEST(Triggers, StaticVolumesFollowTheirTransformOntoASleepingBody) {
+    PhysicsTest t;
+    StationScene s(t, {0, 0, 0}, 0);
+    t.StepSeconds(2);
+    ASSERT_TRUE(s.body->IsSleeping());
+    s.station.transform().SetPosition({1, 0, 0});
+    t.Steps(1);
+    EXPECT_EQ(s.stationLog->Count("enter Truck"), 1);
+    s.station.transform().SetPosition({10, 0, 0});
+    t.Steps(1);
+    EXPECT_EQ(s.stationLog->Count("exit Truck"), 1);
+}
+
+TEST(Triggers, AKinematicBodySetIntoAVolumeEntersAtTheNextStep) {
+    PhysicsTest t;
+    StationScene s(t, {0, 0, 0}, 0);
+    s.body->isKinematic = true;
+    t.Steps(2);
+    s.truck.transform().SetPosition({10, 3, 0});
+    t.Steps(1);
+    EXPECT_EQ(s.stationLog->Count("enter Truck"), 1);
+    EXPECT_FLOAT_EQ(s.truck.transform().position().y, 3) << "height is the transform's";
+}
+
+// Deactivates the object of the other collider when a trigger enter arrives.
+class HideOnEnter : public Component {
+public:
+    void OnTriggerEnter(Collider& other) override { other.gameObject().SetActive(false); }
+};
+
+TEST(Triggers, AHandlerThatHidesTheOtherObjectStopsItsMessagesAtOnce) {
+    PhysicsTest t;
+    StationScene s(t, {10, 0, 0}, 0);
+    // The station's recorder hears first, then the hider hides the truck: the truck hears nothing.
+    s.station.AddComponent<HideOnEnter>();
+    t.Steps(3);
+    EXPECT_EQ(s.stationLog->Count("enter Truck"), 1);
+    EXPECT_TRUE(s.truckLog->events.empty());
+    EXPECT_FALSE(s.truck.activeSelf());
+    EXPECT_EQ(t.world().triggerPairCount(), 0u);
+    EXPECT_EQ(s.stationLog->CountPrefix("exit"), 0);
+}
+
+TEST(Triggers, NoStepNoMessagesWhileTimeStandsStill) {
+    PhysicsTest t;
+    StationScene s(t, {10, 0, 0}, 0);
+    t.Steps(2);
+    t.engine.time().SetTimeScale(0);
+    t.Steps(20);
+    EXPECT_EQ(s.stationLog->Count("stay Truck"), 1);
+    t.engine.time().SetTimeScale(1);
+    t.Steps(1);
+    EXPECT_EQ(s.stationLog->Count("stay Truck"), 2);
+}
+
+} // namespace
+} // namespace tk
