@@ -113,7 +113,7 @@ class Town:
 
     def markings(self):
         self.add("group", "LaneMarkings", "town", [0, 0, 0], [], local_id="markings")
-        dash, gap = 3, 5
+        dash, gap = 3, 6
         for line in ROAD_LINES:
             for a, b in ROAD_SEGMENTS:
                 # Dashes centred in the segment, keeping clear of the intersections.
@@ -177,7 +177,7 @@ class Town:
             {"type": "NavMeshObstacle", "fields": {"size": size}}])
         if roof:
             # A gable roof of two wedges meeting at a ridge along the longer side.
-            rh = min(w, d) * 0.35
+            rh = min(3.2, min(w, d) * 0.3)
             y = height / 2 + rh / 2
             if w >= d:
                 self.add("roof", "Roof", bid, [0, y, d / 4], [self.mesh("Wedge", [w + 0.4, rh, d / 2 + 0.2], roof)])
@@ -199,14 +199,18 @@ class Town:
 
     def block(self, x0, x1, z0, z1, outer):
         x0, x1, z0, z1 = x0 + INSET, x1 - INSET, z0 + INSET, z1 - INSET
-        for lx0, lx1, lz0, lz1 in self.lots(x0, x1, z0, z1, 23 if outer else 18, 3):
+        for lx0, lx1, lz0, lz1 in self.lots(x0, x1, z0, z1, 19 if outer else 18, 3):
             # Leave a little yard on some sides so the frontages do not line up like a wall.
             lx0 += self.rng.choice((0, 0, 1))
             lx1 -= self.rng.choice((0, 0, 1))
             lz0 += self.rng.choice((0, 0, 1))
             lz1 -= self.rng.choice((0, 0, 1))
             wall = self.rng.choice(WALLS)
-            if outer or self.rng.random() < 0.3:
+            kind = self.rng.random()
+            if outer and kind < 0.25:
+                # A low shop or workshop with a flat roof.
+                self.building(lx0, lx1, lz0, lz1, self.rng.uniform(3, 5), wall, bands=1)
+            elif outer or kind < 0.3:
                 height = self.rng.uniform(3.5, 7)
                 self.building(lx0, lx1, lz0, lz1, height, wall, roof=self.rng.choice(ROOFS))
             else:

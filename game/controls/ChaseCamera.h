@@ -12,11 +12,11 @@ namespace tk {
 class ChaseCamera : public Component {
 public:
     Ref<GameObject> target;      ///< the object followed; only its heading (yaw) turns the camera
-    float distance = 16;         ///< behind the target, along its heading, world units
+    float distance = 19;         ///< behind the target, along its heading, world units
     float height = 8;            ///< above the target
-    float lookAhead = 6;         ///< the camera looks at this far ahead of the target
+    float lookAhead = 8;         ///< the camera looks at this far ahead of the target
     float lookHeight = 1.5f;     ///< ... and this high above it
-    float positionSmoothing = 4; ///< 1/s: how fast the camera closes on its place; 0 follows rigidly
+    float positionSmoothing = 5; ///< 1/s: how fast the camera closes on its place; 0 follows rigidly
     float headingSmoothing = 3;  ///< 1/s: how fast the followed heading turns after the target's
 
     void LateUpdate() override;

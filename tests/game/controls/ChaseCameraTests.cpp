@@ -13,8 +13,7 @@ namespace {
 using test::TempDir;
 using test::TestEngine;
 
-// A target (the truck) and a camera chasing it with the default distance 16, height 8, look-ahead 6
-// and look height 1.5.
+// A target (the truck) and a camera chasing it 16 behind, 8 up, looking 6 ahead and 1.5 up.
 struct Chase {
     TestEngine t;
     GameObject& truck = t.Make("Truck");
@@ -23,6 +22,10 @@ struct Chase {
 
     Chase(Vector3 at, float yaw) {
         chase.target = &truck;
+        chase.distance = 16;
+        chase.height = 8;
+        chase.lookAhead = 6;
+        chase.lookHeight = 1.5f;
         Place(at, yaw);
     }
     void Place(Vector3 at, float yaw, float pitch = 0) {
