@@ -46,6 +46,7 @@ LEAVES = [[0.28, 0.52, 0.25], [0.34, 0.6, 0.28], [0.24, 0.46, 0.27]]
 LAMP_POLE = [0.3, 0.31, 0.33]
 LAMP_GLOW = [1.0, 0.93, 0.7]
 WATER = [0.35, 0.58, 0.75]
+MAP_ROAD = [0.88, 0.88, 0.86]
 
 # The inner block (x cell, z cell) that is a park instead of buildings.
 PARK = (1, 2)
@@ -268,6 +269,18 @@ class Town:
                 self.lamp(along, kerb, 0, -1)
                 self.lamp(along + 8 if along < (a + b) / 2 else along - 8, -kerb, 0, 1)
 
+    def minimap(self):
+        # The roads once more, flat and light on the "Radar" layer, which only the mini-map camera
+        # draws: the radar's blips then sit on a street map. Overlaps do not show (one unlit colour).
+        self.add("group", "MiniMapRoads", "town", [0, 0, 0], [], local_id="minimap")
+        for line in ROAD_LINES:
+            for x, z, sx, sz in ((0, line, 2 * ROAD_END, 2 * ROAD_HALF), (line, 0, 2 * ROAD_HALF, 2 * ROAD_END)):
+                self.add("map", "MapRoad", "minimap", [x, 0.1, z], [{
+                    "type": "MeshRenderer",
+                    "fields": {"mesh": "Plane", "size": [sx, 1, sz], "color": MAP_ROAD, "unlit": True,
+                               "castShadows": False}}])
+                self.objects[-1]["layer"] = "Radar"
+
     def walls(self):
         self.add("group", "MapEdge", "town", [0, 0, 0], [], local_id="edge")
         height, thick, length = 1.2, 1, 2 * MAP_HALF
@@ -287,6 +300,7 @@ class Town:
         self.buildings()
         self.props()
         self.walls()
+        self.minimap()
         return {"name": "town", "objects": self.objects}
 
 

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "game/controls/ChaseCamera.h"
+#include "platform/core/Layers.h"
 #include "platform/nav/NavMeshService.h"
+#include "platform/render/Camera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene_io/BuildList.h"
@@ -169,6 +172,25 @@ TEST_F(Town, BuildingsKeepTwoUnitsFromEveryPavementAndCarryAllThreeBoxes) {
                 << "building at (" << at.x << ", " << at.z << ") comes within 2 of the road " << line;
         }
     }
+}
+
+TEST_F(Town, MainCameraChasesTheTruckAndLeavesTheStreetMapToTheMiniMap) {
+    std::vector<GameObject*> cameras = Named("Main Camera");
+    ASSERT_EQ(cameras.size(), 1u);
+    Ref<ChaseCamera> chase = cameras[0]->GetComponent<ChaseCamera>();
+    ASSERT_TRUE(chase);
+    Vector3 truck = chase->target->transform().position(), camera = cameras[0]->transform().position();
+    EXPECT_NEAR(truck.z - camera.z, chase->distance, 0.01f) << "behind the truck heading north";
+    EXPECT_NEAR(camera.y - truck.y, chase->height, 0.01f);
+
+    LayerMask mask = cameras[0]->GetComponent<Camera>()->cullingMask;
+    EXPECT_TRUE(mask.Contains(Layers::kDefault));
+    EXPECT_FALSE(mask.Contains(Layers::kRadar));
+    EXPECT_FALSE(mask.Contains(Layers::kInvisible));
+    std::vector<GameObject*> mapRoads = Named("MapRoad");
+    EXPECT_EQ(mapRoads.size(), 6u);
+    for (GameObject* road : mapRoads)
+        EXPECT_EQ(road->layer, Layers::kRadar);
 }
 
 TEST_F(Town, TruckAndTrailerBodiesAreVisualOnlyAndTruckSized) {
