@@ -260,14 +260,17 @@ class Town:
                 if abs(x - cx) < 10 and abs(z - cz) < 8:
                     continue
                 self.tree(x + self.rng.uniform(-1.2, 1.2), z + self.rng.uniform(-1.2, 1.2), self.rng.uniform(0.9, 1.3))
-        # Lamp posts on the kerb of the two avenues through the middle, arms over the road.
+        # Lamp posts on the kerbs of the two avenues through the middle (x = 0 and z = 0), heads over
+        # the road; those on the far kerb stand 8 nearer the middle of their segment.
         kerb = ROAD_HALF + 0.4
         for a, b in ROAD_SEGMENTS:
-            for along in (a + 6, b - 6) if b - a > 30 else ((a + b) / 2,):
+            mid = (a + b) / 2
+            for along in (a + 6, b - 6) if b - a > 30 else (mid,):
+                staggered = along + 8 if along < mid else along - 8
                 self.lamp(kerb, along, -1, 0)
-                self.lamp(-kerb, along + 8 if along < (a + b) / 2 else along - 8, 1, 0)
+                self.lamp(-kerb, staggered, 1, 0)
                 self.lamp(along, kerb, 0, -1)
-                self.lamp(along + 8 if along < (a + b) / 2 else along - 8, -kerb, 0, 1)
+                self.lamp(staggered, -kerb, 0, 1)
 
     def minimap(self):
         # The roads once more, flat and light on the "Radar" layer, which only the mini-map camera
