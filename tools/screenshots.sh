@@ -61,5 +61,7 @@ cat >"$overview/overview.json" <<'END'
 END
 
 shot town-overview "$overview" 0 0.5
+# To come once the interface is drawn: the menu (build index 0 after {"tap": "ConsentAccept"}), driving
+# with the HUD and the mini-map, and a station close-up with its gauge.
 # Level 1 behind the truck, the tutorial closed.
 shot level1-chase "$root/scenes" 1 4 '{"t": 3.5, "tap": "CloseTutorialButton"}'
