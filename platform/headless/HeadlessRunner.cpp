@@ -24,6 +24,16 @@ std::string DefaultScenesDirectory() {
     return std::string(TANKER_SOURCE_DIR) + "/scenes";
 }
 
+std::string DefaultAssetsDirectory() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (auto candidate : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+            if (std::filesystem::is_directory(candidate / "fonts")) return candidate.string();
+    }
+    return std::string(TANKER_SOURCE_DIR) + "/assets";
+}
+
 int RunSceneCheck(const RunOptions& options, std::ostream& out) {
     std::string dir = options.scenesDir.empty() ? DefaultScenesDirectory() : options.scenesDir;
     std::vector<SceneProblem> problems = CheckScenes(dir);
