@@ -215,6 +215,18 @@ TEST_F(InterfaceTest, SpritesShapeTheImageAndRotationTurnsIt) {
     EXPECT_TRUE(frame.At(630, 200).IsBlue());
     EXPECT_TRUE(frame.At(380, 395).IsRed());
 
+    round.type = ImageType::Filled;
+    round.fillMethod = FillMethod::Radial360;
+    round.SetFillAmount(0.25f);
+    Draw();
+    EXPECT_TRUE(frame.At(740, 160).IsBlue()) << "a quarter: clockwise from twelve o'clock";
+    EXPECT_FALSE(frame.At(660, 160).IsBlue());
+    EXPECT_FALSE(frame.At(740, 240).IsBlue());
+    round.fillOrigin = 1;
+    Draw();
+    EXPECT_TRUE(frame.At(660, 240).IsBlue()) << "from six o'clock";
+    EXPECT_FALSE(frame.At(740, 160).IsBlue());
+
     bar.gameObject().GetComponent<RectTransform>()->rotation = 90;
     Draw();
     EXPECT_TRUE(IsBackground(frame.At(380, 395))) << "turned upright about its centre";
