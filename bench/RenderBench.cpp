@@ -218,10 +218,12 @@ BENCHMARK(BM_RenderWholeFrameSoftwareGl)
     ->Arg(static_cast<int>(LightShadows::None))
     ->Unit(benchmark::kMillisecond);
 
-// The CPU side of a level frame: the draw list of the town and the interface's quads (texts cached).
+// The CPU side of a level frame: the draw list of the town and the interface's quads (texts cached);
+// with range 0 the interface alone.
 void BM_LevelFrameCpu(benchmark::State& state) {
     SdlDisplay* display = Offscreen(state); // for the text rasterizer
     if (!display) return;
+    const bool withTown = state.range(0) != 0;
     std::unique_ptr<Engine> engine = MakeTown();
     AddHud(*engine);
     engine->Tick(1.0 / 60); // starts the components
@@ -231,14 +233,14 @@ void BM_LevelFrameCpu(benchmark::State& state) {
     CountingPainter painter;
     DrawList list;
     for (auto _ : state) {
-        render.BuildDrawList(list, 1024, 576);
+        if (withTown) render.BuildDrawList(list, 1024, 576);
         ui.DrawOverlay(painter);
         benchmark::DoNotOptimize(list.instances.data());
     }
     state.counters["drawn"] = static_cast<double>(list.drawnCount());
     state.counters["quads"] = static_cast<double>(painter.quads) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_LevelFrameCpu)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrameCpu)->ArgName("town")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // Issuing the GL calls of a level frame with its HUD and mini-map (Mesa's vertex work included).
 void BM_LevelFrameSubmission(benchmark::State& state) {
