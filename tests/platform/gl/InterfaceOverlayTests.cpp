@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTween.h"
 #include "support/OffscreenFrame.h"
+#include "support/UiElements.h"
 
 namespace tk {
 namespace {
@@ -39,12 +40,7 @@ protected:
         canvas.AddComponent<Canvas>();
     }
     GameObject& Element(const std::string& name, Rect r, GameObject* parent = nullptr) {
-        GameObject& o = t.Make(name, parent ? parent : &canvas);
-        auto& rt = o.AddComponent<RectTransform>();
-        rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
-        rt.anchoredPosition = {r.x, r.y};
-        rt.sizeDelta = {r.width, r.height};
-        return o;
+        return MakeElement(t, name, r, parent ? *parent : canvas);
     }
     Image& MakeImage(const std::string& name, Rect r, Color color, GameObject* parent = nullptr) {
         Image& image = Element(name, r, parent).AddComponent<Image>();

@@ -7,6 +7,7 @@
 #include "platform/ui/HoldButton.h"
 #include "platform/ui/UiSystem.h"
 #include "support/TestEngine.h"
+#include "support/UiElements.h"
 
 namespace tk {
 
@@ -168,14 +169,7 @@ struct MouseOnButtons {
     GameObject& canvas = t.Make("Canvas");
 
     MouseOnButtons() { canvas.AddComponent<Canvas>(); }
-    GameObject& Element(const std::string& name, Rect r) {
-        GameObject& o = t.Make(name, &canvas);
-        auto& rt = o.AddComponent<RectTransform>();
-        rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
-        rt.anchoredPosition = {r.x, r.y};
-        rt.sizeDelta = {r.width, r.height};
-        return o;
-    }
+    GameObject& Element(const std::string& name, Rect r) { return test::MakeElement(t, name, r, canvas); }
     Binding Call(const char* op) {
         Binding b;
         b.target = &probeObject;

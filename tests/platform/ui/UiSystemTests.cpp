@@ -11,6 +11,7 @@
 #include "platform/ui/UiTween.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
+#include "support/UiElements.h"
 #include "support/TraceCapture.h"
 
 namespace tk {
@@ -45,12 +46,7 @@ struct UiFixture {
     }
     /// An element whose rectangle is (x, y, w, h) inside its parent's.
     GameObject& Element(const std::string& name, Rect r, GameObject* parent = nullptr) {
-        GameObject& o = t.Make(name, parent ? parent : &canvas);
-        auto& rt = o.AddComponent<RectTransform>();
-        rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
-        rt.anchoredPosition = {r.x, r.y};
-        rt.sizeDelta = {r.width, r.height};
-        return o;
+        return test::MakeElement(t, name, r, parent ? *parent : canvas);
     }
     Binding Call(const char* op) {
         Binding b;
