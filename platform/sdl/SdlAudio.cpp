@@ -76,12 +76,12 @@ int SdlAudio::playingChannels() const {
     return Mix_Playing(-1);
 }
 
-bool StartSound(Engine& engine, const SoundDef& def, std::ostream& err) {
+bool StartSound(Engine& engine, const SoundDef& def, std::ostream* err) {
     std::string error;
     std::unique_ptr<SdlAudio> audio = SdlAudio::Open(def, error);
     if (!audio) {
         std::string line = "no sound: " + error + "; the game plays silent";
-        err << line << "\n";
+        if (err) *err << line << "\n";
         engine.log().Warning(line);
         return false;
     }

@@ -55,9 +55,9 @@ private:
     std::vector<std::string> m_missing;
 };
 
-/// Gives the engine's audio system a sound device, or, when none opens, writes one line to `err` and
-/// one warning to the log and leaves the game silent. A clip file that is missing is one more
-/// warning. Returns true when sound plays.
-bool StartSound(Engine& engine, const SoundDef& def, std::ostream& err);
+/// Gives the engine's audio system a sound device, or, when none opens, logs one warning, writes the
+/// same line to `err` (unless null: the log is echoed there already) and leaves the game silent. A
+/// clip file that is missing is one more warning. Returns true when sound plays.
+bool StartSound(Engine& engine, const SoundDef& def, std::ostream* err);
 
 } // namespace tk

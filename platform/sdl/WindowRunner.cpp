@@ -152,7 +152,8 @@ int RunWindow(const RunOptions& options, std::ostream& err, const std::string& p
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR); // play goes on without them
         SoundDef sound;
         sound.soundsDirectory = DefaultAssetsDirectory() + "/sounds";
-        StartSound(session->engine(), sound, err); // says so once when there is no sound device
+        // Says so once when there is no sound device (through the log's echo with --log).
+        StartSound(session->engine(), sound, options.log ? nullptr : &err);
         {
             Loop loop(options, err, *session, *display);
             code = loop.Run();

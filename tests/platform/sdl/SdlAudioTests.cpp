@@ -46,7 +46,7 @@ TEST(SdlAudio, WithoutASoundDeviceTheGameSaysSoOnceAndPlaysSilent) {
     def.soundsDirectory = SoundsDirectory();
     def.driver = "no-such-sound-driver";
     std::ostringstream err;
-    EXPECT_FALSE(StartSound(t.engine, def, err));
+    EXPECT_FALSE(StartSound(t.engine, def, &err));
     EXPECT_EQ(t.engine.service<AudioSystem>().backend(), nullptr);
 
     AudioSource& source = t.Make("UIController").AddComponent<AudioSource>();
@@ -91,7 +91,7 @@ TEST(SdlAudio, ClipsSoundOnTheDeviceAndPauseWithTheFocus) {
     def.soundsDirectory = SoundsDirectory();
     def.driver = "disk";
     std::ostringstream err;
-    ASSERT_TRUE(StartSound(t.engine, def, err)) << err.str();
+    ASSERT_TRUE(StartSound(t.engine, def, &err)) << err.str();
     auto* audio = dynamic_cast<SdlAudio*>(t.engine.service<AudioSystem>().backend());
     ASSERT_NE(audio, nullptr);
     EXPECT_TRUE(audio->missingFiles().empty()) << audio->missingFiles().front();
@@ -137,7 +137,7 @@ TEST(SdlAudio, AClipWithoutItsFilePlaysSilentAndIsReportedOnce) {
     def.soundsDirectory = dir.path();
     def.driver = "dummy";
     std::ostringstream err;
-    ASSERT_TRUE(StartSound(t.engine, def, err)) << err.str();
+    ASSERT_TRUE(StartSound(t.engine, def, &err)) << err.str();
     auto* audio = dynamic_cast<SdlAudio*>(t.engine.service<AudioSystem>().backend());
     ASSERT_NE(audio, nullptr);
     EXPECT_EQ(audio->missingFiles().size(), AudioClip::All().size() - 1);
