@@ -317,11 +317,11 @@ void InterfaceOverlay::DrawAds(UiPainter& painter) {
             Rect r = BannerRect(s.slot.size, s.slot.position);
             FillRect(painter, r, {0.35f, 0.35f, 0.38f, 0.95f});
             FillRect(painter, {r.x + 2, r.y + 2, r.width - 4, r.height - 4}, {0.88f, 0.88f, 0.9f, 0.95f});
-            int size = std::clamp(static_cast<int>(r.height * 0.32f), 12, 22);
+            int size = std::clamp(static_cast<int>(r.height * 0.32f), 12, 20);
             char label[64];
             std::snprintf(label, sizeof label, "%s %d x %d", s.name, static_cast<int>(r.width),
                           static_cast<int>(r.height));
-            DrawLabel(painter, label, size, {0.15f, 0.15f, 0.18f, 1}, r);
+            DrawLabel(painter, label, size, {0.15f, 0.15f, 0.18f, 1}, {r.x + 8, r.y, r.width - 16, r.height});
         }
         if (kit->overlay() != AdOverlay::None) {
             FillRect(painter, kScreen, {0.04f, 0.05f, 0.08f, 0.97f});
