@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
 #include <map>
+#include <vector>
 
 namespace tk {
 
@@ -9,8 +10,9 @@ namespace {
 // names; the headless build needs only the lengths.
 std::map<std::string, float, std::less<>>& Table() {
     static std::map<std::string, float, std::less<>> table = {
-        {"button_click", 0.2f}, {"trigger_chime", 0.8f}, {"horn", 1.2f},      {"engine_idle", 1.0f},
-        {"oil_pour", 3.0f},     {"welding", 2.0f},       {"explosion", 2.5f}, {"pedestrian_hit", 0.6f},
+        {"button_click", 0.2f}, {"trigger_chime", 0.8f},  {"horn", 1.2f},
+        {"engine_idle", 1.0f},  {"oil_pour", 3.0f},       {"welding", 2.0f},
+        {"explosion", 2.5f},    {"pedestrian_hit", 0.6f}, {"brake_squeal", 0.8f},
     };
     return table;
 }
@@ -20,6 +22,13 @@ std::optional<AudioClip> AudioClip::Find(std::string_view name) {
     auto it = Table().find(name);
     if (it == Table().end()) return std::nullopt;
     return AudioClip{it->first, it->second};
+}
+
+std::vector<AudioClip> AudioClip::All() {
+    std::vector<AudioClip> out;
+    for (const auto& [name, length] : Table())
+        out.push_back({name, length});
+    return out;
 }
 
 void AudioClip::Register(std::string name, float length) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/FieldTraits.h"
 
@@ -19,6 +20,8 @@ struct AudioClip {
 
     /// The clip of this name from the clip table, or nothing.
     [[nodiscard]] static std::optional<AudioClip> Find(std::string_view name);
+    /// Every clip of the table, by name.
+    [[nodiscard]] static std::vector<AudioClip> All();
     /// Adds or replaces a clip of the table (tools and tests; the built-in list covers the game).
     static void Register(std::string name, float length);
 };

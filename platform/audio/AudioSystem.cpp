@@ -16,6 +16,18 @@ uint64_t AudioSystem::Play(const AudioSource& source, const AudioClip& clip, flo
     return voice;
 }
 
+void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
+    m_backend = std::move(backend);
+    m_paused = false;
+}
+
+void AudioSystem::BeginFrame() {
+    bool unfocused = !m_engine.input().hasFocus();
+    if (!m_backend || unfocused == m_paused) return;
+    m_paused = unfocused;
+    m_backend->SetPaused(m_paused);
+}
+
 void AudioSystem::Stop(uint64_t voice) {
     if (m_backend && voice) m_backend->Stop(voice);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Where audio sources send their sounds. Without a sound device (headless, tests) sounds play
-// silently; every start is recorded for tests and traced as `sound` (object, clip, oneShot).
+// silently; every start is recorded for tests and traced as `sound` (object, clip, oneShot). While the
+// window has no focus the device is paused; nothing else stops.
 
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,9 @@ public:
     /// Starts `clip` on `voice` (one per audio source, plus one per one-shot).
     virtual void Play(uint64_t voice, const AudioClip& clip, float volume, bool loop) = 0;
     virtual void Stop(uint64_t voice) = 0;
+    /// Holds every voice where it is (true) or lets them go on (false): the window lost or regained
+    /// the focus.
+    virtual void SetPaused(bool /*paused*/) {}
 };
 
 class AudioSystem : public EngineService {
@@ -39,7 +43,10 @@ public:
     uint64_t Play(const AudioSource& source, const AudioClip& clip, float volume, bool loop, bool oneShot);
     void Stop(uint64_t voice);
     /// Sends sounds to a device from now on; nullptr plays silently.
-    void SetBackend(std::unique_ptr<AudioBackend> backend) { m_backend = std::move(backend); }
+    void SetBackend(std::unique_ptr<AudioBackend> backend);
+    [[nodiscard]] AudioBackend* backend() const { return m_backend.get(); }
+    /// Pauses the device's sound while the window has no focus; game time goes on all the same.
+    void BeginFrame() override;
 
     /// Every sound started so far, oldest first.
     [[nodiscard]] const std::vector<Played>& played() const { return m_played; }
@@ -49,6 +56,7 @@ private:
     std::unique_ptr<AudioBackend> m_backend;
     std::vector<Played> m_played;
     uint64_t m_nextVoice = 1;
+    bool m_paused = false;
 };
 
 } // namespace tk

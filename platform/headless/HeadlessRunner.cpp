@@ -14,14 +14,26 @@
 
 namespace tk {
 
-std::string DefaultScenesDirectory() {
+namespace {
+// The project folder `name` beside the executable or one level up (an installed game, a build folder),
+// recognised by `marker` inside it; else the source tree's.
+std::string ProjectFolder(const char* name, const char* marker) {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (auto candidate : {exe.parent_path() / "scenes", exe.parent_path().parent_path() / "scenes"})
-            if (std::filesystem::is_regular_file(candidate / "build.json")) return candidate.string();
+        for (auto candidate : {exe.parent_path() / name, exe.parent_path().parent_path() / name})
+            if (std::filesystem::exists(candidate / marker, ec)) return candidate.string();
     }
-    return std::string(TANKER_SOURCE_DIR) + "/scenes";
+    return std::string(TANKER_SOURCE_DIR) + "/" + name;
+}
+} // namespace
+
+std::string DefaultScenesDirectory() {
+    return ProjectFolder("scenes", "build.json");
+}
+
+std::string DefaultAssetsDirectory() {
+    return ProjectFolder("assets", "fonts");
 }
 
 int RunSceneCheck(const RunOptions& options, std::ostream& out) {

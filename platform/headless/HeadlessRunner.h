@@ -19,6 +19,8 @@ using OffscreenFactory = std::function<std::unique_ptr<RenderBackend>(std::strin
 
 /// The project's scenes folder, found beside the executable or in the source tree.
 std::string DefaultScenesDirectory();
+/// The project's assets folder (fonts/, sounds/), found the same way.
+std::string DefaultAssetsDirectory();
 
 /// Runs the game headless; returns the exit code (0 normal end, 1 a screenshot failed or was not
 /// reached, 2 bad arguments, script or scene). Without `offscreen` no screenshot can be taken.

@@ -5,7 +5,10 @@
 
 namespace tk {
 
-void GuiPass::Render() {
+void GuiPass::Run() {
+    int frame = m_engine.time().frameCount();
+    if (frame == m_ranInFrame) return;
+    m_ranInFrame = frame;
     m_draws.clear();
     const Screen& screen = m_engine.service<Screen>();
     GuiEvent e;

@@ -1,6 +1,7 @@
 #pragma once
-// Runs the immediate-mode interface pass once per drawn frame (after the scene is drawn) and keeps
-// the draw requests of the last repaint for the renderer and for tests.
+// Runs the immediate-mode interface pass once per frame and keeps the draw requests of the last
+// repaint for the renderer and for tests. Whoever comes first in a frame runs it: the engine's render
+// hook, or the interface overlay that draws the requests.
 
 #include <vector>
 
@@ -14,12 +15,15 @@ class Engine;
 class GuiPass : public EngineService {
 public:
     explicit GuiPass(Engine& engine) : m_engine(engine) {}
-    void Render() override;
+    void Render() override { Run(); }
+    /// Runs the layout and repaint events unless they already ran in this frame.
+    void Run();
     [[nodiscard]] const std::vector<GuiDrawTexture>& lastDraws() const { return m_draws; }
 
 private:
     Engine& m_engine;
     std::vector<GuiDrawTexture> m_draws;
+    int m_ranInFrame = -1;
 };
 
 } // namespace tk

@@ -13,6 +13,7 @@ namespace tk {
 
 struct DrawList;
 class RenderTexture;
+class TextRasterizer;
 
 /// A rectangle in reference pixels, top-left origin, y down.
 struct ScreenRect {
@@ -68,6 +69,8 @@ public:
     [[nodiscard]] virtual int screenHeight() const = 0;
     /// Writes the last drawn frame's game area to a PNG file; false with a reason.
     virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
+    /// What the interface rasterizes its texts with; null: texts are not drawn.
+    [[nodiscard]] virtual TextRasterizer* textRasterizer() { return nullptr; }
 };
 
 } // namespace tk

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/InterfaceOverlay.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderBackend.h"
@@ -28,7 +29,17 @@ void RenderService::RemoveFrom(std::vector<T*>& list, T& item) {
     item.m_slot.index = -1;
 }
 
-RenderService::RenderService(Engine&) {
+RenderService::RenderService(Engine& engine) : m_interface(std::make_unique<InterfaceOverlay>(engine)) {
+}
+
+RenderService::~RenderService() = default;
+
+void RenderService::SetBackend(RenderBackend* backend) {
+    // Going without a backend for a while (headless between screenshots) keeps the interface's
+    // textures; another backend has none of them.
+    if (backend && m_lastBackend && backend != m_lastBackend) m_interface->ForgetTextures();
+    if (backend) m_lastBackend = backend;
+    m_backend = backend;
 }
 
 void RenderService::AddOverlay(OverlayPass* overlay) {
@@ -47,7 +58,10 @@ void RenderService::BuildDrawList(DrawList& out, int screenWidth, int screenHeig
 void RenderService::Render() {
     if (!m_backend) return;
     BuildDrawList(m_list, m_backend->screenWidth(), m_backend->screenHeight());
-    m_backend->DrawFrame(m_list, m_overlays);
+    m_interface->SetTextRasterizer(m_backend->textRasterizer());
+    m_frameOverlays.assign(1, m_interface.get());
+    m_frameOverlays.insert(m_frameOverlays.end(), m_overlays.begin(), m_overlays.end());
+    m_backend->DrawFrame(m_list, m_frameOverlays);
 }
 
 void RenderService::Add(MeshRenderer& r) {

@@ -1,8 +1,10 @@
 #pragma once
 // The render side of the engine: keeps the cameras, lights and mesh renderers that are enabled on
 // active objects, and in the engine's render pass builds the frame's draw list and hands it, with the
-// overlay passes, to the backend. Without a backend (headless) it draws and builds nothing.
+// interface and any other overlay passes, to the backend. Without a backend (headless) it draws and
+// builds nothing.
 
+#include <memory>
 #include <vector>
 
 #include "platform/core/EngineService.h"
@@ -13,6 +15,7 @@ namespace tk {
 
 class Camera;
 class Engine;
+class InterfaceOverlay;
 class Light;
 class MeshRenderer;
 class OverlayPass;
@@ -21,12 +24,15 @@ class RenderBackend;
 class RenderService : public EngineService {
 public:
     explicit RenderService(Engine& engine);
+    ~RenderService() override;
 
     /// Draws through `backend` from the next render pass on; null draws nothing. Not owned.
-    void SetBackend(RenderBackend* backend) { m_backend = backend; }
+    void SetBackend(RenderBackend* backend);
     [[nodiscard]] RenderBackend* backend() const { return m_backend; }
 
-    /// Adds a pass drawn after the 3D view in every drawn frame, in the order added. Not owned.
+    /// The interface (canvases, the immediate-mode pass, ads), drawn first over the 3D view.
+    [[nodiscard]] InterfaceOverlay& interface() { return *m_interface; }
+    /// Adds a pass drawn after the interface in every drawn frame, in the order added. Not owned.
     void AddOverlay(OverlayPass* overlay);
     void RemoveOverlay(OverlayPass* overlay);
 
@@ -58,7 +64,10 @@ private:
     static void RemoveFrom(std::vector<T*>& list, T& item);
 
     RenderBackend* m_backend = nullptr;
+    RenderBackend* m_lastBackend = nullptr; ///< the interface's textures belong to this one
+    std::unique_ptr<InterfaceOverlay> m_interface;
     std::vector<OverlayPass*> m_overlays;
+    std::vector<OverlayPass*> m_frameOverlays;
     std::vector<MeshRenderer*> m_renderers;
     std::vector<Camera*> m_cameras;
     std::vector<Light*> m_lights;

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/sdl/SdlTextRasterizer.h"
+
 namespace tk {
 
 std::unique_ptr<SdlDisplay> SdlDisplay::Create(const DisplayDef& def, std::string& error) {
@@ -54,6 +57,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Create(const DisplayDef& def, std::strin
 }
 
 SdlDisplay::~SdlDisplay() {
+    m_text.reset();
     if (m_context) {
         SDL_GL_MakeCurrent(m_window, m_context);
         m_renderer.Shutdown();
@@ -100,6 +104,11 @@ bool SdlDisplay::SaveScreenshot(const std::string& path, std::string& error) {
         return false;
     }
     return true;
+}
+
+TextRasterizer* SdlDisplay::textRasterizer() {
+    if (!m_text) m_text = std::make_unique<SdlTextRasterizer>(DefaultAssetsDirectory() + "/fonts");
+    return m_text.get();
 }
 
 void SdlDisplay::Present() {

@@ -15,6 +15,8 @@ struct SDL_Window;
 
 namespace tk {
 
+class SdlTextRasterizer;
+
 struct DisplayDef {
     bool offscreen = false; ///< SDL's offscreen driver: no window, same drawing
     int width = 1024;       ///< logical size of the window (or the offscreen surface)
@@ -36,6 +38,8 @@ public:
     [[nodiscard]] int screenWidth() const override { return m_geometry.area.width; }
     [[nodiscard]] int screenHeight() const override { return m_geometry.area.height; }
     bool SaveScreenshot(const std::string& path, std::string& error) override;
+    /// SDL_ttf with the game's fonts (assets/fonts), opened at the first text.
+    [[nodiscard]] TextRasterizer* textRasterizer() override;
 
     /// Shows the drawn frame (waits for the display's refresh when vsync is on).
     void Present();
@@ -62,6 +66,7 @@ private:
     bool m_vsync = false;
     WindowGeometry m_geometry;
     GlRenderer m_renderer;
+    std::unique_ptr<SdlTextRasterizer> m_text;
     std::vector<uint8_t> m_pixels;
 };
 

@@ -148,6 +148,11 @@ void SdlInput::Handle(const SDL_Event& e, const WindowGeometry& geometry) {
         if (auto it = m_controllers.find(e.cdevice.which); it != m_controllers.end()) {
             SDL_GameControllerClose(it->second);
             m_controllers.erase(it);
+            // The mouse may tilt again unless another accelerometer is still there.
+            m_deviceAcceleration = !m_sensors.empty();
+            for (const auto& [id, c] : m_controllers)
+                m_deviceAcceleration =
+                    m_deviceAcceleration || SDL_GameControllerHasSensor(c, SDL_SENSOR_ACCEL);
             for (const char* axis : {"Horizontal", "Accelerate", "Brake", "HandBrake"})
                 m_input.SetAxis(axis, 0);
         }
@@ -198,28 +203,55 @@ void SdlInput::Handle(const SDL_Event& e, const WindowGeometry& geometry) {
         break;
     }
     case SDL_CONTROLLERSENSORUPDATE:
-        if (e.csensor.sensor == SDL_SENSOR_ACCEL && !m_tilting)
+        if (e.csensor.sensor == SDL_SENSOR_ACCEL) {
+            m_deviceAcceleration = true;
             m_input.SetAcceleration(FromSensor(e.csensor.data));
-        break;
-    case SDL_SENSORUPDATE:
-        if (!m_tilting) {
-            SDL_Sensor* s = SDL_SensorFromInstanceID(e.sensor.which);
-            if (s && SDL_SensorGetType(s) == SDL_SENSOR_ACCEL)
-                m_input.SetAcceleration(FromSensor(e.sensor.data));
         }
         break;
+    case SDL_SENSORUPDATE: {
+        SDL_Sensor* s = SDL_SensorFromInstanceID(e.sensor.which);
+        if (s && SDL_SensorGetType(s) == SDL_SENSOR_ACCEL) {
+            m_deviceAcceleration = true;
+            m_input.SetAcceleration(FromSensor(e.sensor.data));
+        }
+        break;
+    }
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) m_input.SetFocus(true);
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m_input.SetFocus(false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            m_input.SetFocus(false);
+            LiftEverything();
+        }
         break;
     default:
         break;
     }
 }
 
+void SdlInput::LiftEverything() {
+    if (m_mouseDown) {
+        m_mouseDown = false;
+        m_input.QueuePointer({false, {}, m_input.mousePosition(), 0});
+        m_input.ReleaseHeld(0);
+    }
+    for (const auto& [id, finger] : m_fingers) {
+        Vector2 at;
+        for (const HeldPointer& h : m_input.heldPointers())
+            if (h.finger == finger) at = h.position;
+        m_input.QueuePointer({false, {}, at, finger});
+        m_input.ReleaseHeld(finger);
+    }
+    m_fingers.clear();
+}
+
 void SdlInput::Update() {
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    bool held = keys && keys[kTiltKey];
+    UpdateTilt(keys && keys[kTiltKey]);
+}
+
+void SdlInput::UpdateTilt(bool tiltKeyHeld) {
+    // A real accelerometer tilts by itself; the mouse stands in only where there is none.
+    bool held = tiltKeyHeld && !m_deviceAcceleration;
     if (held) {
         // The mouse's distance from the middle of the game area is how far the device leans.
         float x = std::clamp((m_input.mousePosition().x - kReferenceWidth / 2) / (kReferenceWidth / 2), -1.0f,

@@ -1,7 +1,8 @@
 #pragma once
 // Turns SDL's events into the engine's Input: keys, the mouse as finger 0, touch fingers, gamepads
 // (SDL game controllers) and accelerometers (the device's, or a gamepad's sensor), and, with neither,
-// tilt from the mouse's horizontal position while the tilt key (left Shift) is held.
+// tilt from the mouse's horizontal position while the tilt key (left Shift) is held. Losing the focus
+// lifts the mouse button and every finger, since their releases would go to another window.
 //
 // Gamepad: left stick x -> axis "Horizontal"; right trigger -> axis "Accelerate", left trigger ->
 // axis "Brake" (0..1); A (south) -> axis "HandBrake" 1 while held; B (east) -> Escape (back);
@@ -34,13 +35,19 @@ public:
     void Handle(const SDL_Event& e, const WindowGeometry& geometry);
     /// Once a frame before the engine ticks: mouse tilt while the tilt key is held.
     void Update();
+    /// The mouse tilt of Update with the tilt key's state given: while held (and no accelerometer
+    /// reports), the mouse's distance from the middle of the game area leans the device sideways.
+    void UpdateTilt(bool tiltKeyHeld);
 
     /// The engine key of an SDL key event, if it is one the game knows.
     [[nodiscard]] static std::optional<Key> KeyOf(const SDL_Keysym& key);
+    /// True once an accelerometer reports; then the mouse does not tilt.
+    [[nodiscard]] bool hasAccelerometer() const { return m_deviceAcceleration; }
 
 private:
     void OpenController(int deviceIndex);
     int FingerNumber(SDL_FingerID id, bool create);
+    void LiftEverything();
 
     Input& m_input;
     std::map<SDL_JoystickID, SDL_GameController*> m_controllers;
@@ -49,6 +56,7 @@ private:
     int m_nextFinger = 1;
     bool m_mouseDown = false;
     bool m_tilting = false;
+    bool m_deviceAcceleration = false; ///< a device or gamepad accelerometer has reported
 };
 
 } // namespace tk

@@ -8,8 +8,10 @@
 #include <ostream>
 
 #include "platform/headless/GameSession.h"
+#include "platform/headless/HeadlessRunner.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Screen.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDisplay.h"
 #include "platform/sdl/SdlInput.h"
 
@@ -148,6 +150,10 @@ int RunWindow(const RunOptions& options, std::ostream& err, const std::string& p
             return 1;
         }
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR); // play goes on without them
+        SoundDef sound;
+        sound.soundsDirectory = DefaultAssetsDirectory() + "/sounds";
+        // Says so once when there is no sound device (through the log's echo with --log).
+        StartSound(session->engine(), sound, options.log ? nullptr : &err);
         {
             Loop loop(options, err, *session, *display);
             code = loop.Run();

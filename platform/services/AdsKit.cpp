@@ -5,9 +5,6 @@
 namespace tk {
 
 namespace {
-// The close button of a full-screen ad: the top-right corner of the reference screen.
-constexpr Rect kCloseCorner{UiSystem::kReferenceWidth - 96, 0, 96, 96};
-
 const char* OverlayName(AdOverlay kind) {
     switch (kind) {
     case AdOverlay::Interstitial:
@@ -117,6 +114,10 @@ void AdsKit::Open(AdOverlay kind) {
     m_overlaySince = m_engine.time().realtimeSinceStartup();
 }
 
+double AdsKit::overlaySeconds() const {
+    return m_overlay == AdOverlay::None ? 0 : m_engine.time().realtimeSinceStartup() - m_overlaySince;
+}
+
 void AdsKit::CloseOverlay() {
     if (m_overlay == AdOverlay::None) return;
     AdOverlay closed = m_overlay;
@@ -140,7 +141,7 @@ void AdsKit::CloseOverlay() {
 
 bool AdsKit::FilterPointer(const PointerEvent& e) {
     if (m_overlay == AdOverlay::None) return false;
-    bool onClose = e.target.empty() ? kCloseCorner.Contains(e.position) : e.target == kCloseTarget;
+    bool onClose = e.target.empty() ? kCloseButton.Contains(e.position) : e.target == kCloseTarget;
     if (e.down && onClose) CloseOverlay();
     return true; // a full-screen ad takes every press while it is up
 }

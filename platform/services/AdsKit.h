@@ -29,6 +29,8 @@ class AdsKit : public EngineService {
 public:
     /// The pointer target that closes a shown full-screen ad.
     static constexpr const char* kCloseTarget = "AdClose";
+    /// The close button of a full-screen ad, reference pixels: the top-right corner of the screen.
+    static constexpr Rect kCloseButton{UiSystem::kReferenceWidth - 96, 0, 96, 96};
 
     explicit AdsKit(Engine& engine);
 
@@ -74,6 +76,8 @@ public:
     void ReturnToForeground();
 
     [[nodiscard]] AdOverlay overlay() const { return m_overlay; }
+    /// Real seconds the full-screen ad on screen has been up (0 when none is).
+    [[nodiscard]] double overlaySeconds() const;
     /// Closes the full-screen ad on screen, as the player's close button does.
     void CloseOverlay();
 

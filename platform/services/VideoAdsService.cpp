@@ -31,6 +31,19 @@ const char* TraceState(VideoAdsCompletionState s) {
 }
 } // namespace
 
+VideoAdsService::VideoAdsService(Engine& engine) : m_engine(engine) {
+    m_filter =
+        std::make_shared<UiSystem::PointerFilter>([this](const PointerEvent& e) { return FilterPointer(e); });
+    engine.service<UiSystem>().AddPointerFilter(m_filter);
+}
+
+bool VideoAdsService::FilterPointer(const PointerEvent& e) {
+    if (!isPlaying()) return false;
+    bool onSkip = e.target.empty() ? kSkipButton.Contains(e.position) : e.target == kSkipTarget;
+    if (e.down && onSkip) Skip();
+    return true; // the video covers the screen: nothing under it takes a press
+}
+
 double VideoAdsService::Now() const {
     return m_engine.time().realtimeSinceStartup();
 }

@@ -7,6 +7,7 @@
 // order it happened, never inside the call that caused it, as the real SDK calls back later.
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/core/EngineService.h"
 #include "platform/core/Object.h"
 #include "platform/services/VideoAdsListener.h"
+#include "platform/ui/UiSystem.h"
 
 namespace tk {
 
@@ -28,7 +30,14 @@ struct VideoAdsSimulation {
 
 class VideoAdsService : public EngineService {
 public:
-    explicit VideoAdsService(Engine& engine) : m_engine(engine) {}
+    /// The pointer target of the video's skip control (scripts: `{"tap":"VideoSkip"}`).
+    static constexpr const char* kSkipTarget = "VideoSkip";
+    /// Where the skip control sits on screen, reference pixels (bottom right).
+    static constexpr Rect kSkipButton{UiSystem::kReferenceWidth - 200, UiSystem::kReferenceHeight - 96, 176,
+                                      64};
+
+    /// While a video plays it takes every press; a press on the skip control skips it.
+    explicit VideoAdsService(Engine& engine);
 
     /// True once an initialisation has completed in this run.
     [[nodiscard]] bool isInitialized() const { return m_initialized; }
@@ -122,6 +131,7 @@ private:
         uint64_t completeOrder = 0; ///< the queued completion, moved by Skip
     };
 
+    bool FilterPointer(const PointerEvent& event);
     Pending& Queue(Call call, const std::string& placementId, double delay);
     void Deliver(const Pending& p);
     void TraceVideo(const Pending& p);
@@ -142,6 +152,7 @@ private:
     std::vector<Pending> m_pending;
     std::vector<Pending> m_due; // reused by BeginFrame
     uint64_t m_nextOrder = 1;
+    std::shared_ptr<UiSystem::PointerFilter> m_filter;
 };
 
 } // namespace tk

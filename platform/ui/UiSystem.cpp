@@ -31,19 +31,20 @@ void UiSystem::AddPointerFilter(const std::shared_ptr<PointerFilter>& filter) {
     m_filters.push_back(filter);
 }
 
-Rect UiSystem::Place(const GameObject& object, const Rect& parentRect, float& alpha) {
-    Rect rect = parentRect;
+Rect UiSystem::Place(const GameObject& object, const Rect& parentLayout, float& alpha,
+                     TweenTransform& tween) {
+    Rect rect = parentLayout;
     if (object.GetComponent<Canvas>())
         rect = kScreen;
     else if (Ref<RectTransform> rt = object.GetComponent<RectTransform>())
-        rect = rt->Compute(parentRect);
-    if (Ref<UiTween> tween = object.GetComponent<UiTween>()) {
-        TweenVisual v = tween->Visual();
+        rect = rt->Compute(parentLayout);
+    if (Ref<UiTween> t = object.GetComponent<UiTween>()) {
+        // Scales about the element's centre and shifts, in layout space, after what the parents do:
+        // p -> parent(c + (p - c) * scale + offset).
+        TweenVisual v = t->Visual();
         Vector2 c = rect.center();
-        rect.width *= v.scale;
-        rect.height *= v.scale;
-        rect.x = c.x - rect.width * 0.5f + v.offset.x;
-        rect.y = c.y - rect.height * 0.5f + v.offset.y;
+        tween.shift = tween.shift + (c * (1 - v.scale) + v.offset) * tween.scale;
+        tween.scale *= v.scale;
         alpha *= v.alpha;
     }
     return rect;
@@ -53,11 +54,12 @@ Rect UiSystem::ScreenRect(const GameObject& object) const {
     std::vector<const GameObject*> chain;
     for (const GameObject* o = &object; o; o = o->transform().parent())
         chain.push_back(o);
-    Rect rect = kScreen;
+    Rect layout = kScreen;
     float alpha = 1;
+    TweenTransform tween;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        rect = Place(**it, rect, alpha);
-    return rect;
+        layout = Place(**it, layout, alpha, tween);
+    return tween.Apply(layout);
 }
 
 float UiSystem::Alpha(const GameObject& object) const {
@@ -80,17 +82,18 @@ void UiSystem::Walk(const std::function<void(const Visit&)>& fn) const {
     std::stable_sort(roots.begin(), roots.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [order, root] : roots)
-        WalkObject(*root, kScreen, 1, fn);
+        WalkObject(*root, kScreen, 1, {}, fn);
 }
 
-void UiSystem::WalkObject(GameObject& object, const Rect& parentRect, float parentAlpha,
-                          const std::function<void(const Visit&)>& fn) const {
+void UiSystem::WalkObject(GameObject& object, const Rect& parentLayout, float parentAlpha,
+                          TweenTransform parentTween, const std::function<void(const Visit&)>& fn) const {
     if (!object.activeInHierarchy() || object.isDestroying()) return;
     float alpha = parentAlpha;
-    Rect rect = Place(object, parentRect, alpha);
-    fn({&object, rect, alpha});
+    TweenTransform tween = parentTween;
+    Rect layout = Place(object, parentLayout, alpha, tween);
+    fn({&object, tween.Apply(layout), alpha, tween.scale});
     for (GameObject* child : object.transform().children())
-        WalkObject(*child, rect, alpha, fn);
+        WalkObject(*child, layout, alpha, tween, fn);
 }
 
 Selectable* UiSystem::ElementAt(Vector2 position) const {
@@ -124,9 +127,9 @@ void UiSystem::CollectDrawList(std::vector<UiDrawItem>& out) const {
         for (const auto& c : v.object->components()) {
             if (!c->enabled()) continue;
             if (auto* image = dynamic_cast<const Image*>(c.get()))
-                out.push_back({v.object, image, nullptr, v.rect, v.alpha});
+                out.push_back({v.object, image, nullptr, v.rect, v.alpha, v.scale});
             else if (auto* text = dynamic_cast<const Text*>(c.get()))
-                out.push_back({v.object, nullptr, text, v.rect, v.alpha});
+                out.push_back({v.object, nullptr, text, v.rect, v.alpha, v.scale});
         }
     });
 }

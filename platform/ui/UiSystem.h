@@ -31,6 +31,7 @@ struct UiDrawItem {
     const Text* text = nullptr;   ///< set for a text
     Rect rect;                    ///< reference pixels, tweens applied
     float alpha = 1;              ///< product of the fades above and at the element
+    float scale = 1;              ///< product of the scale tweens above and at the element (text sizes)
 };
 
 class UiSystem : public EngineService {
@@ -52,8 +53,9 @@ public:
     /// Adds a filter that sees pointer events first, for as long as `filter` is alive.
     void AddPointerFilter(const std::shared_ptr<PointerFilter>& filter);
 
-    /// The object's rectangle in reference pixels, with the tweens of it and its parents applied. An
-    /// object outside any canvas gets the whole screen.
+    /// The object's rectangle in reference pixels, with the tweens of it and its parents applied (a
+    /// scale tween shrinks the whole subtree about its element's centre). An object outside any canvas
+    /// gets the whole screen.
     [[nodiscard]] Rect ScreenRect(const GameObject& object) const;
     /// The product of the fade tweens of the object and its parents.
     [[nodiscard]] float Alpha(const GameObject& object) const;
@@ -68,15 +70,27 @@ public:
     void CollectDrawList(std::vector<UiDrawItem>& out) const;
 
 private:
+    /// What the tweens above an element do to it: a scale about the origin, then a shift.
+    struct TweenTransform {
+        float scale = 1;
+        Vector2 shift{0, 0};
+        [[nodiscard]] Rect Apply(const Rect& r) const {
+            return {r.x * scale + shift.x, r.y * scale + shift.y, r.width * scale, r.height * scale};
+        }
+    };
     struct Visit {
         GameObject* object;
-        Rect rect;
+        Rect rect; ///< on screen
         float alpha;
+        float scale;
     };
     void Walk(const std::function<void(const Visit&)>& fn) const;
-    void WalkObject(GameObject& object, const Rect& parentRect, float parentAlpha,
-                    const std::function<void(const Visit&)>& fn) const;
-    static Rect Place(const GameObject& object, const Rect& parentRect, float& alpha);
+    void WalkObject(GameObject& object, const Rect& parentLayout, float parentAlpha,
+                    TweenTransform parentTween, const std::function<void(const Visit&)>& fn) const;
+    /// The object's layout rectangle (tweens left out) inside its parent's; adds its own tween to
+    /// `tween` and `alpha`.
+    static Rect Place(const GameObject& object, const Rect& parentLayout, float& alpha,
+                      TweenTransform& tween);
 
     Engine& m_engine;
     std::map<int, Ref<Selectable>> m_pressed; ///< finger -> the element it went down on

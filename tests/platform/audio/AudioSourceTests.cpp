@@ -103,5 +103,41 @@ TEST(AudioClip, SceneFilesNameClipsFromTheTable) {
     EXPECT_FLOAT_EQ(source->clip.length, 2.0f);
 }
 
+// Records what the audio system asks of a sound device.
+class RecordingBackend : public AudioBackend {
+public:
+    void Play(uint64_t voice, const AudioClip& clip, float, bool) override {
+        log.push_back("play " + clip.name + " " + std::to_string(voice));
+    }
+    void Stop(uint64_t voice) override { log.push_back("stop " + std::to_string(voice)); }
+    void SetPaused(bool paused) override { log.push_back(paused ? "pause" : "resume"); }
+    std::vector<std::string>& log;
+    explicit RecordingBackend(std::vector<std::string>& l) : log(l) {}
+};
+
+TEST(AudioSystem, LosingTheFocusPausesTheDeviceAndNothingElse) {
+    TestEngine t;
+    std::vector<std::string> log;
+    t.engine.service<AudioSystem>().SetBackend(std::make_unique<RecordingBackend>(log));
+    AudioSource& source = t.Make("Welder").AddComponent<AudioSource>();
+    source.clip = Clip("welding");
+    source.loop = true;
+    source.Play();
+    t.Frames(2);
+    EXPECT_EQ(log, std::vector<std::string>{"play welding 1"}) << "nothing changes while focused";
+
+    double before = t.engine.time().time();
+    t.engine.input().SetFocus(false);
+    t.Frames(30);
+    EXPECT_EQ(log, (std::vector<std::string>{"play welding 1", "pause"})) << "paused once";
+    EXPECT_GT(t.engine.time().time(), before + 0.4) << "game time goes on";
+    EXPECT_TRUE(source.isPlaying()) << "the source still plays, only quietly";
+
+    t.engine.input().SetFocus(true);
+    t.Frames(1);
+    source.Stop();
+    EXPECT_EQ(log, (std::vector<std::string>{"play welding 1", "pause", "resume", "stop 1"}));
+}
+
 } // namespace
 } // namespace tk

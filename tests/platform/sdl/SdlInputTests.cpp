@@ -1,8 +1,29 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Reflect.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/HoldButton.h"
+#include "platform/ui/UiSystem.h"
+#include "support/TestEngine.h"
+#include "support/UiElements.h"
 
 namespace tk {
+
+// What the buttons of the mouse tests call.
+class MouseProbe : public Component {
+public:
+    std::vector<std::string> calls;
+    void Click() { calls.push_back("click"); }
+    void Hold(bool down) { calls.push_back(down ? "hold" : "let go"); }
+};
+
+TK_COMPONENT(MouseProbe) {
+    r.op("Click", &MouseProbe::Click);
+    r.op("Hold", &MouseProbe::Hold);
+}
+
 namespace {
 
 SDL_Event KeyEvent(SDL_Scancode code, bool down, bool repeat = false, SDL_Keycode sym = SDLK_UNKNOWN) {
@@ -121,6 +142,131 @@ TEST_F(SdlInputTest, TheMouseIsFingerZeroInReferencePixelsOfTheLetterboxedArea) 
     Feed(MouseButton(50, 288, false));
     input.BeginFrame();
     EXPECT_TRUE(input.TakePointerEvents().empty()) << "a press on the bars is nobody's";
+}
+
+SDL_Event MouseMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event WindowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    return e;
+}
+
+// The real path of a click: SDL events -> Input -> the interface's routing -> the button's bindings.
+struct MouseOnButtons {
+    test::TestEngine t;
+    SdlInput sdl{t.engine.input()};
+    WindowGeometry geometry = WindowGeometry::Of(1024, 576, 1024, 576);
+    GameObject& probeObject = t.Make("Probe");
+    MouseProbe& probe = probeObject.AddComponent<MouseProbe>();
+    GameObject& canvas = t.Make("Canvas");
+
+    MouseOnButtons() { canvas.AddComponent<Canvas>(); }
+    GameObject& Element(const std::string& name, Rect r) { return test::MakeElement(t, name, r, canvas); }
+    Binding Call(const char* op) {
+        Binding b;
+        b.target = &probeObject;
+        b.component = "MouseProbe";
+        b.op = op;
+        return b;
+    }
+    void Feed(const SDL_Event& e) { sdl.Handle(e, geometry); }
+};
+
+TEST(SdlMouse, TheMousePressesHoldsAndReleasesEveryKindOfButton) {
+    MouseOnButtons m;
+    Button& click = m.Element("Click", {100, 100, 200, 80}).AddComponent<Button>();
+    click.onClick.calls.push_back(m.Call("Click"));
+    HoldButton& hold = m.Element("Hold", {500, 100, 200, 80}).AddComponent<HoldButton>();
+    hold.onPress.calls.push_back(m.Call("Hold"));
+    hold.onRelease.calls.push_back(m.Call("Hold"));
+    UiSystem& ui = m.t.engine.service<UiSystem>();
+
+    m.Feed(MouseButton(150, 120, true));
+    m.t.Frames(1);
+    EXPECT_TRUE(ui.IsPressed(click)) << "pressed while the button is down";
+    m.Feed(MouseButton(160, 130, false));
+    m.t.Frames(1);
+    EXPECT_EQ(m.probe.calls, std::vector<std::string>{"click"});
+
+    m.Feed(MouseButton(600, 140, true));
+    m.t.Frames(1);
+    m.Feed(MouseMotion(900, 500)); // dragged off the button: still held
+    m.t.Frames(30);
+    EXPECT_TRUE(ui.IsPressed(hold));
+    EXPECT_EQ(m.probe.calls.back(), "hold");
+    m.Feed(MouseButton(900, 500, false));
+    m.t.Frames(1);
+    EXPECT_EQ(m.probe.calls, (std::vector<std::string>{"click", "hold", "let go"}))
+        << "a hold button lets go wherever the mouse lifts";
+}
+
+TEST(SdlMouse, LosingTheFocusLetsGoOfTheMouseAndEveryFinger) {
+    MouseOnButtons m;
+    HoldButton& hold = m.Element("Hold", {100, 100, 200, 200}).AddComponent<HoldButton>();
+    hold.onPress.calls.push_back(m.Call("Hold"));
+    hold.onRelease.calls.push_back(m.Call("Hold"));
+    m.Feed(MouseButton(150, 150, true));
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 5;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.5f;
+    m.Feed(finger);
+    m.t.Frames(1);
+    ASSERT_EQ(m.t.engine.input().heldPointers().size(), 2u);
+    ASSERT_EQ(m.probe.calls, std::vector<std::string>{"hold"});
+
+    // The releases would go to the other window, so the focus loss lifts them here.
+    m.Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    m.t.Frames(1);
+    EXPECT_EQ(m.probe.calls, (std::vector<std::string>{"hold", "let go"}));
+    EXPECT_TRUE(m.t.engine.input().heldPointers().empty());
+    EXPECT_FALSE(m.t.engine.input().hasFocus());
+
+    m.Feed(MouseButton(150, 150, false)); // a late release after the focus came back presses nothing
+    finger.type = SDL_FINGERUP;
+    m.Feed(finger);
+    m.Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    m.t.Frames(1);
+    EXPECT_EQ(m.probe.calls.size(), 2u);
+    EXPECT_TRUE(m.t.engine.input().untakenPointerEvents().empty());
+}
+
+TEST_F(SdlInputTest, TheMouseTiltsWhileTheTiltKeyIsHeldOnlyWithoutAnAccelerometer) {
+    struct Case {
+        int mouseX;
+        float want; // sideways lean in g
+    };
+    for (const Case& c : {Case{512, 0}, Case{768, 0.5f}, Case{0, -1}, Case{1024, 1}}) {
+        Feed(MouseMotion(c.mouseX, 300));
+        sdl.UpdateTilt(true);
+        EXPECT_NEAR(input.acceleration().x, c.want, 1e-5) << "mouse at x " << c.mouseX;
+        EXPECT_NEAR(input.acceleration().x * input.acceleration().x +
+                        input.acceleration().z * input.acceleration().z,
+                    1, 1e-5)
+            << "gravity keeps its length";
+    }
+    sdl.UpdateTilt(false);
+    EXPECT_FLOAT_EQ(input.acceleration().x, 0) << "let go: level again";
+
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERSENSORUPDATE;
+    e.csensor.sensor = SDL_SENSOR_ACCEL;
+    e.csensor.data[0] = -SDL_STANDARD_GRAVITY * 0.25f;
+    e.csensor.data[2] = SDL_STANDARD_GRAVITY;
+    Feed(e);
+    ASSERT_TRUE(sdl.hasAccelerometer());
+    Feed(MouseMotion(1024, 300));
+    sdl.UpdateTilt(true);
+    EXPECT_NEAR(input.acceleration().x, 0.25f, 1e-5) << "a gamepad's accelerometer wins over the mouse";
 }
 
 TEST_F(SdlInputTest, TouchFingersArePressesWithTheirOwnNumbers) {

@@ -4,6 +4,8 @@
 
 #include "platform/core/Reflect.h"
 #include "platform/services/VideoAdsService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "support/TestEngine.h"
 #include "support/TraceCapture.h"
 
@@ -388,6 +390,28 @@ TEST_F(VideoAds, AListenerDestroyedDuringTheVideoLeavesTheServiceReady) {
     t.Seconds(6);
     EXPECT_EQ(rec.calls,
               (std::vector<std::string>{"start Rewarded_Android", "complete Rewarded_Android Completed"}));
+}
+
+TEST_F(VideoAds, APlayingVideoTakesEveryPressAndItsSkipTargetSkipsIt) {
+    GameObject& canvas = t.Make("Canvas");
+    canvas.AddComponent<Canvas>();
+    Button& under = t.Make("Under", &canvas).AddComponent<Button>(); // covers the whole screen
+    UiSystem& ui = t.engine.service<UiSystem>();
+    InitializedAndLoaded({kRewarded});
+    Show(kRewarded);
+    t.Frames(1);
+    ASSERT_TRUE(ads.isPlaying());
+
+    ui.HandlePointer({true, "Under", {}, 0});
+    ui.HandlePointer({true, "", {100, 100}, 1});
+    EXPECT_FALSE(ui.IsPressed(under)) << "nothing under the video takes a press";
+    ui.HandlePointer({true, VideoAdsService::kSkipTarget, {}, 0});
+    t.Frames(1);
+    EXPECT_FALSE(ads.isPlaying());
+    EXPECT_EQ(rec.calls.back(), "complete Rewarded_Android Skipped");
+
+    ui.HandlePointer({true, "Under", {}, 0});
+    EXPECT_TRUE(ui.IsPressed(under)) << "presses reach the game again";
 }
 
 TEST_F(VideoAds, ErrorKindsAndStatesHaveNames) {

@@ -11,6 +11,7 @@
 #include "platform/ui/UiTween.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
+#include "support/UiElements.h"
 #include "support/TraceCapture.h"
 
 namespace tk {
@@ -45,12 +46,7 @@ struct UiFixture {
     }
     /// An element whose rectangle is (x, y, w, h) inside its parent's.
     GameObject& Element(const std::string& name, Rect r, GameObject* parent = nullptr) {
-        GameObject& o = t.Make(name, parent ? parent : &canvas);
-        auto& rt = o.AddComponent<RectTransform>();
-        rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
-        rt.anchoredPosition = {r.x, r.y};
-        rt.sizeDelta = {r.width, r.height};
-        return o;
+        return test::MakeElement(t, name, r, parent ? *parent : canvas);
     }
     Binding Call(const char* op) {
         Binding b;
@@ -265,6 +261,44 @@ TEST(UiSystem, ScreenRectsAndTheDrawListFollowHierarchyAndTweens) {
     ui.CollectDrawList(items);
     EXPECT_NEAR(items[2].alpha, 0.5f, 0.01f);
     EXPECT_NEAR(ui.Alpha(label), 0.5f, 0.01f);
+}
+
+TEST(UiSystem, ScaleAndSlideTweensCarryTheWholePanelWithTheirChildren) {
+    UiFixture f;
+    GameObject& panel = f.Element("Panel", {200, 100, 400, 200});
+    UiTween& tween = panel.AddComponent<UiTween>();
+    tween.kind = TweenKind::Scale;
+    tween.duration = 1;
+    GameObject& button = f.Element("Corner", {0, 0, 100, 50}, &panel); // the panel's top-left corner
+    Button& b = button.AddComponent<Button>();
+    b.onClick.calls.push_back(f.Call("Click"));
+    tween.Toggle();
+    f.t.Seconds(0.5); // half way: smoothstep gives a scale of one half
+    UiSystem& ui = f.t.engine.service<UiSystem>();
+    ASSERT_NEAR(tween.Visual().scale, 0.5f, 0.01f);
+    Rect p = ui.ScreenRect(panel), c = ui.ScreenRect(button);
+    EXPECT_NEAR(p.x, 300, 2);
+    EXPECT_NEAR(p.width, 200, 4);
+    EXPECT_NEAR(c.x, p.x, 2) << "the child stays at its panel's corner";
+    EXPECT_NEAR(c.y, p.y, 2);
+    EXPECT_NEAR(c.width, 50, 1) << "and shrinks with it";
+    std::vector<UiDrawItem> items;
+    b.gameObject().AddComponent<Text>().SetText("OK");
+    ui.CollectDrawList(items);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_NEAR(items[0].scale, 0.5f, 0.01f) << "texts shrink too";
+    f.PointerAt(true, {c.x + 10, c.y + 10});
+    f.PointerAt(false, {c.x + 10, c.y + 10});
+    EXPECT_EQ(f.probe.calls, std::vector<std::string>{"click"}) << "presses find the child where it is drawn";
+
+    tween.kind = TweenKind::Slide;
+    tween.slideFrom = {0, 400};
+    tween.Toggle(); // closed all the way, then opened again as a slide
+    f.t.Seconds(1.5);
+    tween.Toggle();
+    f.t.Seconds(0.5);
+    EXPECT_NEAR(ui.ScreenRect(button).y, 100 + 200, 2) << "half way in, the child slid with the panel";
+    EXPECT_NEAR(ui.ScreenRect(button).width, 100, 1e-3);
 }
 
 TEST(RectTransform, ComputeFollowsAnchorsPivotAndOffsets) {
