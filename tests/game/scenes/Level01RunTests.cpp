@@ -47,6 +47,18 @@ std::function<bool(const Value&)> Is(const std::string& kind, const char* key, c
     return [=](const Value& e) { return Str(e, "kind") == kind && Str(e, key) == value; };
 }
 
+// From a fresh start through the menu into level 1: the consent answer, the start-up video skipped,
+// the splash (main menu at 6.0 s), Play (level selection at 14.5 s), level 1 (loaded at 23.0 s with a
+// full-screen ad, closed at 24 s; the tutorial opens at 24.5 s).
+std::string MenuToLevel1(const char* consentButton) {
+    return std::string(R"({"t": 0.5, "tap": ")") + consentButton + R"("}
+{"t": 2.0, "call": "VideoAdsSettings.SkipVideo"}
+{"t": 7.0, "tap": "PlayButton"}
+{"t": 15.0, "tap": "Level1Button"}
+{"t": 24.0, "tap": "AdClose"}
+)";
+}
+
 void ExpectNoErrorsOrWarnings(const ScriptedRun& r) {
     for (const Value& e : OfKind(r.events, "log"))
         EXPECT_EQ(Str(e, "level"), "info") << Str(e, "message");
@@ -54,12 +66,10 @@ void ExpectNoErrorsOrWarnings(const ScriptedRun& r) {
 
 TEST(Level01Run, CompletingTheLevelShowsTheEndOfLevelStepsInOrder) {
     TempDir dir;
-    ScriptedRun r = Play(dir, R"({"t": 0.5, "tap": "ConsentAccept"}
-{"t": 1.0, "tap": "PlayButton"}
-{"t": 3.5, "tap": "CloseTutorialButton"}
-{"t": 4.0, "call": "GameManager.Delpoint"}
+    ScriptedRun r = Play(dir, MenuToLevel1("ConsentAccept") + R"({"t": 25.5, "tap": "CloseTutorialButton"}
+{"t": 26.0, "call": "GameManager.Delpoint"}
 )",
-                         {"--until", "7"});
+                         {"--until", "29"});
     ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
     const auto& ev = r.events;
     ExpectNoErrorsOrWarnings(r);
@@ -135,14 +145,12 @@ TEST(Level01Run, FailingTheLevelAndRestartingItFromItsPanel) {
 
 TEST(Level01Run, NextLevelReturnsToTheMenuWhereTheConsentPromptRestartsGameTime) {
     TempDir dir;
-    ScriptedRun r = Play(dir, R"({"t": 0.5, "tap": "ConsentDecline"}
-{"t": 1.0, "tap": "PlayButton"}
-{"t": 3.5, "tap": "CloseTutorialButton"}
-{"t": 4.0, "call": "GameManager.Delpoint"}
-{"t": 6.5, "tap": "AdClose"}
-{"t": 7.0, "tap": "NextButton"}
+    ScriptedRun r = Play(dir, MenuToLevel1("ConsentDecline") + R"({"t": 25.5, "tap": "CloseTutorialButton"}
+{"t": 26.0, "call": "GameManager.Delpoint"}
+{"t": 28.5, "tap": "AdClose"}
+{"t": 29.0, "tap": "NextButton"}
 )",
-                         {"--until", "11"});
+                         {"--until", "33"});
     ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
     const auto& ev = r.events;
     ExpectNoErrorsOrWarnings(r);
