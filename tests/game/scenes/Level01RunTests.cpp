@@ -2,67 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
-#include "support/RunGame.h"
-#include "support/TraceReader.h"
+#include "support/ScriptedRun.h"
 
 namespace tk {
 namespace {
 
 using namespace test;
-
-struct ScriptedRun {
-    GameRun game;
-    std::vector<Value> events;
-};
-
-ScriptedRun Play(const TempDir& dir, const std::string& script, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"--headless",
-                                     "--scenes",
-                                     SourcePath("scenes"),
-                                     "--script",
-                                     dir.Write("script.jsonl", script),
-                                     "--trace",
-                                     dir.File("trace.jsonl"),
-                                     "--data-dir",
-                                     dir.File("data")};
-    args.insert(args.end(), extra.begin(), extra.end());
-    ScriptedRun r;
-    r.game = RunGame(args, dir);
-    std::string text;
-    ReadTextFile(dir.File("trace.jsonl"), text);
-    r.events = ReadTrace(text);
-    return r;
-}
-
-/// Index of the first event from `from` on that matches, or -1.
-int Find(const std::vector<Value>& events, size_t from, const std::function<bool(const Value&)>& match) {
-    for (size_t i = from; i < events.size(); ++i)
-        if (match(events[i])) return static_cast<int>(i);
-    return -1;
-}
-
-std::function<bool(const Value&)> Is(const std::string& kind, const char* key, const std::string& value) {
-    return [=](const Value& e) { return Str(e, "kind") == kind && Str(e, key) == value; };
-}
-
-// From a fresh start through the menu into level 1: the consent answer, the start-up video skipped,
-// the splash (main menu at 6.0 s), Play (level selection at 14.5 s), level 1 (loaded at 23.0 s with a
-// full-screen ad, closed at 24 s; the tutorial opens at 24.5 s).
-std::string MenuToLevel1(const char* consentButton) {
-    return std::string(R"({"t": 0.5, "tap": ")") + consentButton + R"("}
-{"t": 2.0, "call": "VideoAdsSettings.SkipVideo"}
-{"t": 7.0, "tap": "PlayButton"}
-{"t": 15.0, "tap": "Level1Button"}
-{"t": 24.0, "tap": "AdClose"}
-)";
-}
-
-void ExpectNoErrorsOrWarnings(const ScriptedRun& r) {
-    for (const Value& e : OfKind(r.events, "log"))
-        EXPECT_EQ(Str(e, "level"), "info") << Str(e, "message");
-}
 
 TEST(Level01Run, CompletingTheLevelShowsTheEndOfLevelStepsInOrder) {
     TempDir dir;
