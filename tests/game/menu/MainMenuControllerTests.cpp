@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "game/menu/StoredKeys.h"
+#include "game/menu/exit.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/services/AdsKit.h"
 #include "support/MenuScene.h"
 #include "support/TraceCapture.h"
@@ -261,6 +263,61 @@ TEST(MainMenuController, EveryWaitStandsStillWhileGameTimeIsStopped) {
     m.t.engine.time().SetTimeScale(1);
     m.t.Seconds(8.05);
     EXPECT_EQ(m.t.engine.scenes().activeBuildIndex(), 1);
+}
+
+} // namespace
+} // namespace tk
+
+namespace tk {
+namespace {
+
+// Every button of a screen lies on the reference screen, and a press at its centre reaches it.
+// Open panels carry a full-screen blocker under their own buttons, so that a press beside them (or
+// on a button of theirs that cannot be pressed) reaches nothing behind them.
+void ExpectReachable(MenuScene& m, const std::vector<std::string>& buttons) {
+    auto& ui = m.t.engine.service<UiSystem>();
+    for (const std::string& name : buttons) {
+        Rect r = ui.ScreenRect(*m.Obj(name));
+        EXPECT_GE(r.x, 0) << name;
+        EXPECT_GE(r.y, 0) << name;
+        EXPECT_LE(r.x + r.width, 1024) << name;
+        EXPECT_LE(r.y + r.height, 576) << name;
+        EXPECT_EQ(ui.ElementAt(r.center()), m.Obj(name)->GetComponent<Button>().get()) << name;
+    }
+}
+
+TEST(MenuLayout, EveryButtonOfEachScreenCanBePressed) {
+    MenuScene m;
+    m.t.engine.store().setInt(StoredKeys::kMaxLevels, 10);
+    m.Start();
+    m.t.Seconds(MenuScene::kSplashSeconds + 1.5f);
+    ExpectReachable(m, {"PlayButton", "SettingsButton", "RateButton", "MoreButton", "PrivacyButton"});
+    m.Press("SettingsButton");
+    m.t.Seconds(0.5);
+    ExpectReachable(m, {"LowQButton", "SettingsCloseButton"});
+    auto& ui = m.t.engine.service<UiSystem>();
+    EXPECT_EQ(ui.ElementAt(ui.ScreenRect(*m.Obj("HighQButton")).center())->gameObject().name,
+              "SettingsBlocker")
+        << "the quality in use cannot be pressed, nor the Play button under it";
+    EXPECT_EQ(ui.ElementAt({5, 5})->gameObject().name, "SettingsBlocker");
+    m.Press("SettingsCloseButton");
+    m.Press("RateButton");
+    m.t.Seconds(0.5);
+    ExpectReachable(m, {"RateNowButton", "RateLaterButton"});
+    EXPECT_EQ(ui.ElementAt({5, 5})->gameObject().name, "RateUsBlocker");
+    m.Press("RateLaterButton");
+    m.t.Seconds(0.5);
+    m.Press("PlayButton");
+    m.t.Seconds(7 + MenuScene::kFadeSeconds + 0.5f);
+    std::vector<std::string> selection = {"LevelBackButton"};
+    for (int n = 1; n <= 10; ++n)
+        selection.push_back("Level" + std::to_string(n) + "Button");
+    ExpectReachable(m, selection);
+    m.Obj("ExitPrompt")->GetComponent<exit>()->Exit();
+    m.t.engine.service<AdsKit>().CloseOverlay();
+    m.t.Seconds(0.5);
+    ExpectReachable(m, {"ExitQuitButton", "ExitCloseButton"});
+    EXPECT_EQ(ui.ElementAt(ui.ScreenRect(*m.Obj("Level1Button")).center())->gameObject().name, "ExitBlocker");
 }
 
 } // namespace
