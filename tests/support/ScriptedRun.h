@@ -66,6 +66,18 @@ inline std::string MenuToLevel1(const char* consentButton) {
 )";
 }
 
+/// Goes on from MenuToLevel1: closes the tutorial at 25.5 s, serves the delivery point at 26 s (the
+/// level completes at 28 s with a full-screen ad, closed at 28.5 s) and taps `panelButton` of the
+/// level-complete panel at 29 s.
+inline std::string CompleteLevel1Then(const char* panelButton) {
+    return std::string(R"({"t": 25.5, "tap": "CloseTutorialButton"}
+{"t": 26.0, "call": "GameManager.Delpoint"}
+{"t": 28.5, "tap": "AdClose"}
+{"t": 29.0, "tap": ")") +
+           panelButton + R"("}
+)";
+}
+
 /// Every log line of the run is an info line.
 inline void ExpectNoErrorsOrWarnings(const ScriptedRun& r) {
     for (const Value& e : OfKind(r.events, "log"))

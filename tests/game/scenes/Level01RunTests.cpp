@@ -90,12 +90,8 @@ TEST(Level01Run, FailingTheLevelAndRestartingItFromItsPanel) {
 
 TEST(Level01Run, NextLevelReturnsToTheMenuWhereTheConsentPromptRestartsGameTime) {
     TempDir dir;
-    ScriptedRun r = Play(dir, MenuToLevel1("ConsentDecline") + R"({"t": 25.5, "tap": "CloseTutorialButton"}
-{"t": 26.0, "call": "GameManager.Delpoint"}
-{"t": 28.5, "tap": "AdClose"}
-{"t": 29.0, "tap": "NextButton"}
-)",
-                         {"--until", "33"});
+    ScriptedRun r =
+        Play(dir, MenuToLevel1("ConsentDecline") + CompleteLevel1Then("NextButton"), {"--until", "33"});
     ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
     const auto& ev = r.events;
     ExpectNoErrorsOrWarnings(r);

@@ -41,12 +41,8 @@ std::function<bool(const Value&)> Tween(const std::string& object, bool open) {
 
 TEST(MenuFlowRun, FreshStartThroughLevelOneBackToLevelSelectionWithTwoLevelsOpen) {
     TempDir dir;
-    ScriptedRun r = Play(dir, MenuToLevel1("ConsentAccept") + R"({"t": 25.5, "tap": "CloseTutorialButton"}
-{"t": 26.0, "call": "GameManager.Delpoint"}
-{"t": 28.5, "tap": "AdClose"}
-{"t": 29.0, "tap": "NextButton"}
-)",
-                         {"--until", "33"});
+    ScriptedRun r =
+        Play(dir, MenuToLevel1("ConsentAccept") + CompleteLevel1Then("NextButton"), {"--until", "33"});
     ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
     const auto& ev = r.events;
     ExpectNoErrorsOrWarnings(r);
@@ -154,11 +150,7 @@ TEST(MenuFlowRun, TheRateUsPanelComesAtThreeLevelsAndNotAgainAfterRate) {
 
 TEST(MenuFlowRun, TheMainMenuButtonOfALevelReplaysTheSplash) {
     TempDir dir;
-    ScriptedRun r = Play(dir, MenuToLevel1("ConsentDecline") + R"({"t": 25.5, "tap": "CloseTutorialButton"}
-{"t": 26.0, "call": "GameManager.Delpoint"}
-{"t": 28.5, "tap": "AdClose"}
-{"t": 29.0, "tap": "CompleteMenuButton"}
-)",
+    ScriptedRun r = Play(dir, MenuToLevel1("ConsentDecline") + CompleteLevel1Then("CompleteMenuButton"),
                          {"--until", "40"});
     ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
     const auto& ev = r.events;
