@@ -106,7 +106,9 @@ void VideoAdsHandler::OnShowComplete(const std::string& placementId, VideoAdsCom
         else
             log().Warning("No ad wrapper to reward the player");
     }
-    time().SetTimeScale(m_timeScaleBeforeShow);
+    // Unless the game set a time scale of its own while the video played (a scene that loaded behind
+    // it), give back the one from before it started.
+    if (time().timeScale() == 0) time().SetTimeScale(m_timeScaleBeforeShow);
     Invoke(&VideoAdsHandler::Lateee, 3);
 }
 

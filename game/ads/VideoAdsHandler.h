@@ -6,7 +6,8 @@
 // plays; a completed rewarded video is reported to the ad wrapper.
 //
 // When a video completes the handler gives back the time scale that was in force when it started,
-// not 1, so a level paused or ended behind the video stays stopped.
+// not 1, so a level paused or ended behind the video stays stopped; a time scale that something else
+// set while the video played (the consent prompt of a menu scene that loaded behind it) is left as it is.
 
 #include <string>
 

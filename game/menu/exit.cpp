@@ -49,7 +49,9 @@ void exit::exitclose() {
     exitcall = false;
     closepanel = true;
     ExitPanel->GetComponent<UiTween>()->Toggle();
-    time().SetTimeScale(m_timeScaleBeforeOpen);
+    // Unless the game set a time scale of its own while the prompt was open (a scene that loaded under
+    // the prompt starts its own way), give back the one from before it opened.
+    if (time().timeScale() == 0) time().SetTimeScale(m_timeScaleBeforeOpen);
 }
 
 void exit::Quit() {

@@ -5,7 +5,8 @@
 // the game or close the prompt.
 //
 // Closing gives back the time scale that was in force when the prompt opened, not 1: a level paused
-// or ended behind the prompt stays stopped.
+// or ended behind the prompt stays stopped. A time scale that something else set while the prompt was
+// open (the consent prompt of a menu scene that loaded under it) is left as it is.
 
 #include "platform/core/Component.h"
 
@@ -25,7 +26,7 @@ public:
 
     /// Opens the prompt: stops game time and requests a full-screen ad. Nothing while open.
     void Exit();
-    /// Closes the prompt and gives back the time scale from before it opened.
+    /// Closes the prompt and gives back the time scale from before it opened (see above).
     void exitclose();
     /// Ends the game.
     void Quit();

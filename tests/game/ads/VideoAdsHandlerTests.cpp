@@ -94,6 +94,19 @@ TEST(VideoAdsHandler, AVideoGivesBackTheTimeScaleFromBeforeItStarted) {
     EXPECT_FALSE(f.kit().appOpenAllowed) << "the 3 s count game time, which stands still";
 }
 
+TEST(VideoAdsHandler, ATimeScaleSetWhileTheVideoPlayedIsLeftAsItIs) {
+    VideoFixture f;
+    f.AddHandler();
+    f.t.engine.time().SetTimeScale(0); // a panel stopped game time before the video
+    f.t.Seconds(1.7);
+    ASSERT_TRUE(f.service().isPlaying());
+    f.LoadLevel(2, {.startingcamera = true}); // a scene loads behind the video and lets time run
+    EXPECT_EQ(f.timeScale(), 1);
+    f.t.Seconds(2.1);
+    ASSERT_EQ(f.Video().back(), "completed:Interstitial_Android");
+    EXPECT_EQ(f.timeScale(), 1);
+}
+
 TEST(VideoAdsHandler, OnlyACompletedRewardedPlacementRewards) {
     enum class End { Natural, Skipped, Indeterminate };
     struct Case {

@@ -155,3 +155,22 @@ TEST(exit, QuitEndsTheGameOnce) {
 
 } // namespace
 } // namespace tk
+
+namespace tk {
+namespace {
+
+TEST(exit, ATimeScaleSetWhileThePromptWasOpenIsLeftAsItIs) {
+    ExitFixture f;
+    f.Load(1);
+    f.ui().LevelComplete(); // game time stops behind the panel
+    f.Back();
+    // The level's next-level step runs on real time and loads a scene under the open prompt, whose
+    // start lets game time run (as the menu's consent prompt does).
+    f.Load(2);
+    EXPECT_EQ(f.timeScale(), 1);
+    f.prompt().exitclose();
+    EXPECT_EQ(f.timeScale(), 1) << "not the 0 of the level that was left";
+}
+
+} // namespace
+} // namespace tk
