@@ -192,7 +192,7 @@ TEST(MainMenuController, PlayShowsLevelSelectionSevenSecondsPlusTheFadeLater) {
     EXPECT_TRUE(m.Shown("LevelSelectionPanel"));
     EXPECT_FALSE(m.Shown("MainMenuPanel"));
     EXPECT_FALSE(m.Open("LoadingPanel"));
-    EXPECT_TRUE(m.Open("LevelSelectionTitle"));
+    EXPECT_TRUE(m.Shown("LevelSelectionTitle"));
     EXPECT_TRUE(m.Open("LevelBackButton"));
 
     // Back: the level selection elements go at once, the main menu returns 1 s plus the fade later.

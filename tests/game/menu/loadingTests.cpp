@@ -64,6 +64,8 @@ TEST(loading, NextLevelOpensLevelSelectionAtOnceWithTheRateUsPanelAtSomeCounts) 
             EXPECT_FALSE(m.Open("LoadingPanel"));
             EXPECT_FALSE(m.Shown("FadePanel"));
             EXPECT_FALSE(m.Obj("LevelBackButton")->activeSelf());
+            EXPECT_TRUE(m.Shown("LevelSelectionTitle"));
+            EXPECT_TRUE(m.Shown("Level1Button"));
             bool offered = showRateUs && (stored == 1 || stored == 3 || stored == 6 || stored == 8);
             EXPECT_EQ(m.Open("Rate_Us"), offered);
             EXPECT_EQ(m.Obj("LoadingPanel")->GetComponent<loading>()->LevelsUnlocked, stored);
