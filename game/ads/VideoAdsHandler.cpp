@@ -26,9 +26,10 @@ TK_COMPONENT(VideoAdsHandler) {
 }
 
 void VideoAdsHandler::Awake() {
-    const VideoAdsGameIds& ids = engine().service<BuildSettings>().values().videoAds;
-    _androidGameId = ids.androidGameId;
-    _iOSGameId = ids.iOSGameId;
+    const BuildSettingsValues& settings = engine().service<BuildSettings>().values();
+    _androidGameId = settings.videoAds.androidGameId;
+    _iOSGameId = settings.videoAds.iOSGameId;
+    if (!settings.testMode) _testMode = false; // a build without test ads serves none here either
     if (!Instance) {
         Instance = this;
         DontDestroyOnLoad(gameObject());

@@ -29,7 +29,7 @@ private:
     std::string _gameId;
 
 public:
-    bool _testMode = true; ///< test advertisements
+    bool _testMode = true; ///< test advertisements; false also when the build settings' testMode is
     std::string Rewarded_ID = "Rewarded_Android";
     std::string Interstitial_ID = "Interstitial_Android";
     Ref<Text> _rewardedReadyStatus; ///< set in the scene; unused

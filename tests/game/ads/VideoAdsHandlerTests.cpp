@@ -6,6 +6,7 @@
 #include "game/ads/VideoAdsHandler.h"
 #include "platform/services/AdsKit.h"
 #include "platform/services/Application.h"
+#include "platform/services/BuildSettings.h"
 #include "platform/services/VideoAdsService.h"
 #include "support/LevelFixture.h"
 #include "support/TraceCapture.h"
@@ -74,6 +75,19 @@ TEST(VideoAdsHandler, OnAnIPhoneTheIPhoneIdIsUsed) {
     VideoAdsHandler& h = f.AddHandler();
     EXPECT_EQ(h.gameId(), "0000001");
     EXPECT_EQ(f.service().gameId(), "0000001");
+}
+
+TEST(VideoAdsHandler, TestModeNeedsBothTheSceneAndTheBuildSettings) {
+    for (bool scene : {true, false})
+        for (bool build : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "scene " << scene << " build " << build);
+            VideoFixture f;
+            BuildSettingsValues settings;
+            settings.testMode = build;
+            f.t.engine.service<BuildSettings>().SetValues(settings);
+            f.AddHandler([scene](VideoAdsHandler& h) { h._testMode = scene; });
+            EXPECT_EQ(f.service().testMode(), scene && build);
+        }
 }
 
 TEST(VideoAdsHandler, AVideoGivesBackTheTimeScaleFromBeforeItStarted) {
