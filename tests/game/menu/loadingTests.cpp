@@ -44,6 +44,7 @@ TEST(loading, TheSplashStandsStillWhileGameTimeIsStopped) {
     m.t.engine.time().SetTimeScale(0);
     m.t.Seconds(30);
     EXPECT_FALSE(m.Shown("Mainmenu"));
+    EXPECT_FALSE(m.Open("Title")) << "nor do the main menu's element delays";
     m.t.engine.time().SetTimeScale(1);
     m.t.Seconds(MenuScene::kSplashSeconds);
     EXPECT_TRUE(m.Shown("Mainmenu"));
