@@ -1,10 +1,212 @@
 #include "game/menu/MainMenuController.h"
 
+#include <algorithm>
+#include <string>
+
+#include "game/ads/AdsMaster.h"
+#include "game/menu/StoredKeys.h"
+#include "game/ui_anim/PlayUIAnim.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Application.h"
+#include "platform/services/BuildSettings.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiTween.h"
 
 namespace tk {
 
+namespace {
+constexpr const char* kRateUsObject = "Rate_Us";
+
+void Toggle(const Ref<GameObject>& panel) {
+    panel->GetComponent<UiTween>()->Toggle();
+}
+} // namespace
+
 TK_COMPONENT(MainMenuController) {
+    r.field("MMPanel", &MainMenuController::MMPanel);
+    r.field("LevelSelection", &MainMenuController::LevelSelection);
+    r.field("MainMenuPanel", &MainMenuController::MainMenuPanel);
+    r.field("LevelSelectionPanel", &MainMenuController::LevelSelectionPanel);
+    r.field("FadePanel", &MainMenuController::FadePanel);
+    r.field("LoadingPanel", &MainMenuController::LoadingPanel);
+    r.field("Levels", &MainMenuController::Levels);
+    r.field("maxLevels", &MainMenuController::maxLevels);
+    r.field("Button_Sound", &MainMenuController::Button_Sound);
+    r.field("SettingsPanel", &MainMenuController::SettingsPanel);
+    r.field("lowQ", &MainMenuController::lowQ);
+    r.field("highQ", &MainMenuController::highQ);
+    r.field("graphicsQuality", &MainMenuController::graphicsQuality);
+    r.field("RateUsPanel", &MainMenuController::RateUsPanel);
+    r.op("MainCall", &MainMenuController::MainCall);
+    r.op("Play", &MainMenuController::Play);
+    r.op("CallMMPAnel", &MainMenuController::CallMMPAnel);
+    r.op("LevelSelectionCall", &MainMenuController::LevelSelectionCall);
+    r.op("Back", &MainMenuController::Back);
+    r.op("CallLevelSelection", &MainMenuController::CallLevelSelection);
+    r.op("BackToPlay", &MainMenuController::BackToPlay);
+    r.op("LoadLevel", &MainMenuController::LoadLevel);
+    r.op("LoadingLevel", &MainMenuController::LoadingLevel);
+    r.op("Settings", &MainMenuController::Settings);
+    r.op("HighQ", &MainMenuController::HighQ);
+    r.op("LowQ", &MainMenuController::LowQ);
+    r.op("CallRateUsPanel", &MainMenuController::CallRateUsPanel);
+    r.op("More", &MainMenuController::More);
+    r.op("Rate", &MainMenuController::Rate);
+    r.op("PrivacyPolicy", &MainMenuController::PrivacyPolicy);
+    r.op("RewardComplete", &MainMenuController::RewardComplete);
+}
+
+void MainMenuController::Start() {
+    maxLevels = store().getInt(StoredKeys::kMaxLevels, 1);
+    MakeSelectable();
+    if (!selectionshow) MainCall(); // otherwise the splash switches level selection on
+    graphicsQuality = store().getInt(StoredKeys::kGraphics, 1);
+    if (graphicsQuality == 0)
+        LowQ();
+    else if (graphicsQuality == 1)
+        HighQ();
+    engine().service<Analytics>().CustomEvent("MainMenu Started");
+    AdsMaster::Instance->ShowBanner();
+}
+
+void MainMenuController::MakeSelectable() {
+    size_t count = std::min(Levels.size(), static_cast<size_t>(std::max(maxLevels, 0)));
+    for (size_t i = 0; i < count; ++i)
+        Levels[i]->GetComponent<Button>()->SetInteractable(true);
+}
+
+void MainMenuController::ButtonSound() {
+    GetComponent<AudioSource>()->PlayOneShot(Button_Sound);
+}
+
+void MainMenuController::MainCall() {
+    for (const Ref<GameObject>& element : MMPanel) {
+        Ref<PlayUIAnim> anim = element->GetComponent<PlayUIAnim>();
+        anim->Invoke(&PlayUIAnim::PlayAnim, anim->delay);
+    }
+}
+
+void MainMenuController::CallMMPAnel() {
+    for (const Ref<GameObject>& element : MMPanel)
+        Toggle(element);
+}
+
+void MainMenuController::CallLevelSelection() {
+    for (const Ref<GameObject>& element : LevelSelection)
+        Toggle(element);
+}
+
+void MainMenuController::Play() {
+    ButtonSound();
+    CallMMPAnel();
+    StartSequence(LevelSelectionCall());
+    engine().service<Analytics>().CustomEvent("MainMenu Play Clicked");
+}
+
+Sequence MainMenuController::LevelSelectionCall() {
+    co_await WaitForSeconds(1);
+    FadePanel->Toggle();
+    co_await WaitForSeconds(FadePanel->Duration());
+    FadePanel->Toggle();
+    Toggle(LoadingPanel);
+    co_await WaitForSeconds(6);
+    Toggle(LoadingPanel);
+    MainMenuPanel->SetActive(false);
+    LevelSelectionPanel->SetActive(true);
+    CallLevelSelection();
+}
+
+void MainMenuController::Back() {
+    ButtonSound();
+    CallLevelSelection();
+    StartSequence(BackToPlay());
+}
+
+Sequence MainMenuController::BackToPlay() {
+    co_await WaitForSeconds(1);
+    FadePanel->Toggle();
+    co_await WaitForSeconds(FadePanel->Duration());
+    FadePanel->Toggle();
+    LevelSelectionPanel->SetActive(false);
+    MainMenuPanel->SetActive(true);
+    CallMMPAnel();
+}
+
+void MainMenuController::LoadLevel(int levelno) {
+    StartSequence(LoadingLevel(levelno));
+    engine().service<Analytics>().CustomEvent("CurrentLevel:" + std::to_string(levelno) + "Started");
+}
+
+Sequence MainMenuController::LoadingLevel(int levelno) {
+    FadePanel->Toggle();
+    co_await WaitForSeconds(2);
+    FadePanel->Toggle();
+    LevelSelectionPanel->SetActive(false);
+    MainMenuPanel->SetActive(false);
+    Toggle(LoadingPanel);
+    co_await WaitForSeconds(4);
+    FadePanel->Toggle();
+    co_await WaitForSeconds(2);
+    scenes().LoadScene(levelno);
+    // The ad objects outlive the menu scene, so their requests go on into the level.
+    AdsMaster::Instance->ShowInterstitia();
+    AdsMaster::Instance->HideAllBanner();
+}
+
+void MainMenuController::Settings() {
+    Toggle(SettingsPanel);
+}
+
+void MainMenuController::HighQ() {
+    store().setInt(StoredKeys::kGraphics, 1);
+    lowQ->SetInteractable(true);
+    highQ->SetInteractable(false);
+}
+
+void MainMenuController::LowQ() {
+    store().setInt(StoredKeys::kGraphics, 0);
+    lowQ->SetInteractable(false);
+    highQ->SetInteractable(true);
+}
+
+void MainMenuController::CallRateUsPanel() {
+    Toggle(RateUsPanel);
+}
+
+void MainMenuController::OpenPage(const std::string& address) {
+    if (address.empty()) {
+        log().Warning("No address is set for this page in the build settings; nothing opened");
+        return;
+    }
+    engine().service<Application>().OpenURL(address);
+}
+
+void MainMenuController::More() {
+    ButtonSound();
+    OpenPage(engine().service<BuildSettings>().values().pages.developerPage);
+}
+
+void MainMenuController::PrivacyPolicy() {
+    ButtonSound();
+    OpenPage(engine().service<BuildSettings>().values().pages.privacyPolicy);
+}
+
+void MainMenuController::Rate() {
+    ButtonSound();
+    if (gameObject().name == kRateUsObject) ShowRateUs = false;
+    OpenPage(engine().service<BuildSettings>().values().pages.storePage);
+}
+
+void MainMenuController::RewardComplete() {
+    if (maxLevels >= static_cast<int>(Levels.size())) return;
+    store().setInt(StoredKeys::kMaxLevels, store().getInt(StoredKeys::kMaxLevels, 1) + 1);
+    maxLevels = store().getInt(StoredKeys::kMaxLevels, 1);
+    MakeSelectable();
+    engine().service<Analytics>().CustomEvent("ShowReward:VideoClicked:RewardComplete");
 }
 
 } // namespace tk

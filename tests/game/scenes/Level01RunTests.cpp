@@ -2,64 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
-#include "support/RunGame.h"
-#include "support/TraceReader.h"
+#include "support/ScriptedRun.h"
 
 namespace tk {
 namespace {
 
 using namespace test;
 
-struct ScriptedRun {
-    GameRun game;
-    std::vector<Value> events;
-};
-
-ScriptedRun Play(const TempDir& dir, const std::string& script, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"--headless",
-                                     "--scenes",
-                                     SourcePath("scenes"),
-                                     "--script",
-                                     dir.Write("script.jsonl", script),
-                                     "--trace",
-                                     dir.File("trace.jsonl"),
-                                     "--data-dir",
-                                     dir.File("data")};
-    args.insert(args.end(), extra.begin(), extra.end());
-    ScriptedRun r;
-    r.game = RunGame(args, dir);
-    std::string text;
-    ReadTextFile(dir.File("trace.jsonl"), text);
-    r.events = ReadTrace(text);
-    return r;
-}
-
-/// Index of the first event from `from` on that matches, or -1.
-int Find(const std::vector<Value>& events, size_t from, const std::function<bool(const Value&)>& match) {
-    for (size_t i = from; i < events.size(); ++i)
-        if (match(events[i])) return static_cast<int>(i);
-    return -1;
-}
-
-std::function<bool(const Value&)> Is(const std::string& kind, const char* key, const std::string& value) {
-    return [=](const Value& e) { return Str(e, "kind") == kind && Str(e, key) == value; };
-}
-
-void ExpectNoErrorsOrWarnings(const ScriptedRun& r) {
-    for (const Value& e : OfKind(r.events, "log"))
-        EXPECT_EQ(Str(e, "level"), "info") << Str(e, "message");
-}
-
 TEST(Level01Run, CompletingTheLevelShowsTheEndOfLevelStepsInOrder) {
     TempDir dir;
-    ScriptedRun r = Play(dir, R"({"t": 0.5, "tap": "ConsentAccept"}
-{"t": 1.0, "tap": "PlayButton"}
-{"t": 3.5, "tap": "CloseTutorialButton"}
-{"t": 4.0, "call": "GameManager.Delpoint"}
+    ScriptedRun r = Play(dir, MenuToLevel1("ConsentAccept") + R"({"t": 25.5, "tap": "CloseTutorialButton"}
+{"t": 26.0, "call": "GameManager.Delpoint"}
 )",
-                         {"--until", "7"});
+                         {"--until", "29"});
     ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
     const auto& ev = r.events;
     ExpectNoErrorsOrWarnings(r);
@@ -135,14 +90,8 @@ TEST(Level01Run, FailingTheLevelAndRestartingItFromItsPanel) {
 
 TEST(Level01Run, NextLevelReturnsToTheMenuWhereTheConsentPromptRestartsGameTime) {
     TempDir dir;
-    ScriptedRun r = Play(dir, R"({"t": 0.5, "tap": "ConsentDecline"}
-{"t": 1.0, "tap": "PlayButton"}
-{"t": 3.5, "tap": "CloseTutorialButton"}
-{"t": 4.0, "call": "GameManager.Delpoint"}
-{"t": 6.5, "tap": "AdClose"}
-{"t": 7.0, "tap": "NextButton"}
-)",
-                         {"--until", "11"});
+    ScriptedRun r =
+        Play(dir, MenuToLevel1("ConsentDecline") + CompleteLevel1Then("NextButton"), {"--until", "33"});
     ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
     const auto& ev = r.events;
     ExpectNoErrorsOrWarnings(r);

@@ -256,5 +256,26 @@ TEST(BuildList, IndexWithoutAFileIsAnError) {
     EXPECT_EQ(problems[1].path, "scenes[2].index");
 }
 
+TEST(BuildList, OneFileMayServeSeveralBuildIndexes) {
+    TempDir dir;
+    dir.Write("level01.json", R"({"objects": [{"id": "probe", "name": "Probe"}]})");
+    dir.Write("build.json", R"({"scenes": [{"index": 1, "name": "level01", "file": "level01.json"},
+                                         {"index": 2, "name": "level02", "file": "level01.json"}]})");
+    EXPECT_TRUE(CheckScenes(dir.path()).empty());
+    std::vector<SceneProblem> problems;
+    std::vector<BuildEntry> entries = ReadBuildList(dir.path(), problems);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].path, entries[1].path);
+    test::TestEngine t;
+    t.engine.scenes().SetBuildList(entries);
+    t.engine.scenes().SetSource(std::make_unique<FileSceneSource>(dir.path()));
+    for (int index : {2, 1}) {
+        t.engine.LoadSceneNow(index);
+        EXPECT_EQ(t.engine.scenes().activeBuildIndex(), index);
+        EXPECT_EQ(t.engine.scenes().activeSceneName(), index == 1 ? "level01" : "level02");
+        EXPECT_NE(t.engine.Find("Probe"), nullptr);
+    }
+}
+
 } // namespace
 } // namespace tk

@@ -1,0 +1,66 @@
+#pragma once
+// Connects the game to the second ad network's video-ads service. The first handler to wake becomes
+// the shared instance, survives every scene load, initialises the service, loads the full-screen
+// placement once the service is ready and shows every placement the moment it has loaded. It is the
+// ads kit's fall-back when the kit has no full-screen ad ready. A video stops game time while it
+// plays; a completed rewarded video is reported to the ad wrapper.
+//
+// When a video completes the handler gives back the time scale that was in force when it started,
+// not 1, so a level paused or ended behind the video stays stopped; a time scale that something else
+// set while the video played (the consent prompt of a menu scene that loaded behind it) is left as it is.
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/services/VideoAdsListener.h"
+
+namespace tk {
+
+class Text;
+
+class VideoAdsHandler : public Component, public VideoAdsListener {
+public:
+    static inline Ref<VideoAdsHandler> Instance; ///< the shared handler; null until the first wakes
+
+private:
+    // The game's ids at the service come from the build settings (settings/build-settings.json).
+    std::string _androidGameId;
+    std::string _iOSGameId;
+    std::string _gameId;
+
+public:
+    bool _testMode = true; ///< test advertisements; false also when the build settings' testMode is
+    std::string Rewarded_ID = "Rewarded_Android";
+    std::string Interstitial_ID = "Interstitial_Android";
+    Ref<Text> _rewardedReadyStatus; ///< set in the scene; unused
+
+    void Awake() override;
+
+    void InitializeAds();
+    void LoadInerstitialAd();
+    void LoadRewardedAd();
+    void LoadBannerAd() {}
+    void OnBannerLoaded() {}
+    void OnBannerError(const std::string& /*message*/) {}
+    /// Lets the ads kit show its app-open ad again (3 s of game time after a video).
+    void Lateee();
+
+    void OnInitializationComplete() override;
+    void OnInitializationFailed(VideoAdsInitError error, const std::string& message) override;
+    void OnAdLoaded(const std::string& placementId) override;
+    void OnAdFailedToLoad(const std::string& placementId, VideoAdsLoadError error,
+                          const std::string& message) override;
+    void OnShowFailure(const std::string& placementId, VideoAdsShowError error,
+                       const std::string& message) override;
+    void OnShowStart(const std::string& placementId) override;
+    void OnShowClick(const std::string& placementId) override;
+    void OnShowComplete(const std::string& placementId, VideoAdsCompletionState state) override;
+
+    /// The game id chosen at the last initialisation.
+    [[nodiscard]] const std::string& gameId() const { return _gameId; }
+
+private:
+    float m_timeScaleBeforeShow = 1;
+};
+
+} // namespace tk

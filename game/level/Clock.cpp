@@ -1,0 +1,54 @@
+#include "game/level/Clock.h"
+
+#include "game/hud/UIController.h"
+#include "game/level/ClockFormat.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Text.h"
+
+namespace tk {
+
+TK_COMPONENT(Clock) {
+    r.field("ui", &Clock::ui);
+    r.field("Seconds", &Clock::Seconds);
+    r.field("Minutes", &Clock::Minutes);
+    r.field("timeText", &Clock::timeText);
+    r.field("FailActive", &Clock::FailActive);
+}
+
+void Clock::Update() {
+    if (Seconds < 0) {
+        Seconds = 59;
+        if (Minutes >= 1) {
+            Minutes -= 1;
+            ShowTime();
+            return;
+        }
+        Seconds = 0;
+        Minutes = 0;
+        FailActive = true;
+        Timerout();
+        ShowTime();
+    } else {
+        Seconds -= time().deltaTime();
+    }
+    if (Seconds <= 10 && Minutes <= 0) timeText->GetComponent<Text>()->color = Color::red();
+    ShowTime();
+}
+
+void Clock::ShowTime() {
+    timeText->GetComponent<Text>()->SetText("Time: " + TwoDigits(Minutes) + ":" + TwoDigits(Seconds));
+}
+
+void Clock::Timerout() {
+    if (!FailActive) return;
+    FailActive = false;
+    log().Info("Timer");
+    if (Minutes == 0 && Seconds == 0) {
+        ui->LevelFailed();
+        gameObject().SetActive(false); // ends the frame updates; this frame's steps still finish
+    }
+}
+
+} // namespace tk

@@ -1,0 +1,49 @@
+#include "game/menu/loading.h"
+
+#include "game/ads/AdsMaster.h"
+#include "game/menu/MainMenuController.h"
+#include "game/menu/StoredKeys.h"
+#include "platform/core/Reflect.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/UiTween.h"
+
+namespace tk {
+
+TK_COMPONENT(loading) {
+    r.field("Mainmenu", &loading::Mainmenu);
+    r.field("delay", &loading::delay);
+    r.field("fadePanel", &loading::fadePanel);
+    r.field("Mainmenu_Controller", &loading::Mainmenu_Controller);
+    r.field("LevelSelectionBack", &loading::LevelSelectionBack);
+    r.field("LevelsUnlocked", &loading::LevelsUnlocked);
+}
+
+bool loading::OffersRateUs(int levelsUnlocked) {
+    return levelsUnlocked >= 0 && levelsUnlocked <= 8 && ((kRateUsCounts >> levelsUnlocked) & 1u) != 0;
+}
+
+void loading::Start() {
+    if (!MainMenuController::selectionshow) {
+        StartSequence(st());
+        return;
+    }
+    LevelsUnlocked = store().getInt(StoredKeys::kMaxLevels, 1);
+    Ref<MainMenuController> controller = Mainmenu_Controller->GetComponent<MainMenuController>();
+    fadePanel->SetActive(false);
+    controller->LoadingPanel->GetComponent<UiTween>()->Toggle();
+    Mainmenu->SetActive(true);
+    LevelSelectionBack->SetActive(false);
+    controller->LevelSelectionPanel->SetActive(true);
+    LevelsUnlocked = store().getInt(StoredKeys::kMaxLevels, 1);
+    if (OffersRateUs(LevelsUnlocked) && MainMenuController::ShowRateUs) controller->CallRateUsPanel();
+}
+
+Sequence loading::st() {
+    co_await WaitForSeconds(4);
+    co_await WaitForSeconds(delay);
+    Mainmenu->SetActive(true);
+    GetComponent<UiTween>()->Toggle();
+    AdsMaster::Instance->ShowBanner();
+}
+
+} // namespace tk

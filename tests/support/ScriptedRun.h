@@ -1,0 +1,87 @@
+#pragma once
+// Plays the real scenes headless through a script, reading the trace back, with helpers to find
+// events in order.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/RunGame.h"
+#include "support/TraceReader.h"
+
+namespace tk::test {
+
+struct ScriptedRun {
+    GameRun game;
+    std::vector<Value> events;
+};
+
+/// Runs tanker-run on the source tree's scenes with `script`, a fresh data directory in `dir` and
+/// any `extra` arguments.
+inline ScriptedRun Play(const TempDir& dir, const std::string& script, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--headless",
+                                     "--scenes",
+                                     SourcePath("scenes"),
+                                     "--script",
+                                     dir.Write("script.jsonl", script),
+                                     "--trace",
+                                     dir.File("trace.jsonl"),
+                                     "--data-dir",
+                                     dir.File("data")};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ScriptedRun r;
+    r.game = RunGame(args, dir);
+    std::string text;
+    ReadTextFile(dir.File("trace.jsonl"), text);
+    r.events = ReadTrace(text);
+    return r;
+}
+
+/// Index of the first event from `from` on that matches, or -1.
+inline int Find(const std::vector<Value>& events, size_t from,
+                const std::function<bool(const Value&)>& match) {
+    for (size_t i = from; i < events.size(); ++i)
+        if (match(events[i])) return static_cast<int>(i);
+    return -1;
+}
+
+/// Matches events of `kind` whose string field `key` is `value`.
+inline std::function<bool(const Value&)> Is(const std::string& kind, const char* key,
+                                            const std::string& value) {
+    return [=](const Value& e) { return Str(e, "kind") == kind && Str(e, key) == value; };
+}
+
+/// A fresh start through the menu into level 1: the consent answer (`consentButton`), the start-up
+/// video skipped at 2 s, the splash (main menu at 6.0 s), Play at 7 s (level selection at 14.5 s), the
+/// level 1 button at 15 s (level 1 loads at 23.0 s with a full-screen ad, closed at 24 s; the
+/// tutorial opens at 24.5 s).
+inline std::string MenuToLevel1(const char* consentButton) {
+    return std::string(R"({"t": 0.5, "tap": ")") + consentButton + R"("}
+{"t": 2.0, "call": "VideoAdsSettings.SkipVideo"}
+{"t": 7.0, "tap": "PlayButton"}
+{"t": 15.0, "tap": "Level1Button"}
+{"t": 24.0, "tap": "AdClose"}
+)";
+}
+
+/// Goes on from MenuToLevel1: closes the tutorial at 25.5 s, serves the delivery point at 26 s (the
+/// level completes at 28 s with a full-screen ad, closed at 28.5 s) and taps `panelButton` of the
+/// level-complete panel at 29 s.
+inline std::string CompleteLevel1Then(const char* panelButton) {
+    return std::string(R"({"t": 25.5, "tap": "CloseTutorialButton"}
+{"t": 26.0, "call": "GameManager.Delpoint"}
+{"t": 28.5, "tap": "AdClose"}
+{"t": 29.0, "tap": ")") +
+           panelButton + R"("}
+)";
+}
+
+/// Every log line of the run is an info line.
+inline void ExpectNoErrorsOrWarnings(const ScriptedRun& r) {
+    for (const Value& e : OfKind(r.events, "log"))
+        EXPECT_EQ(Str(e, "level"), "info") << Str(e, "message");
+}
+
+} // namespace tk::test
