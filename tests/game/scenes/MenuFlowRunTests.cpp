@@ -180,6 +180,7 @@ TEST(MenuFlowRun, BackOpensTheExitPromptInEverySceneAndQuitEndsTheRun) {
 {"t": 5.2, "key": "Escape", "down": true}
 {"t": 5.3, "key": "Escape", "down": false}
 {"t": 5.5, "tap": "AdClose"}
+{"t": 5.8, "tap": "VideoSkip"}
 {"t": 6.0, "tap": "ExitQuitButton"}
 )",
                          {"--scene", "1", "--until", "20"});
