@@ -8,7 +8,8 @@ namespace tk {
 class Engine;
 class GameObject;
 
-/// Emits {"kind": "pedestrian", "object", "event"} (and "node" when placed) while a trace listens.
+/// Emits {"kind": "pedestrian", "object", "event", "position"} (and "node" when placed) while a trace
+/// listens; the position is the pedestrian's world position at that moment.
 void TracePedestrian(Engine& engine, const GameObject& pedestrian, std::string_view event,
                      const GameObject* node = nullptr);
 
