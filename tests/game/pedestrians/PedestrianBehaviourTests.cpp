@@ -30,11 +30,18 @@ TEST(PedestrianWalk, FirstContactIsItsOwnNodeAndGivesTheWalkerATarget) {
     for (GameObject* c : choices)
         w.Connect(*c, {c});
     std::set<GameObject*> seen;
+    int secondPickDiffers = 0;
     for (int i = 0; i < 30; ++i) {
-        GameObject* p = w.Place(start);
-        ASSERT_NE(p, nullptr);
+        GameObject* p = w.pool->pooledObjects[0].get();
         auto& behaviour = *p->GetComponent<PedestrianBehaviour>();
+        GameObject* walkerBefore = behaviour.aicc->target.get();
+        w.pool->Shoot(&start);
+        ASSERT_TRUE(p->activeSelf());
+        GameObject* firstPick = behaviour.currentTargetNode.get();
+        EXPECT_EQ(behaviour.aicc->target.get(), walkerBefore) << "the pool's pick does not touch the walker";
+        w.Steps(1);
         GameObject* target = behaviour.aicc->target.get();
+        secondPickDiffers += target != firstPick;
         ASSERT_NE(target, nullptr) << "the contact with its own node set a target";
         EXPECT_EQ(target, behaviour.currentTargetNode.get());
         EXPECT_NE(std::find(choices.begin(), choices.end(), target), choices.end());
@@ -42,6 +49,7 @@ TEST(PedestrianWalk, FirstContactIsItsOwnNodeAndGivesTheWalkerATarget) {
         p->SetActive(false);
     }
     EXPECT_EQ(seen.size(), 3u) << "each connection is picked in 30 placings (odds of missing one: 1e-5)";
+    EXPECT_GT(secondPickDiffers, 0) << "the contact picks again, independently of the pool's pick";
 }
 
 TEST(PedestrianWalk, ASingleConnectionIsWalkedToAndTwoNodesListingEachOtherPingPong) {
