@@ -12,6 +12,11 @@
 #include "game/pedestrians/Nodes.h"
 #include "game/pedestrians/PedestrianManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTween.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene_io/BuildList.h"
 #include "support/RunGame.h"
@@ -105,6 +110,40 @@ TEST_F(Level01Pedestrians, OneZoneOfEachKindOnTheRoadAheadOfTheStart) {
     EXPECT_GE(zones[0]->PointText.size(), 2u);
     EXPECT_EQ(zones[0]->activatorTags, std::vector<std::string>{"OilTruck"});
     EXPECT_NE(oldZones[0]->uicontroller.get(), nullptr);
+}
+
+TEST_F(Level01Pedestrians, DrivingThroughTheZonesOpensTheirGuidanceOnceEach) {
+    GameObject& truck = t.Make("TestTruck");
+    truck.tag = "OilTruck";
+    truck.transform().SetPosition({0, 0, -80});
+    truck.AddComponent<Rigidbody>().isKinematic = true;
+    truck.AddComponent<BoxCollider>().size = {2.6f, 3, 8};
+    TriggerActionScript& start = *t.engine.FindObjectsOfType<TriggerActionScript>()[0];
+    TriggerActionScript_Old& station = *t.engine.FindObjectsOfType<TriggerActionScript_Old>()[0];
+    GameObject& startZone = start.gameObject();
+    GameObject& stationZone = station.gameObject();
+    auto driveTo = [&](float z) {
+        truck.transform().SetPosition({0, 0, z});
+        t.Frames(3); // at least one physics step
+    };
+    auto open = [](GameObject* panel) {
+        return panel->activeSelf() && panel->GetComponent<UiTween>()->isOpen;
+    };
+
+    driveTo(-65);
+    EXPECT_TRUE(open(start.PointUI.get()));
+    EXPECT_FALSE(open(station.PointUI.get()));
+    start.UpdatePointText();
+    EXPECT_EQ(start.PointUI->transform().Find("PointText")->GetComponent<Text>()->text(), start.PointText[1]);
+    driveTo(-55);
+    EXPECT_FALSE(startZone.activeSelf()) << "the start zone is used up on leaving";
+
+    driveTo(-45);
+    EXPECT_TRUE(open(station.PointUI.get()));
+    EXPECT_TRUE(stationZone.GetComponent<AudioSource>()->isPlaying());
+    driveTo(-35);
+    EXPECT_FALSE(stationZone.activeSelf()) << "the station zone switches itself off on the way out";
+    EXPECT_EQ(t.log.Count(LogLevel::Error), 0);
 }
 
 } // namespace
