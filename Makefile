@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: play test bench asan-test setup configure build check-scenes format format-check clean
+.PHONY: play test bench asan-test setup configure build check-scenes screenshots format format-check clean
 
 # tanker-run exits with 3 when there is no display; its one line says what to run instead.
 play: build
@@ -37,6 +37,10 @@ build: configure
 
 check-scenes: build
 	./$(BUILD)/tanker-run --check-scenes
+
+# Renders the README screenshots headless into docs/screenshots/ (tools/screenshots.sh).
+screenshots: build
+	./tools/screenshots.sh $(BUILD)
 
 SOURCES = $(shell git ls-files -co --exclude-standard -- '*.h' '*.inl' '*.cpp' 2>/dev/null)
 

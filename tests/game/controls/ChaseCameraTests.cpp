@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/controls/ChaseCamera.h"
+#include "platform/scene_io/SceneFile.h"
+#include "support/TempDir.h"
+#include "support/TestEngine.h"
+
+namespace tk {
+namespace {
+
+using test::TempDir;
+using test::TestEngine;
+
+// A target (the truck) and a camera chasing it 16 behind, 8 up, looking 6 ahead and 1.5 up.
+struct Chase {
+    TestEngine t;
+    GameObject& truck = t.Make("Truck");
+    GameObject& cameraObject = t.Make("Main Camera");
+    ChaseCamera& chase = cameraObject.AddComponent<ChaseCamera>();
+
+    Chase(Vector3 at, float yaw) {
+        chase.target = &truck;
+        chase.distance = 16;
+        chase.height = 8;
+        chase.lookAhead = 6;
+        chase.lookHeight = 1.5f;
+        Place(at, yaw);
+    }
+    void Place(Vector3 at, float yaw, float pitch = 0) {
+        truck.transform().localPosition = at;
+        truck.transform().localRotation = Quaternion::Euler(pitch, yaw, 0);
+    }
+    [[nodiscard]] Vector3 camera() const { return cameraObject.transform().position(); }
+    [[nodiscard]] float Gap(Vector3 at, float yaw) const {
+        return Vector3::Distance(camera(), chase.PlaceFor(at, yaw));
+    }
+};
+
+void ExpectNear(Vector3 a, Vector3 b, float tolerance, const char* what) {
+    EXPECT_NEAR(a.x, b.x, tolerance) << what;
+    EXPECT_NEAR(a.y, b.y, tolerance) << what;
+    EXPECT_NEAR(a.z, b.z, tolerance) << what;
+}
+
+TEST(ChaseCamera, FirstFrameSitsBehindTheHeadingAndLooksAhead) {
+    struct Case {
+        const char* what;
+        Vector3 at;
+        float yaw;
+        Vector3 camera; // 16 behind along the heading, 8 up
+        Vector3 look;   // 6 ahead along the heading, 1.5 up
+    };
+    for (const Case& c :
+         {Case{"north", {0, 0, -80}, 0, {0, 8, -96}, {0, 1.5f, -74}},
+          Case{"east", {10, 0, 5}, 90, {-6, 8, 5}, {16, 1.5f, 5}},
+          Case{"south", {3, 1, 2}, 180, {3, 9, 18}, {3, 2.5f, -4}},
+          Case{"south-west", {0, 0, 0}, 225, {11.3137f, 8, 11.3137f}, {-4.2426f, 1.5f, -4.2426f}}}) {
+        Chase s(c.at, c.yaw);
+        s.t.Frames(1);
+        ExpectNear(s.camera(), c.camera, 1e-3f, c.what);
+        Vector3 towardLook = (c.look - c.camera).normalized();
+        EXPECT_NEAR(Vector3::Dot(s.cameraObject.transform().forward(), towardLook), 1, 1e-5) << c.what;
+    }
+}
+
+TEST(ChaseCamera, StaysLevelBehindATiltedTarget) {
+    Chase s({5, 0, 5}, 90);
+    s.Place({5, 0, 5}, 90, -25); // nose up on a ramp: the heading is still east
+    s.t.Frames(1);
+    ExpectNear(s.camera(), {-11, 8, 5}, 1e-3f, "behind and above, not tilted with the target");
+}
+
+TEST(ChaseCamera, TrailsAMovedTargetAndClosesInSteadily) {
+    Chase s({0, 0, 0}, 0);
+    s.t.Frames(1);
+    Vector3 at{20, 0, 30};
+    float yaw = 90;
+    s.Place(at, yaw);
+    float gap = s.Gap(at, yaw);
+    s.t.Frames(1);
+    float first = s.Gap(at, yaw);
+    EXPECT_LT(first, gap) << "it moves toward its place";
+    EXPECT_GT(first, 0.8f * gap) << "but does not jump there in one frame";
+    gap = first;
+    for (int i = 0; i < 60 * 5; ++i) {
+        s.t.Frames(1);
+        float next = s.Gap(at, yaw);
+        ASSERT_LE(next, gap + 1e-4f) << "frame " << i;
+        gap = next;
+    }
+    EXPECT_LT(gap, 0.01f);
+    EXPECT_NEAR(s.chase.followedYaw(), 90, 0.01f);
+}
+
+TEST(ChaseCamera, TurnsTheShortWayRound) {
+    Chase s({0, 0, 0}, 170);
+    s.t.Frames(1);
+    s.Place({0, 0, 0}, -170); // 20 degrees further, across the 180 line
+    for (int i = 0; i < 30; ++i) {
+        s.t.Frames(1);
+        float yaw = std::remainder(s.chase.followedYaw(), 360.0f);
+        EXPECT_TRUE(yaw >= 170 - 1e-3f || yaw <= -170 + 1e-3f) << "frame " << i << ": " << yaw;
+    }
+}
+
+TEST(ChaseCamera, StandsStillWhileTheGameIsPausedAndSnapsOnRequest) {
+    Chase s({0, 0, 0}, 0);
+    s.t.Frames(1);
+    Vector3 before = s.camera();
+    s.t.engine.time().SetTimeScale(0);
+    s.Place({0, 0, 40}, 0);
+    s.t.Frames(30);
+    ExpectNear(s.camera(), before, 1e-6f, "paused");
+
+    s.t.engine.time().SetTimeScale(1);
+    s.t.Frames(1);
+    EXPECT_GT(s.camera().z, before.z + 0.1f) << "moves again once the game runs";
+    s.chase.Snap();
+    s.t.Frames(1);
+    ExpectNear(s.camera(), {0, 8, 24}, 1e-3f, "snapped");
+}
+
+TEST(ChaseCamera, NoSmoothingFollowsRigidly) {
+    Chase s({0, 0, 0}, 0);
+    s.chase.positionSmoothing = 0;
+    s.chase.headingSmoothing = 0;
+    s.t.Frames(1);
+    s.Place({7, 0, 7}, 90);
+    s.t.Frames(1);
+    ExpectNear(s.camera(), {-9, 8, 7}, 1e-3f, "rigid");
+}
+
+TEST(ChaseCamera, SceneFilesRefuseNegativeSmoothing) {
+    TempDir dir;
+    std::string file =
+        dir.Write("scene.json", R"({"objects": [{"id": "c", "name": "Main Camera", "components": [
+        {"type": "ChaseCamera", "fields": {"headingSmoothing": -1}}]}]})");
+    std::vector<SceneProblem> problems = CheckSceneFile(file, dir.File("prefabs"));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(
+        problems[0].ToString(),
+        file + ": objects[0].components[0].fields.headingSmoothing: headingSmoothing must not be negative");
+}
+
+} // namespace
+} // namespace tk
