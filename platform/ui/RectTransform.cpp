@@ -10,6 +10,7 @@ TK_COMPONENT(RectTransform) {
     r.field("pivot", &RectTransform::pivot);
     r.field("anchoredPosition", &RectTransform::anchoredPosition);
     r.field("sizeDelta", &RectTransform::sizeDelta);
+    r.field("rotation", &RectTransform::rotation);
 }
 
 Rect RectTransform::Compute(const Rect& parent) const {

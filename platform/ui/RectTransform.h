@@ -26,6 +26,7 @@ public:
     Vector2 pivot{0.5f, 0.5f};      ///< own fraction that `anchoredPosition` places
     Vector2 anchoredPosition{0, 0}; ///< pivot offset from its point between the anchors, pixels
     Vector2 sizeDelta{100, 100};    ///< size beyond the anchors' span, pixels
+    float rotation = 0;             ///< degrees, clockwise on screen
 
     /// This element's rectangle inside `parent` (reference pixels). Tween offsets are not included.
     [[nodiscard]] Rect Compute(const Rect& parent) const;
