@@ -98,8 +98,9 @@ void OilFill::StayDelivery(Rigidbody& truck) {
         OilButn->SetActive(false);
         Ui->OilSliderFill(false);
         F_img->SetActive(false);
-        // Switching the station off right after stops this fade back after its first step.
-        StartSequence(Cutscene_End(kCutsceneArgument));
+        // Switching the station off right after stops this fade back after its first step. When the
+        // point was the level's last, the level state has switched the station off already.
+        StartFadeBack();
         finish = false;
         gameObject().SetActive(false);
         gauge.SetFillAmount(0);
@@ -131,7 +132,7 @@ void OilFill::StayEmpty(Rigidbody& truck) {
     F_img->SetActive(false);
     Maincmra->SetActive(true);
     // The station is already off, so this fade back does not run.
-    StartSequence(Cutscene_End(kCutsceneArgument));
+    StartFadeBack();
     FreezeTruck(false);
     ShowControls(true);
 }
@@ -167,7 +168,12 @@ void OilFill::LetGo() {
     OilButn->SetActive(false);
     Ui->OilSliderFill(false);
     F_img->SetActive(false);
-    StartSequence(Cutscene_End(kCutsceneArgument));
+    StartFadeBack();
+}
+
+void OilFill::StartFadeBack() {
+    // A sequence started on an inactive station would not run; skipping it spares the log warning.
+    if (gameObject().activeInHierarchy()) StartSequence(Cutscene_End(kCutsceneArgument));
 }
 
 Sequence OilFill::Cutscene_Start(int /*delay*/) {

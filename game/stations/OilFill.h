@@ -31,6 +31,8 @@ private:
     void StayMechanic(Rigidbody& truck);
     /// Lets go of the fill button, hides its backdrop and fades back to the main camera.
     void LetGo();
+    /// Starts Cutscene_End while the station is active (an inactive one would not run it).
+    void StartFadeBack();
 };
 
 } // namespace tk
