@@ -5,6 +5,7 @@
 // the two cameras, and the station's markers, effects, cut-scene truck and workers. Every frame is
 // one physics step (0.02 s). The station's life is read from the trace.
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -70,6 +71,14 @@ public:
             Steps(1);
         input().SetAccel(0);
         return station().isTruckEnter;
+    }
+    /// Drives north at full throttle until `done` holds after a step (at most 10 s); returns `done`.
+    bool DriveUntil(const std::function<bool()>& done) {
+        input().SetAccel(1);
+        for (int i = 0; i < 500 && !done(); ++i)
+            Steps(1);
+        input().SetAccel(0);
+        return done();
     }
     /// Drives north at full throttle until the truck's colliders are out of the volume (at most 10 s).
     void DriveOut(float pastZ = 12) {

@@ -93,7 +93,8 @@ TEST(OilFillRules, OnlyATruckFasterThanThreeIsBraked) {
             f.truckBody().SetVelocity(c.velocity);
             f.oilFill().OnTriggerStay(f.truckCollider());
             Vector3 v = f.truckBody().velocity();
-            EXPECT_EQ(v.magnitude() == 0, c.stopped) << static_cast<int>(kind) << " at " << c.velocity.magnitude();
+            EXPECT_EQ(v.magnitude() == 0, c.stopped)
+                << static_cast<int>(kind) << " at " << c.velocity.magnitude();
         }
 }
 
@@ -211,7 +212,7 @@ TEST(OilFillRules, TheExplosionIsScheduledOnceAndDoesNotTestTheOilAgain) {
     StationFixture f({.kind = Kind::Mechanics});
     f.SetOilGauge(0.2f);
     ASSERT_TRUE(f.DriveIn());
-    f.Steps(10); // ten steps find oil on board
+    f.Steps(10);      // ten steps find oil on board
     f.SetOilGauge(0); // drained meanwhile: it goes off all the same
     f.Seconds(7);
     EXPECT_EQ(f.StationEvents(), (Events{"accepted", "exploded"}));
