@@ -101,5 +101,75 @@ TEST(StationsRun, TheRoadOfOneDeliveryFromThePickupToTheLevelsEnd) {
     EXPECT_GE(TimeOf(r, "active", "object", "DeliverButton"), 0);
 }
 
+TEST(StationsRun, ATruckThatReachesTheMechanicWithOilBlowsUpAndFailsTheLevel) {
+    TempDir dir;
+    // Right at the crossing z = 0, and east into the mechanic with a full tank.
+    std::string script = std::string(kFillAtThePickup) + R"({"t": 26.2, "key": "W", "down": false}
+{"t": 26.8, "call": "MobileInput.SetSteer", "arg": 1}
+{"t": 29.1, "call": "MobileInput.SetSteer", "arg": 0}
+)";
+    ScriptedRun r = PlayLevel1(dir, script, 44);
+    ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
+    ExpectNoErrorsOrWarnings(r);
+    EXPECT_EQ(StationLife(r), (std::vector<std::string>{"PickupStation:accepted", "PickupStation:filled",
+                                                        "PickupStation:released", "MechanicStation:accepted",
+                                                        "MechanicStation:exploded"}));
+    double accepted = -1;
+    for (const Value& e : OfKind(r.events, "station"))
+        if (Str(e, "object") == "MechanicStation" && Str(e, "event") == "accepted") accepted = Num(e, "t");
+    double exploded = TimeOf(r, "station", "event", "exploded");
+    EXPECT_NEAR(exploded - accepted, 6.7, 0.05) << "6.7 s after the first step in the volume";
+    EXPECT_GE(TimeOf(r, "active", "object", "Explosion"), exploded - 1e-9);
+    EXPECT_NEAR(TimeOf(r, "tween", "object", "LevelFailedPanel") - exploded, 3.0, 0.05);
+    EXPECT_GE(TimeOf(r, "analytics", "name", "LevelProgression:Level1LevelFailed"), exploded);
+    EXPECT_LT(TimeOf(r, "tween", "object", "LevelCompletePanel"), 0);
+}
+
+TEST(StationsRun, ThroughTheDriveThroughToTheEmptyingPointThenARepairCompletesTheLevel) {
+    TempDir dir;
+    // Left at z = 0 through the drive-through station, left at x = -60 into the emptying point;
+    // empty; south, left at z = -60, left at x = 0 past the closed pickup, right at z = 0 into the
+    // mechanic with an empty tank; repair.
+    std::string script = std::string(kFillAtThePickup) + R"({"t": 26.2, "key": "W", "down": false}
+{"t": 26.8, "call": "MobileInput.SetSteer", "arg": -1}
+{"t": 29.3, "call": "MobileInput.SetSteer", "arg": 0}
+{"t": 29.3, "key": "W", "down": true}
+{"t": 30.5, "key": "W", "down": false}
+{"t": 34.0, "call": "MobileInput.SetSteer", "arg": -1}
+{"t": 36.2, "call": "MobileInput.SetSteer", "arg": 0}
+{"t": 41.5, "pointer": "EmptyButton", "down": true}
+{"t": 52.0, "pointer": "EmptyButton", "down": false}
+{"t": 52.1, "key": "W", "down": true}
+{"t": 54.3, "key": "W", "down": false}
+{"t": 55.3, "call": "MobileInput.SetSteer", "arg": -1}
+{"t": 57.35, "call": "MobileInput.SetSteer", "arg": 0}
+{"t": 58.0, "key": "W", "down": true}
+{"t": 59.5, "key": "W", "down": false}
+{"t": 60.0, "call": "MobileInput.SetBrake", "arg": 1}
+{"t": 60.5, "call": "MobileInput.SetBrake", "arg": 0}
+{"t": 61.8, "call": "MobileInput.SetSteer", "arg": -1}
+{"t": 64.42, "call": "MobileInput.SetSteer", "arg": 0}
+{"t": 64.5, "key": "W", "down": true}
+{"t": 65.4, "key": "W", "down": false}
+{"t": 70.1, "call": "MobileInput.SetSteer", "arg": 1}
+{"t": 72.55, "call": "MobileInput.SetSteer", "arg": 0}
+{"t": 78.8, "pointer": "MechanicButton", "down": true}
+{"t": 89.5, "pointer": "MechanicButton", "down": false}
+)";
+    ScriptedRun r = PlayLevel1(dir, script, 92);
+    ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
+    ExpectNoErrorsOrWarnings(r);
+    EXPECT_EQ(StationLife(r),
+              (std::vector<std::string>{"PickupStation:accepted", "PickupStation:filled",
+                                        "PickupStation:released", "DriveThroughStation:released",
+                                        "EmptyStation:accepted", "EmptyStation:emptied",
+                                        "MechanicStation:accepted", "MechanicStation:repaired"}));
+    EXPECT_NEAR(TimeOf(r, "station", "event", "emptied"), 41.5 + 10, 0.1) << "10 s to empty a full tank";
+    double repaired = TimeOf(r, "station", "event", "repaired");
+    EXPECT_GE(TimeOf(r, "animator", "state", "Torch"), 0) << "the welder worked";
+    EXPECT_NEAR(TimeOf(r, "tween", "object", "LevelCompletePanel") - repaired, 1.0, 0.05);
+    EXPECT_LT(TimeOf(r, "station", "event", "exploded"), 0);
+}
+
 } // namespace
 } // namespace tk
