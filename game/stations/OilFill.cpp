@@ -54,7 +54,7 @@ void OilFill::StayPickup(Rigidbody& truck) {
     if (OilGauge() < 1) {
         Brake(truck);
     } else {
-        if (truck.velocity().magnitude() > 3.0f) {
+        if (truck.velocity().magnitude() > kBrakeAbove) {
             ShowFillMessage("Oil is full");
             OilButn->SetActive(false);
             truck.SetVelocity(Vector3{});
@@ -83,8 +83,8 @@ void OilFill::StayDelivery(Rigidbody& truck) {
     gauge.SetFillAmount(0);
     // Worked out from the gallons last written, not from the gauge: a drain since then comes back.
     g_manager->deliverGallons = g_manager->CurrentgalnCollected - Required_Oil;
-    SetOilGauge(g_manager->deliverGallons / 1000);
-    g_manager->CurrentgalnCollected = OilGauge() * 1000;
+    SetOilGauge(g_manager->deliverGallons / kGallonsPerFill);
+    g_manager->CurrentgalnCollected = OilGauge() * kGallonsPerFill;
     Petr_img->SetActive(true);
     Ui->Petroltext->SetEnabled(true);
     Ui->Petroltext->SetText("Oil is successfully delivered");

@@ -17,11 +17,6 @@
 
 namespace tk {
 
-namespace {
-constexpr float kBrakeAbove = 3.0f;     ///< units/s: a slower truck is not braked
-constexpr float kGallonsPerFill = 1000; ///< the oil gauge's full scale
-} // namespace
-
 float OilStation::OilGauge() const {
     return Ui->OilPickup->fillAmount();
 }

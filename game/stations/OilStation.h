@@ -92,6 +92,9 @@ public:
     Sequence Explosionwork(float wait);
 
 protected:
+    static constexpr float kBrakeAbove = 3.0f;     ///< units/s: a truck this fast or slower is not braked
+    static constexpr float kGallonsPerFill = 1000; ///< gallons of a full oil gauge
+
     OilStation() = default;
     OilStation(const OilStation&) = default;
 
