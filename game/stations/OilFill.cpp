@@ -122,10 +122,7 @@ void OilFill::StayEmpty(Rigidbody& truck) {
     pickupCylinder->SetActive(false);
     ShowControls(true);
     TraceEvent("emptied");
-    if (OilGauge() <= 0) {
-        gameObject().SetActive(false);
-        pickupCylinder->SetActive(false);
-    }
+    if (OilGauge() <= 0) Close();
     isTruckEnter = false;
     OilButn->SetActive(false);
     Ui->OilSliderFill(false);
@@ -192,14 +189,8 @@ Sequence OilFill::Cutscene_Start(int /*delay*/) {
     if (TYpe == SliderType::oilPickup) {
         PlaceTruck();
         OilButn->SetActive(true);
-        if (Litre < g_manager->RequireGallons)
-            ShowFillMessage("Oil is less than the requirement");
-        else if (Litre > g_manager->RequireGallons)
-            ShowFillMessage("Oil is upto your requirement");
-        if (OilGauge() >= 1) {
-            ShowFillMessage("Oil is full");
-            pickupCylinder->SetActive(false);
-        }
+        ShowRequirementMessage(Litre);
+        if (OilGauge() >= 1) ShowFull();
     }
     if (TYpe == SliderType::OilDelivery) {
         DeliveryButn->SetActive(true);
@@ -222,14 +213,8 @@ Sequence OilFill::Cutscene_End(int /*delay*/) {
         Ui->OilDelivery->SetFillAmount(0);
         isTruckEnter = false;
     }
-    if (TYpe == SliderType::oilPickup && Litre >= Required_Oil) {
-        gameObject().SetActive(false);
-        pickupCylinder->SetActive(false);
-    }
-    if (TYpe == SliderType::oilempty && OilGauge() <= 0) {
-        gameObject().SetActive(false);
-        pickupCylinder->SetActive(false);
-    }
+    if (TYpe == SliderType::oilPickup && Litre >= Required_Oil) Close();
+    if (TYpe == SliderType::oilempty && OilGauge() <= 0) Close();
 }
 
 } // namespace tk

@@ -35,6 +35,23 @@ void OilStation::ShowFillMessage(const char* message) {
     Ui->Isfull->SetText(message);
 }
 
+void OilStation::ShowRequirementMessage(float litre) {
+    if (litre < g_manager->RequireGallons)
+        ShowFillMessage("Oil is less than the requirement");
+    else if (litre > g_manager->RequireGallons)
+        ShowFillMessage("Oil is upto your requirement");
+}
+
+void OilStation::ShowFull() {
+    ShowFillMessage("Oil is full");
+    pickupCylinder->SetActive(false);
+}
+
+void OilStation::Close() {
+    gameObject().SetActive(false);
+    pickupCylinder->SetActive(false);
+}
+
 void OilStation::ShowControls(bool shown) {
     carcontroller->SetActive(shown);
 }
@@ -93,13 +110,9 @@ void OilStation::Update() {
             FreezeTruck(false);
             particle->SetActive(false);
         }
-        if (Litre < g_manager->RequireGallons)
-            ShowFillMessage("Oil is less than the requirement");
-        else if (Litre > g_manager->RequireGallons)
-            ShowFillMessage("Oil is upto your requirement");
+        ShowRequirementMessage(Litre);
         if (OilGauge() >= 1) {
-            ShowFillMessage("Oil is full");
-            pickupCylinder->SetActive(false);
+            ShowFull();
             if (!wasFull) TraceEvent("filled");
         }
     }
@@ -124,10 +137,7 @@ void OilStation::OilHndButton(bool act) {
     F_img->SetActive(false);
     Ui->Isfull->SetEnabled(false);
     if (act) return;
-    if (OilGauge() >= 1) {
-        ShowFillMessage("Oil is full");
-        pickupCylinder->SetActive(false);
-    }
+    if (OilGauge() >= 1) ShowFull();
     if (Litre < g_manager->RequireGallons) {
         ShowControls(false);
         FreezeTruck(true);

@@ -105,6 +105,13 @@ protected:
     [[nodiscard]] float GaugeRate() const;
     /// Enables the Isfull text, shows its backdrop and writes `message`.
     void ShowFillMessage(const char* message);
+    /// "Oil is less than the requirement" below RequireGallons, "Oil is upto your requirement" above
+    /// it, no new message at it.
+    void ShowRequirementMessage(float litre);
+    /// "Oil is full", and the marker hidden.
+    void ShowFull();
+    /// Switches the station off and hides its marker.
+    void Close();
     void ShowControls(bool shown);
     /// The player's truck kinematic (held still) or not.
     void FreezeTruck(bool frozen);

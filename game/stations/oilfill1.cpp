@@ -35,19 +35,10 @@ Sequence oilfill1::Cutscene_End(int /*delay*/) {
     }
     if (TYpe == SliderType::oilPickup) {
         // Closes on a full tank even when the oil was taken on elsewhere.
-        if (OilGauge() >= 1) {
-            gameObject().SetActive(false);
-            pickupCylinder->SetActive(false);
-        }
-        if (Litre >= Required_Oil) {
-            gameObject().SetActive(false);
-            pickupCylinder->SetActive(false);
-        }
+        if (OilGauge() >= 1) Close();
+        if (Litre >= Required_Oil) Close();
     }
-    if (TYpe == SliderType::oilempty && OilGauge() <= 0) {
-        gameObject().SetActive(false);
-        pickupCylinder->SetActive(false);
-    }
+    if (TYpe == SliderType::oilempty && OilGauge() <= 0) Close();
 }
 
 } // namespace tk
