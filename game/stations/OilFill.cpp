@@ -43,7 +43,7 @@ void OilFill::OnTriggerEnter(Collider& other) {
 void OilFill::OnTriggerStay(Collider& other) {
     if (!IsTruck(other)) return;
     Rigidbody& truck = BodyOf(other);
-    // Each block tests the kind again: a block may not change it, but the order is the station's.
+    // The kinds are tested in this fixed order.
     if (TYpe == SliderType::oilPickup) StayPickup(truck);
     if (TYpe == SliderType::OilDelivery) StayDelivery(truck);
     if (TYpe == SliderType::oilempty) StayEmpty(truck);
