@@ -166,6 +166,22 @@ TEST(MobileInputGet, PassesTheHolderToTheVehicleEveryPhysicsStep) {
     EXPECT_FLOAT_EQ(v.pitch(), 1.0f);
 }
 
+TEST(MobileInputGet, WithoutAHolderInTheSceneTheVehicleGetsNoInput) {
+    TestEngine t;
+    GameObject& truck = t.Make("OilTruck");
+    truck.AddComponent<Rigidbody>();
+    VehiclePhysics& vehicle = truck.AddComponent<VehiclePhysics>();
+    truck.AddComponent<MobileInputGet>();
+    vehicle.SetAccelerator(0.3f);
+    vehicle.SetSteering(-0.4f);
+    t.engine.input().SetAcceleration({0.5f, 0, 0.5f});
+    t.Frames(10);
+    EXPECT_FLOAT_EQ(vehicle.accelerator(), 0.3f);
+    EXPECT_FLOAT_EQ(vehicle.steering(), -0.4f);
+    EXPECT_EQ(vehicle.yaw(), 0);
+    EXPECT_EQ(t.log.Count(LogLevel::Error), 0);
+}
+
 TEST(MobileInputGet, EachSteeringModeReadsOnlyItsOwnSource) {
     struct Case {
         const char* name;
