@@ -3,9 +3,11 @@
 #include <string>
 
 #include "game/ads/AdsMaster.h"
+#include "game/controls/MobileInputGet.h"
 #include "game/level/GameManager.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/StoredKeys.h"
+#include "game/stations/OilFill.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
@@ -61,6 +63,11 @@ TK_COMPONENT(UIController) {
     r.op("NextLevel", &UIController::NextLevel);
     r.op("MainMenucall", &UIController::MainMenucall);
     r.op("LevelCall", &UIController::LevelCall);
+    r.op("OilSliderFill", &UIController::OilSliderFill);
+    r.op("DeliverySliderFill", &UIController::DeliverySliderFill);
+    r.op("MechanicSliderFill", &UIController::MechanicSliderFill);
+    r.op("OilEmptyslider", &UIController::OilEmptyslider);
+    r.op("SwitchSteering", &UIController::SwitchSteering);
 }
 
 std::string UIController::SceneNumber() const {
@@ -178,6 +185,47 @@ Sequence UIController::LevelCall(int level) {
     LoadingPanel->SetActive(true);
     co_await WaitForSecondsRealtime(2.0);
     scenes().LoadScene(level);
+}
+
+OilFill* UIController::CurrentStation() const {
+    const Ref<GameObject>& point = gm->CurrentPoint;
+    return point ? point->GetComponent<OilFill>().get() : nullptr;
+}
+
+void UIController::OilSliderFill(bool act) {
+    if (OilFill* station = CurrentStation()) station->OilHndButton(act);
+}
+
+void UIController::DeliverySliderFill(bool active) {
+    if (OilFill* station = CurrentStation()) station->DeliHandButton(active);
+}
+
+void UIController::MechanicSliderFill(bool E_active) {
+    if (OilFill* station = CurrentStation()) station->Mechanicbutton(E_active);
+}
+
+void UIController::OilEmptyslider(bool empty_act) {
+    if (OilFill* station = CurrentStation()) station->Oilemptybutton(empty_act);
+}
+
+void UIController::SwitchSteering() {
+    MobileInputGet& feeder = *CurrentCar->GetComponent<MobileInputGet>();
+    if (feeder.steer) {
+        feeder.steer = false;
+        steering->SetActive(false);
+        LeftRightCarControllers->SetActive(true);
+        feeder.button = true;
+    } else if (feeder.button) {
+        LeftRightCarControllers->SetActive(false);
+        feeder.tilt = true;
+        feeder.button = false;
+        tilt->SetActive(true);
+    } else if (feeder.tilt) {
+        feeder.steer = true;
+        feeder.tilt = false;
+        steering->SetActive(true);
+        tilt->SetActive(false);
+    }
 }
 
 } // namespace tk

@@ -15,6 +15,7 @@ namespace tk {
 
 class GameManager;
 class Image;
+class OilFill;
 class Text;
 class UiTween;
 
@@ -65,11 +66,21 @@ public:
     /// Fades out, shows the loading panel and loads `level` 2 s later, all in real time.
     Sequence LevelCall(int level);
 
+    /// The station buttons: each passes its argument to the OilFill station that is the level
+    /// state's CurrentPoint (true on press, false on release). Without such a station they do nothing.
+    void OilSliderFill(bool act);
+    void DeliverySliderFill(bool active);
+    void MechanicSliderFill(bool E_active);
+    void OilEmptyslider(bool empty_act);
+    /// Cycles the truck's steering mode: wheel, buttons, tilt, wheel.
+    void SwitchSteering();
+
     /// True once LevelComplete or LevelFailed has ended this level.
     [[nodiscard]] bool levelEnded() const { return m_levelEnded; }
 
 private:
     void ButtonSound();
+    [[nodiscard]] OilFill* CurrentStation() const;
     [[nodiscard]] std::string SceneNumber() const;
     void SendEvent(const std::string& name);
     bool AlreadyEnded(const char* operation);

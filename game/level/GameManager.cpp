@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/controls/MobileInput.h"
 #include "game/hud/UIController.h"
 #include "game/menu/StoredKeys.h"
 #include "platform/core/Engine.h"
@@ -32,6 +33,7 @@ TK_COMPONENT(GameManager) {
     r.field("AllComplete", &GameManager::AllComplete);
     r.field("directional_Light", &GameManager::directional_Light);
     r.field("Positionpoint", &GameManager::Positionpoint);
+    r.field("mb", &GameManager::mb);
     r.op("Delpoint", &GameManager::Delpoint);
     r.op("Allcomplete", &GameManager::Allcomplete);
     r.op("Level_cmplete", &GameManager::Level_cmplete);

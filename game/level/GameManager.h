@@ -8,6 +8,7 @@
 
 namespace tk {
 
+class MobileInput;
 class UIController;
 
 class GameManager : public Component {
@@ -31,6 +32,7 @@ private:
 public:
     Ref<GameObject> directional_Light;
     Ref<GameObject> Positionpoint; ///< where the station's camera sequence places the truck
+    Ref<MobileInput> mb;           ///< the driving input, cleared by the station's camera sequence
 
     void Awake() override;
     void Start() override;

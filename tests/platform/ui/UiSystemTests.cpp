@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/HoldButton.h"
+#include "platform/ui/PressButton.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
@@ -22,11 +23,13 @@ public:
     std::vector<std::string> calls;
     void Click() { calls.push_back("click"); }
     void Hold(bool down) { calls.push_back(down ? "hold:true" : "hold:false"); }
+    void Pedal(float value) { calls.push_back("pedal:" + std::to_string(value)); }
 };
 
 TK_COMPONENT(UiTestProbe) {
     r.op("Click", &UiTestProbe::Click);
     r.op("Hold", &UiTestProbe::Hold);
+    r.op("Pedal", &UiTestProbe::Pedal);
 }
 
 namespace {
@@ -157,6 +160,22 @@ TEST(UiSystem, HoldButtonsPassTrueOnPressAndFalseOnReleaseWherever) {
     EXPECT_EQ(f.probe.calls, std::vector<std::string>{"hold:true"});
     f.PointerAt(false, {800, 500}); // lifted far away
     EXPECT_EQ(f.probe.calls, (std::vector<std::string>{"hold:true", "hold:false"}));
+}
+
+TEST(UiSystem, PressButtonsPassTheirOwnArgumentsOnPressAndRelease) {
+    UiFixture f;
+    PressButton& pedal = f.Element("Accelerate", {0, 0, 100, 100}).AddComponent<PressButton>();
+    Binding down = f.Call("Pedal"), up = f.Call("Pedal"), hold = f.Call("Hold");
+    down.arg = 1.0f;
+    up.arg = 0.0f;
+    hold.arg = true;
+    pedal.onDown.calls = {down, hold};
+    pedal.onUp.calls = {up};
+
+    f.Pointer(true, "Accelerate");
+    EXPECT_EQ(f.probe.calls, (std::vector<std::string>{"pedal:1.000000", "hold:true"}));
+    f.PointerAt(false, {800, 500}); // lifted far away
+    EXPECT_EQ(f.probe.calls, (std::vector<std::string>{"pedal:1.000000", "hold:true", "pedal:0.000000"}));
 }
 
 TEST(UiSystem, AnElementHiddenWhileHeldGetsNoRelease) {

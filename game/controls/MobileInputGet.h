@@ -1,0 +1,39 @@
+#pragma once
+// The input feeder on the truck: every physics step it hands the MobileInput holder's values to the
+// truck's VehiclePhysics, steering by the current mode (on-screen wheel, left / right buttons, or
+// tilting the device). The HUD's steering-mode button switches the mode through `steer`, `button`
+// and `tilt`.
+
+#include "platform/core/Component.h"
+#include "platform/core/Vector3.h"
+
+namespace tk {
+
+class MobileInput;
+class VehiclePhysics;
+
+class MobileInputGet : public Component {
+private:
+    Ref<VehiclePhysics> vp;
+    Ref<MobileInput> setter;
+
+public:
+    float steerFactor = 1;  ///< gain of tilt steering
+    float flipFactor = 1;   ///< gain of the yaw and pitch inputs
+    float deltaFactor = 10; ///< weight of the change in tilt per physics step
+
+private:
+    Vector3 accelerationPrev;
+    Vector3 accelerationDelta;
+
+public:
+    Ref<GameObject> steering; ///< the object of the on-screen SteeringWheel
+    bool steer = true;        ///< wheel mode
+    bool tilt = false;        ///< tilt mode
+    bool button = false;      ///< button mode
+
+    void Start() override;
+    void FixedUpdate() override;
+};
+
+} // namespace tk

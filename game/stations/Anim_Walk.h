@@ -1,0 +1,20 @@
+#pragma once
+// The walking worker of a mechanic station, enabled when a truck with oil arrives: it plays `anim`,
+// starts welding 4.5 s later and dies 9 s after that (game time), through its own Animator's
+// booleans "welding" and "death".
+
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace tk {
+
+class Anim_Walk : public Component {
+public:
+    std::string anim; ///< the state played when the worker starts
+
+    void Start() override;
+    Sequence Walk_Free(float delay);
+};
+
+} // namespace tk

@@ -1,0 +1,39 @@
+#pragma once
+// The on-screen steering wheel: a finger that goes down on it turns it by dragging around its centre,
+// up to `maxAngle` either way; let go, it springs back to straight. It turns its own image on screen
+// (RectTransform::rotation) and reports value() in -1..1, positive when turned clockwise.
+
+#include "platform/core/Vector3.h"
+#include "platform/ui/Selectable.h"
+
+namespace tk {
+
+class SteeringWheel : public Selectable {
+public:
+    float maxAngle = 180;    ///< the furthest turn either way, degrees
+    float returnSpeed = 540; ///< how fast it springs back once let go, degrees per second of real time
+
+    /// The turned angle divided by `maxAngle`: -1 (full left) .. 1 (full right).
+    [[nodiscard]] float value() const { return maxAngle > 0 ? m_angle / maxAngle : 0.0f; }
+    /// The turned angle in degrees, clockwise positive.
+    [[nodiscard]] float angle() const { return m_angle; }
+
+    void OnPointerDown(Vector2 position) override;
+    void OnPointerUp(Vector2 position, bool over) override;
+    /// Follows the held finger, or springs back; writes the angle to the RectTransform.
+    void Update() override;
+    /// Straight again when switched off, so a hidden wheel does not keep steering.
+    void OnDisable() override;
+
+private:
+    /// Clockwise screen angle of `p` around the wheel's centre, degrees (0 straight up).
+    [[nodiscard]] float AngleAround(Vector2 p) const;
+    void Apply();
+
+    float m_angle = 0;
+    bool m_held = false;
+    Vector2 m_finger;        ///< where the finger was last seen, reference pixels
+    float m_fingerAngle = 0; ///< its angle around the centre then
+};
+
+} // namespace tk
