@@ -84,7 +84,11 @@ TEST_F(Level01Pedestrians, EightPooledPedestriansFromTwoTemplatesOneMarked) {
               pool.pedsToPool[1]->GetComponent<Death>()->levelFailIfKilled);
     ASSERT_EQ(pool.pooledObjects.size(), 8u);
     for (const Ref<GameObject>& p : pool.pooledObjects) {
-        EXPECT_FALSE(p->activeSelf());
+        // The truck's sight volume may already have placed some on the nodes ahead of the start.
+        if (p->activeSelf()) {
+            Vector3 at = p->transform().position();
+            EXPECT_TRUE(OnAPavement(at.x) || OnAPavement(at.z)) << p->name << " placed off the pavements";
+        }
         EXPECT_EQ(p->tag, "Pedestrian");
         EXPECT_TRUE(p->GetComponentInChildren<MeshRenderer>()) << "a visible body";
         const Animator& animator = *p->GetComponent<Animator>();

@@ -66,11 +66,14 @@ protected:
         return false;
     }
 
-    /// The name of the first object whose solid box collider covers `p`, or empty.
+    /// The name of the first object whose static solid box collider covers `p`, or empty (the truck
+    /// and the people move, so they do not count).
     static std::string ColliderAt(Vector3 p) {
         for (const auto& o : t->engine.objects())
             for (BoxCollider* c : o->GetComponents<BoxCollider>())
-                if (!c->isTrigger && c->inWorld() && InFootprint(*o, c->center, c->size, p)) return o->name;
+                if (!c->isTrigger && c->inWorld() && !c->attachedRigidbody() &&
+                    InFootprint(*o, c->center, c->size, p))
+                    return o->name;
         return "";
     }
 
