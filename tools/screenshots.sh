@@ -61,7 +61,20 @@ cat >"$overview/overview.json" <<'END'
 END
 
 shot town-overview "$overview" 0 0.5
-# To come once the interface is drawn: the menu (build index 0 after {"tap": "ConsentAccept"}), driving
-# with the HUD and the mini-map, and a station close-up with its gauge.
+
+# The main menu on a fresh data directory: the consent answer, the start-up video skipped, the splash,
+# then the menu's elements open one by one (all there from about 6 s of game time).
+shot menu "$root/scenes" 0 10 '{"t": 0.5, "tap": "ConsentAccept"}' '{"t": 2.5, "tap": "VideoSkip"}'
+
+# Level 1 driving up the avenue with the HUD (and the mini-map), the start zone's guidance open.
+shot driving "$root/scenes" 1 6.5 '{"t": 2.0, "tap": "CloseTutorialButton"}' \
+    '{"t": 2.6, "key": "W", "down": true}'
+
+# The pickup station's cut-scene camera while its fill button is held: the oil gauge fills.
+shot station "$root/scenes" 1 14 '{"t": 2.0, "tap": "CloseTutorialButton"}' \
+    '{"t": 2.6, "key": "W", "down": true}' '{"t": 6.0, "tap": "GuidancePanelClose"}' \
+    '{"t": 7.5, "key": "W", "down": false}' '{"t": 9.5, "tap": "StationGuidancePanelClose"}' \
+    '{"t": 10.5, "pointer": "OilButton", "down": true}'
+
 # Level 1 behind the truck, the tutorial closed.
 shot level1-chase "$root/scenes" 1 4 '{"t": 3.5, "tap": "CloseTutorialButton"}'
