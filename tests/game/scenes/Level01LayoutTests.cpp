@@ -1,0 +1,125 @@
+// Level 1's interface as its scene file lays it out on the 1024 x 576 screen: every element on the
+// screen, the mini-map's corner left free, and the panels that open while driving or at a station kept
+// off the controls a finger needs then.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene_io/BuildList.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "support/RunGame.h"
+#include "support/TestEngine.h"
+
+namespace tk {
+namespace {
+
+using namespace test;
+
+constexpr Rect kScreen{0, 0, 1024, 576};
+// Where GUIManager draws the mini-map: (0.8 W, 0.05 H, 0.18 W, 0.28 H).
+constexpr Rect kMiniMap{0.8f * 1024, 0.05f * 576, 0.18f * 1024, 0.28f * 576};
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+class Level01Layout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t.engine.scenes().SetBuildList({{1, "level01", SourcePath("scenes/level01.json")}});
+        t.engine.scenes().SetSource(std::make_unique<FileSceneSource>(SourcePath("scenes")));
+        t.engine.LoadSceneNow(1);
+        t.Frames(1);
+        ASSERT_EQ(t.log.Count(LogLevel::Error), 0) << t.log.Of(LogLevel::Error)[0];
+    }
+    // The element's rectangle as laid out, open or closed, active or not (panel tweens left out).
+    Rect Layout(const std::string& name) {
+        const GameObject* object = nullptr;
+        for (const auto& o : t.engine.objects())
+            if (o->name == name) object = o.get();
+        if (!object) {
+            ADD_FAILURE() << "no object " << name;
+            return {};
+        }
+        std::vector<const GameObject*> chain;
+        for (const GameObject* o = object; o; o = o->transform().parent())
+            chain.push_back(o);
+        Rect rect = kScreen;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            if ((*it)->GetComponent<Canvas>())
+                rect = kScreen;
+            else if (Ref<RectTransform> rt = (*it)->GetComponent<RectTransform>())
+                rect = rt->Compute(rect);
+        }
+        return rect;
+    }
+    TestEngine t;
+};
+
+const std::vector<std::string> kDriving = {"StatusBack",
+                                           "OilGauge",
+                                           "DeliveryLabel",
+                                           "DeliveryText",
+                                           "FillMessageBack",
+                                           "DeliveredMessageBack",
+                                           "PauseButton",
+                                           "SteeringModeButton",
+                                           "steering",
+                                           "AccelPedal",
+                                           "BrakePedal",
+                                           "HandBrakeButton",
+                                           "BoostButton",
+                                           "ClockBack",
+                                           "ClockText",
+                                           "GuidancePanel",
+                                           "StationGuidancePanel"};
+const std::vector<std::string> kStationButtons = {"OilButton", "DeliverButton", "MechanicButton",
+                                                  "EmptyButton"};
+
+TEST_F(Level01Layout, EveryElementIsOnTheScreenAndOffTheMiniMap) {
+    std::vector<std::string> all = kDriving;
+    all.insert(all.end(), kStationButtons.begin(), kStationButtons.end());
+    for (const std::string& name : all) {
+        Rect r = Layout(name);
+        EXPECT_TRUE(Inside(r, kScreen))
+            << name << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        EXPECT_FALSE(Overlap(r, kMiniMap)) << name << " covers the mini-map";
+    }
+}
+
+TEST_F(Level01Layout, GuidancePanelsCoverNeitherEachOtherNorTheControls) {
+    std::vector<std::string> controls = {"StatusBack",  "FillMessageBack",    "DeliveredMessageBack",
+                                         "PauseButton", "SteeringModeButton", "steering",
+                                         "AccelPedal",  "BrakePedal",         "HandBrakeButton",
+                                         "BoostButton", "ClockBack"};
+    controls.insert(controls.end(), kStationButtons.begin(), kStationButtons.end());
+    EXPECT_FALSE(Overlap(Layout("GuidancePanel"), Layout("StationGuidancePanel")));
+    for (const char* panel : {"GuidancePanel", "StationGuidancePanel"})
+        for (const std::string& control : controls)
+            EXPECT_FALSE(Overlap(Layout(panel), Layout(control))) << panel << " covers " << control;
+}
+
+TEST_F(Level01Layout, TheDrivingControlsAndTheStatusDoNotOverlap) {
+    // Each pair may be on the screen at once; the station buttons replace the driving controls.
+    std::vector<std::string> shown = {"StatusBack",  "FillMessageBack",    "DeliveredMessageBack",
+                                      "PauseButton", "SteeringModeButton", "steering",
+                                      "AccelPedal",  "BrakePedal",         "HandBrakeButton",
+                                      "BoostButton", "ClockBack"};
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(Overlap(Layout(shown[i]), Layout(shown[j]))) << shown[i] << " and " << shown[j];
+    for (const std::string& button : kStationButtons)
+        for (const char* other : {"StatusBack", "FillMessageBack", "DeliveredMessageBack", "PauseButton",
+                                  "SteeringModeButton", "ClockBack"})
+            EXPECT_FALSE(Overlap(Layout(button), Layout(other))) << button << " and " << other;
+}
+
+} // namespace
+} // namespace tk
