@@ -164,11 +164,18 @@ TEST(MainMenuController, MainCallOpensEachElementAfterItsOwnDelay) {
     m.t.Seconds(MenuScene::kSplashSeconds + 1.5f);
     std::vector<std::string> opened;
     std::vector<double> at;
-    for (const TraceEvent& e : trace.Of("tween"))
-        if (test::FieldBool(e, "open") && test::Field(e, "object") != "LoadingPanel") {
-            opened.push_back(test::Field(e, "object"));
-            at.push_back(e.t);
+    double logoAt = -1;
+    for (const TraceEvent& e : trace.Of("tween")) {
+        if (!test::FieldBool(e, "open") || test::Field(e, "object") == "LoadingPanel") continue;
+        if (test::Field(e, "object") == "SplashLogo") {
+            logoAt = e.t; // the splash's own logo, not one of the menu's elements
+            continue;
         }
+        opened.push_back(test::Field(e, "object"));
+        at.push_back(e.t);
+    }
+    EXPECT_GE(logoAt, 0) << "the splash shows its logo";
+    EXPECT_LT(logoAt, 1) << "the logo opens at the start of the splash";
     ASSERT_EQ(opened, std::vector<std::string>(std::begin(order), std::end(order)));
     for (size_t i = 0; i < at.size(); ++i)
         EXPECT_NEAR(at[i], 5.2 + 0.2 * static_cast<double>(i), 0.02) << opened[i];
