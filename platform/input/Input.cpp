@@ -23,6 +23,11 @@ float Input::GetAxis(std::string_view name) const {
     return v;
 }
 
+float Input::GetDeviceAxis(std::string_view name) const {
+    auto it = m_axes.find(name);
+    return it == m_axes.end() ? 0.0f : std::clamp(it->second, -1.0f, 1.0f);
+}
+
 void Input::BeginFrame() {
     m_down.fill(false);
     m_up.fill(false);

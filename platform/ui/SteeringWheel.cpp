@@ -64,16 +64,23 @@ void SteeringWheel::Update() {
             }
             m_finger = nearest->position;
         }
-    } else if (m_angle != 0) {
+    } else {
+        // Toward the other device's angle, or back to straight; both at the spring's pace.
+        float target = m_device * maxAngle;
         float step = returnSpeed * time().unscaledDeltaTime();
-        m_angle = m_angle > 0 ? std::max(0.0f, m_angle - step) : std::min(0.0f, m_angle + step);
+        m_angle = m_angle > target ? std::max(target, m_angle - step) : std::min(target, m_angle + step);
     }
     Apply();
+}
+
+void SteeringWheel::SetDeviceValue(float value) {
+    m_device = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
 }
 
 void SteeringWheel::OnDisable() {
     m_held = false;
     m_angle = 0;
+    m_device = 0;
     Apply();
 }
 

@@ -18,6 +18,10 @@ public:
     /// The turned angle in degrees, clockwise positive.
     [[nodiscard]] float angle() const { return m_angle; }
 
+    /// Turns the wheel from another device (a gamepad stick, the arrow keys), -1..1: while no finger
+    /// holds it, it turns toward value x maxAngle at returnSpeed; 0 lets it spring back as usual.
+    void SetDeviceValue(float value);
+
     void OnPointerDown(Vector2 position) override;
     void OnPointerUp(Vector2 position, bool over) override;
     /// Follows the held finger, or springs back; writes the angle to the RectTransform.
@@ -34,6 +38,7 @@ private:
     bool m_held = false;
     Vector2 m_finger;        ///< where the finger was last seen, reference pixels
     float m_fingerAngle = 0; ///< its angle around the centre then
+    float m_device = 0;      ///< the other device's value, -1..1
 };
 
 } // namespace tk

@@ -1,0 +1,34 @@
+#pragma once
+// Drives the truck from a gamepad, and turns the on-screen wheel from the arrow keys. It sits on the
+// truck beside MobileInputGet and feeds the level's MobileInput as the on-screen controls do: the
+// left stick steers (turning the wheel in the wheel mode, as the buttons' value in the buttons
+// mode), the triggers accelerate and brake, a face button is the hand brake, Start pauses. The
+// arrow keys turn the wheel only while the holder reads the keyboard (`UseKeyboardControl`). Values
+// are written when they change, so the touch controls and the keyboard keep working beside it.
+
+#include "platform/core/Component.h"
+
+namespace tk {
+
+class MobileInput;
+class MobileInputGet;
+class SteeringWheel;
+class UIController;
+
+class DeviceDriving : public Component {
+public:
+    void Start() override;
+    void Update() override;
+
+private:
+    /// The stick's steering, or with the keyboard read and the stick centred, the arrow keys'.
+    [[nodiscard]] float SteeringValue() const;
+    void Pause();
+
+    Ref<MobileInput> m_holder;
+    Ref<MobileInputGet> m_feeder;
+    Ref<UIController> m_ui;
+    float m_steer = 0, m_accel = 0, m_brake = 0, m_handBrake = 0; // the last values written
+};
+
+} // namespace tk
