@@ -9,6 +9,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiTween.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTween.h"
 
@@ -98,9 +99,9 @@ void OilFill::StayDelivery(Rigidbody& truck) {
         OilButn->SetActive(false);
         Ui->OilSliderFill(false);
         F_img->SetActive(false);
-        // Switching the station off right after stops this fade back after its first step. When the
-        // point was the level's last, the level state has switched the station off already.
-        StartFadeBack();
+        // When the point was the level's last, the level state has switched the station off already
+        // and there is no fade back.
+        FadeBackAfterDelivery();
         finish = false;
         gameObject().SetActive(false);
         gauge.SetFillAmount(0);
@@ -171,6 +172,24 @@ void OilFill::LetGo() {
 void OilFill::StartFadeBack() {
     // A sequence started on an inactive station would not run; skipping it spares the log warning.
     if (gameObject().activeInHierarchy()) StartSequence(Cutscene_End(kCutsceneArgument));
+}
+
+namespace {
+// The second half of the fade back, run by the HUD because the station is off by then.
+Sequence CloseFadeLater(Ref<UiTween> fade) {
+    co_await WaitForSeconds(kFadeSeconds);
+    if (fade && fade->isOpen) fade->Toggle();
+}
+} // namespace
+
+void OilFill::FadeBackAfterDelivery() {
+    if (!gameObject().activeInHierarchy()) return;
+    // The station switches itself off in this step, which would stop Cutscene_End after its first
+    // toggle and leave the fade panel shut over the view until the next station: the black screen
+    // would follow the truck. So the fade opens here as Cutscene_End's first step does, and the HUD
+    // opens it again 2.5 s later.
+    Ui->FadePanel->Toggle();
+    Ui->StartSequence(CloseFadeLater(Ui->FadePanel));
 }
 
 Sequence OilFill::Cutscene_Start(int /*delay*/) {

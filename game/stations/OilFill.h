@@ -33,6 +33,9 @@ private:
     void LetGo();
     /// Starts Cutscene_End while the station is active (an inactive one would not run it).
     void StartFadeBack();
+    /// After a delivery that leaves the level running: the fade back, which the station cuts short
+    /// by switching itself off, is finished by the HUD.
+    void FadeBackAfterDelivery();
 };
 
 } // namespace tk

@@ -103,13 +103,16 @@ TEST(MenuFlowRun, FreshStartThroughLevelOneBackToLevelSelectionWithTwoLevelsOpen
 
 TEST(MenuFlowRun, TheRateUsPanelComesAtThreeLevelsAndNotAgainAfterRate) {
     TempDir dir;
-    // Level 2 through the controller (its button is still locked), completed twice.
+    // Level 2 through the controller (its button is still locked), completed twice: both of its
+    // delivery points served at once.
     auto level2 =
         [](double t) {
             auto at = [t](double dt) { return std::to_string(t + dt); };
             return R"({"t": )" + at(0) + R"(, "call": "MenuController.LoadLevel", "arg": 2}
 {"t": )" + at(9) + R"(, "tap": "AdClose"}
 {"t": )" + at(10) + R"(, "tap": "CloseTutorialButton"}
+{"t": )" + at(10.5) +
+                   R"(, "call": "GameManager.Delpoint"}
 {"t": )" + at(10.5) +
                    R"(, "call": "GameManager.Delpoint"}
 {"t": )" + at(13.5) +

@@ -150,7 +150,7 @@ TEST_F(Town, TruckStartAndStationPadsAreOnClearRoad) {
                            Pad{"level 1 delivery", {-30, 60}}, Pad{"level 1 mechanic", {30, 0}},
                            Pad{"level 1 empty", {-60, -30}}, Pad{"level 1 second oil fill", {-30, 0}},
                            Pad{"level 2 oil fill", {-60, 30}}, Pad{"level 2 delivery", {30, -60}},
-                           Pad{"level 2 delivery", {60, 30}}, Pad{"level 2 mechanic", {0, 30}},
+                           Pad{"level 2 delivery", {60, 30}}, Pad{"level 2 mechanic", {30, 0}},
                            Pad{"level 2 empty", {30, 60}}})
         ExpectClearRoad(pad.what, pad.at, 4, 4);
 }

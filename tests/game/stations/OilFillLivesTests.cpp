@@ -103,7 +103,7 @@ TEST(OilFillLife, ADeliveryUnloadsItsShareCountsThePointAndCompletesTheLevel) {
     EXPECT_TRUE(f.lf.Open("LevelCompletePanel")) << "the last point completes the level 2 s later";
 }
 
-TEST(OilFillLife, ADeliveryThatIsNotTheLastFadesOnceAndLeavesTheLevelRunning) {
+TEST(OilFillLife, ADeliveryThatIsNotTheLastFadesBackAndLeavesTheLevelRunning) {
     StationFixture f({.kind = Kind::OilDelivery, .pointComp = 2});
     f.SetOilGauge(1);
     f.gm().CurrentgalnCollected = 1000;
@@ -115,8 +115,15 @@ TEST(OilFillLife, ADeliveryThatIsNotTheLastFadesOnceAndLeavesTheLevelRunning) {
     EXPECT_EQ(f.ui().DeliveryText->text(), "1/2");
     EXPECT_FALSE(f.Shown("Station"));
     EXPECT_NEAR(f.oilGauge(), 0.7, 1e-5);
+    EXPECT_EQ(f.FadeToggles(), 3) << "the fade back starts as the point is served";
+    EXPECT_TRUE(f.ui().FadePanel->isOpen);
+    f.Seconds(2.3); // the point was served within the last 0.1 s
+    EXPECT_EQ(f.FadeToggles(), 3);
+    f.Seconds(0.5);
+    EXPECT_EQ(f.FadeToggles(), 4) << "the HUD finishes the fade back 2.5 s later, though the station is off";
+    EXPECT_FALSE(f.ui().FadePanel->isOpen) << "the view is clear again for the drive to the next point";
     f.Seconds(3);
-    EXPECT_EQ(f.FadeToggles(), 3) << "the fade back stops with the station after its first step";
+    EXPECT_EQ(f.FadeToggles(), 4);
     EXPECT_TRUE(f.Shown("Main Camera"));
     EXPECT_FALSE(f.lf.Open("LevelCompletePanel"));
     EXPECT_EQ(f.lf.t.log.Count(LogLevel::Warning), 0);
