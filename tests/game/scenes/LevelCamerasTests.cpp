@@ -1,0 +1,49 @@
+// The cameras of the designed levels as their scene files set them: the stations' close-ups leave out
+// the mini-map's and the hidden layers as the main camera does, and the main camera draws over them,
+// so that it is the view whenever both are shown (after an emptying point, whose close-up stays on).
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/Layers.h"
+#include "platform/render/Camera.h"
+#include "platform/scene_io/BuildList.h"
+#include "support/RunGame.h"
+#include "support/TestEngine.h"
+
+namespace tk {
+namespace {
+
+using namespace test;
+
+TEST(LevelCameras, TheMainViewDrawsOverEveryStationCloseUp) {
+    for (const char* file : {"scenes/level01.json", "scenes/level02.json"}) {
+        TestEngine t;
+        t.engine.scenes().SetBuildList({{1, "level", SourcePath(file)}});
+        t.engine.scenes().SetSource(std::make_unique<FileSceneSource>(SourcePath("scenes")));
+        t.engine.LoadSceneNow(1);
+        const Camera* main = nullptr;
+        std::vector<const Camera*> closeUps;
+        for (const auto& o : t.engine.objects()) {
+            const Camera* c = o->GetComponent<Camera>().get();
+            if (!c) continue;
+            if (o->name == "Main Camera")
+                main = c;
+            else if (o->name.find("Station") != std::string::npos)
+                closeUps.push_back(c);
+        }
+        ASSERT_NE(main, nullptr) << file;
+        ASSERT_GE(closeUps.size(), 4u) << file;
+        for (const Camera* c : closeUps) {
+            const std::string& name = c->gameObject().name;
+            EXPECT_GT(main->depth, c->depth) << file << ": " << name;
+            EXPECT_EQ(c->cullingMask, main->cullingMask) << file << ": " << name;
+            EXPECT_FALSE(c->cullingMask.Contains(Layers::kRadar)) << file << ": " << name;
+            EXPECT_FALSE(c->cullingMask.Contains(Layers::kInvisible)) << file << ": " << name;
+        }
+    }
+}
+
+} // namespace
+} // namespace tk
