@@ -114,8 +114,8 @@ void InterfaceOverlay::DrawCanvases(UiPainter& painter) {
     ui->CollectDrawList(m_items);
     for (const UiDrawItem& item : m_items) {
         const GameObject& object = *item.object;
-        Ref<RectTransform> rt = object.GetComponent<RectTransform>();
-        float rotation = rt ? rt->rotation : 0;
+        UiDrawItem turned = item;
+        float rotation = TurnWithParents(*ui, object, turned.rect);
         // A button shows whether it can be pressed and whether a finger holds it down.
         float lookAlpha = 1, shade = 1;
         bool disabled = false;
@@ -135,7 +135,7 @@ void InterfaceOverlay::DrawCanvases(UiPainter& painter) {
                 c = {0.5f * (c.r + grey) * 0.8f, 0.5f * (c.g + grey) * 0.8f, 0.5f * (c.b + grey) * 0.8f, c.a};
             }
             c = {c.r * shade, c.g * shade, c.b * shade, c.a * item.alpha * lookAlpha};
-            DrawImage(painter, item, c, rotation);
+            DrawImage(painter, turned, c, rotation);
         } else if (item.text && !item.text->text().empty()) {
             const Text& t = *item.text;
             TextStyle style;
@@ -143,10 +143,30 @@ void InterfaceOverlay::DrawCanvases(UiPainter& painter) {
             style.color = t.color;
             style.bold = t.fontSize >= kBoldFromSize;
             style.alignment = t.alignment;
-            DrawText(painter, t.text(), style, item.rect, item.alpha * lookAlpha, item.rect.center(),
+            DrawText(painter, t.text(), style, turned.rect, item.alpha * lookAlpha, turned.rect.center(),
                      rotation, item.scale);
         }
     }
+}
+
+float InterfaceOverlay::TurnWithParents(const UiSystem& ui, const GameObject& object, Rect& rect) {
+    Ref<RectTransform> own = object.GetComponent<RectTransform>();
+    float rotation = own ? own->rotation : 0;
+    // Each turned element above carries this one's centre round its own centre (the steering
+    // wheel's spoke goes round with the wheel) and adds its turn.
+    Vector2 centre = rect.center();
+    for (const GameObject* p = object.transform().parent(); p; p = p->transform().parent()) {
+        Ref<RectTransform> rt = p->GetComponent<RectTransform>();
+        if (!rt || rt->rotation == 0) continue;
+        Vector2 pivot = ui.ScreenRect(*p).center();
+        float a = rt->rotation * kPi / 180.0f, c = std::cos(a), s = std::sin(a);
+        float dx = centre.x - pivot.x, dy = centre.y - pivot.y;
+        centre = {pivot.x + dx * c - dy * s, pivot.y + dx * s + dy * c};
+        rotation += rt->rotation;
+    }
+    rect.x = centre.x - rect.width / 2;
+    rect.y = centre.y - rect.height / 2;
+    return rotation;
 }
 
 void InterfaceOverlay::Emit(UiPainter& painter, const Piece& piece, Color color, Vector2 pivot,

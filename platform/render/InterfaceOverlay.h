@@ -68,6 +68,9 @@ private:
 
     void DrawCanvases(UiPainter& painter);
     void DrawImage(UiPainter& painter, const UiDrawItem& item, Color color, float rotation);
+    /// The element's turn on screen, its own and its parents'; moves `rect` where the parents'
+    /// turns carry it.
+    static float TurnWithParents(const UiSystem& ui, const GameObject& object, Rect& rect);
     void DrawText(UiPainter& painter, const std::string& text, const TextStyle& style, const Rect& rect,
                   float alpha, Vector2 pivot, float rotation, float tweenScale = 1);
     void DrawGuiPass(UiPainter& painter);

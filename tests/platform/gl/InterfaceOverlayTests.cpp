@@ -230,6 +230,21 @@ TEST_F(InterfaceTest, SpritesShapeTheImageAndRotationTurnsIt) {
     EXPECT_TRUE(frame.At(512, 395 + 120).IsRed());
 }
 
+TEST_F(InterfaceTest, ATurnedElementCarriesItsChildrenRoundWithIt) {
+    GameObject& wheel = Element("Wheel", {400, 200, 200, 200});
+    MakeImage("Spoke", {90, 10, 20, 60}, kRed, &wheel); // a bar from the top edge toward the centre
+    Draw();
+    EXPECT_TRUE(frame.At(500, 240).IsRed());
+    EXPECT_TRUE(IsBackground(frame.At(575, 300)));
+
+    wheel.GetComponent<RectTransform>()->rotation = 90;
+    Draw();
+    EXPECT_TRUE(IsBackground(frame.At(500, 240))) << "the spoke left the top";
+    EXPECT_TRUE(frame.At(575, 300).IsRed()) << "a quarter turn clockwise takes it to the right, lying down";
+    EXPECT_TRUE(frame.At(540, 300).IsRed());
+    EXPECT_TRUE(IsBackground(frame.At(560, 280))) << "and turned with the wheel: 20 high now";
+}
+
 TEST_F(InterfaceTest, TheMiniMapIsDrawnInsideItsCornerThroughARoundMask) {
     GameObject& holder = t.Make("MiniMapTexture");
     RenderTexture& rt = holder.AddComponent<RenderTexture>();
