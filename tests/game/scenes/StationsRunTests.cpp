@@ -5,39 +5,15 @@
 
 #include <functional>
 
-#include "support/RunGame.h"
-#include "support/TraceReader.h"
+#include "support/ScriptedRun.h"
 
 namespace tk {
 namespace {
 
 using namespace test;
 
-struct ScriptedRun {
-    GameRun game;
-    std::vector<Value> events;
-};
-
 ScriptedRun PlayLevel1(const TempDir& dir, const std::string& script, double until) {
-    std::vector<std::string> args = {"--headless",
-                                     "--scenes",
-                                     SourcePath("scenes"),
-                                     "--scene",
-                                     "1",
-                                     "--script",
-                                     dir.Write("script.jsonl", script),
-                                     "--trace",
-                                     dir.File("trace.jsonl"),
-                                     "--data-dir",
-                                     dir.File("data"),
-                                     "--until",
-                                     std::to_string(until)};
-    ScriptedRun r;
-    r.game = RunGame(args, dir);
-    std::string text;
-    ReadTextFile(dir.File("trace.jsonl"), text);
-    r.events = ReadTrace(text);
-    return r;
+    return Play(dir, script, {"--scene", "1", "--until", std::to_string(until)});
 }
 
 /// "Object:event" for every station event, in order.
@@ -53,11 +29,6 @@ double TimeOf(const ScriptedRun& r, const std::string& kind, const char* key, co
     for (const Value& e : r.events)
         if (Str(e, "kind") == kind && Str(e, key) == value) return Num(e, "t");
     return -1;
-}
-
-void ExpectNoErrorsOrWarnings(const ScriptedRun& r) {
-    for (const Value& e : OfKind(r.events, "log"))
-        EXPECT_EQ(Str(e, "level"), "info") << Str(e, "message");
 }
 
 // From the start, north on the road x = 0 into the pickup; the buttons mode so that the script
