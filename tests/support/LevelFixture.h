@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTween.h"
+#include "support/ProjectScenes.h"
 #include "support/TestEngine.h"
 
 namespace tk::test {
@@ -46,11 +47,7 @@ public:
     }
 
     /// Any object of the scene by name, active or not (nullptr if none).
-    GameObject* Obj(const std::string& name) const {
-        for (const auto& o : t.engine.objects())
-            if (o->name == name && !o->isDestroying()) return o.get();
-        return nullptr;
-    }
+    GameObject* Obj(const std::string& name) const { return FindNamed(t.engine, name); }
     GameManager& gm() const { return *Obj("GameManager")->GetComponent<GameManager>(); }
     UIController& ui() const { return *Obj("UIController")->GetComponent<UIController>(); }
     bool Shown(const std::string& name) const { return Obj(name) && Obj(name)->activeSelf(); }

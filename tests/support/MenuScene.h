@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "game/menu/MainMenuController.h"
-#include "platform/scene_io/BuildList.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/BuildSettings.h"
 #include "platform/services/ConsentPrompt.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiTween.h"
+#include "support/ProjectScenes.h"
 #include "support/TestEngine.h"
 
 namespace tk::test {
@@ -27,10 +27,7 @@ public:
     MenuScene() {
         MainMenuController::selectionshow = false;
         MainMenuController::ShowRateUs = true;
-        std::string dir = std::string(TANKER_SOURCE_DIR) + "/scenes";
-        std::vector<SceneProblem> problems;
-        t.engine.scenes().SetBuildList(ReadBuildList(dir, problems));
-        t.engine.scenes().SetSource(std::make_unique<FileSceneSource>(dir));
+        UseProjectScenes(t.engine);
         BuildSettingsValues settings;
         settings.videoAds = {"", ""};
         t.engine.service<BuildSettings>().SetValues(settings);
@@ -44,11 +41,7 @@ public:
     }
 
     /// Any object by name, active or not (nullptr if none).
-    [[nodiscard]] GameObject* Obj(const std::string& name) const {
-        for (const auto& o : t.engine.objects())
-            if (o->name == name && !o->isDestroying()) return o.get();
-        return nullptr;
-    }
+    [[nodiscard]] GameObject* Obj(const std::string& name) const { return FindNamed(t.engine, name); }
     [[nodiscard]] bool Shown(const std::string& name) const { return Obj(name)->activeInHierarchy(); }
     [[nodiscard]] bool Open(const std::string& name) const {
         return Obj(name)->GetComponent<UiTween>()->isOpen;

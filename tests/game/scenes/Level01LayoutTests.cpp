@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene_io/BuildList.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "support/RunGame.h"
+#include "support/ProjectScenes.h"
 #include "support/TestEngine.h"
 
 namespace tk {
@@ -33,17 +32,13 @@ bool Inside(const Rect& inner, const Rect& outer) {
 class Level01Layout : public ::testing::Test {
 protected:
     void SetUp() override {
-        t.engine.scenes().SetBuildList({{1, "level01", SourcePath("scenes/level01.json")}});
-        t.engine.scenes().SetSource(std::make_unique<FileSceneSource>(SourcePath("scenes")));
-        t.engine.LoadSceneNow(1);
+        LoadProjectScene(t.engine, 1);
         t.Frames(1);
         ASSERT_EQ(t.log.Count(LogLevel::Error), 0) << t.log.Of(LogLevel::Error)[0];
     }
     // The element's rectangle as laid out, open or closed, active or not (panel tweens left out).
     Rect Layout(const std::string& name) {
-        const GameObject* object = nullptr;
-        for (const auto& o : t.engine.objects())
-            if (o->name == name) object = o.get();
+        const GameObject* object = FindNamed(t.engine, name);
         if (!object) {
             ADD_FAILURE() << "no object " << name;
             return {};

@@ -18,8 +18,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTween.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/scene_io/BuildList.h"
-#include "support/RunGame.h"
+#include "support/ProjectScenes.h"
 #include "support/TestEngine.h"
 
 namespace tk {
@@ -42,17 +41,11 @@ bool OnAPavement(float v) {
 class Level01Pedestrians : public ::testing::Test {
 protected:
     void SetUp() override {
-        t.engine.scenes().SetBuildList({{1, "level01", SourcePath("scenes/level01.json")}});
-        t.engine.scenes().SetSource(std::make_unique<FileSceneSource>(SourcePath("scenes")));
-        t.engine.LoadSceneNow(1);
+        LoadProjectScene(t.engine, 1);
         t.Frames(2);
         ASSERT_EQ(t.log.Count(LogLevel::Error), 0) << t.log.Of(LogLevel::Error)[0];
     }
-    GameObject* Named(const std::string& name) {
-        for (const auto& o : t.engine.objects())
-            if (o->name == name) return o.get();
-        return nullptr;
-    }
+    GameObject* Named(const std::string& name) const { return FindNamed(t.engine, name); }
     TestEngine t;
 };
 

@@ -13,8 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GuiPass.h"
 #include "platform/render/UiMaterial.h"
-#include "platform/scene_io/BuildList.h"
-#include "support/RunGame.h"
+#include "support/ProjectScenes.h"
 #include "support/TestEngine.h"
 
 namespace tk {
@@ -29,9 +28,7 @@ bool OnlyRadar(const LayerMask& mask) {
 class Level01Radar : public ::testing::Test {
 protected:
     void SetUp() override {
-        t.engine.scenes().SetBuildList({{1, "level01", SourcePath("scenes/level01.json")}});
-        t.engine.scenes().SetSource(std::make_unique<FileSceneSource>(SourcePath("scenes")));
-        t.engine.LoadSceneNow(1);
+        LoadProjectScene(t.engine, 1);
         t.Frames(2);
         ASSERT_EQ(t.log.Count(LogLevel::Error), 0) << t.log.Of(LogLevel::Error)[0];
         GameObject* holder = Named("Radar");
@@ -46,11 +43,7 @@ protected:
         ASSERT_EQ(textureCameras.size(), 1u) << "one camera draws into a texture: the mini-map's";
         miniCamera = textureCameras[0];
     }
-    GameObject* Named(const std::string& name) {
-        for (const auto& o : t.engine.objects())
-            if (o->name == name) return o.get();
-        return nullptr;
-    }
+    GameObject* Named(const std::string& name) const { return FindNamed(t.engine, name); }
     static Vector3 Flat(Vector3 v) { return Vector3{v.x, 0, v.z}.normalized(); }
 
     TestEngine t;

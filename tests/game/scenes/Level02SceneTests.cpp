@@ -16,9 +16,8 @@
 #include "game/pedestrians/PedestrianManager.h"
 #include "game/stations/OilFill.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/scene_io/BuildList.h"
 #include "platform/ui/Text.h"
-#include "support/RunGame.h"
+#include "support/ProjectScenes.h"
 #include "support/TestEngine.h"
 
 namespace tk {
@@ -71,13 +70,8 @@ protected:
     // Built once: the town's navigation mesh takes a while.
     static void SetUpTestSuite() {
         t = std::make_unique<TestEngine>();
-        std::vector<SceneProblem> problems;
-        std::string dir = SourcePath("scenes");
-        t->engine.scenes().SetBuildList(ReadBuildList(dir, problems));
-        t->engine.scenes().SetSource(std::make_unique<FileSceneSource>(dir));
-        t->engine.LoadSceneNow(2);
+        problemsAtLoad = LoadProjectScene(t->engine, 2).size();
         t->Frames(2);
-        problemsAtLoad = problems.size();
     }
     static void TearDownTestSuite() { t.reset(); }
 

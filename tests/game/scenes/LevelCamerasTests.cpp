@@ -8,8 +8,7 @@
 
 #include "platform/core/Layers.h"
 #include "platform/render/Camera.h"
-#include "platform/scene_io/BuildList.h"
-#include "support/RunGame.h"
+#include "support/ProjectScenes.h"
 #include "support/TestEngine.h"
 
 namespace tk {
@@ -18,11 +17,10 @@ namespace {
 using namespace test;
 
 TEST(LevelCameras, TheMainViewDrawsOverEveryStationCloseUp) {
-    for (const char* file : {"scenes/level01.json", "scenes/level02.json"}) {
+    for (int level : {1, 2}) {
         TestEngine t;
-        t.engine.scenes().SetBuildList({{1, "level", SourcePath(file)}});
-        t.engine.scenes().SetSource(std::make_unique<FileSceneSource>(SourcePath("scenes")));
-        t.engine.LoadSceneNow(1);
+        LoadProjectScene(t.engine, level);
+        const std::string file = "level " + std::to_string(level);
         const Camera* main = nullptr;
         std::vector<const Camera*> closeUps;
         for (const auto& o : t.engine.objects()) {

@@ -16,14 +16,13 @@
 #include "platform/render/Camera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/scene_io/BuildList.h"
-#include "support/RunGame.h"
+#include "support/ProjectScenes.h"
 #include "support/TestEngine.h"
 
 namespace tk {
 namespace {
 
-using test::SourcePath;
+using test::LoadProjectScene;
 using test::TestEngine;
 
 struct Point {
@@ -35,13 +34,8 @@ class Town : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         t = std::make_unique<TestEngine>();
-        std::vector<SceneProblem> problems;
-        std::string dir = SourcePath("scenes");
-        t->engine.scenes().SetBuildList(ReadBuildList(dir, problems));
-        t->engine.scenes().SetSource(std::make_unique<FileSceneSource>(dir));
-        t->engine.LoadSceneNow(1);
+        problemsAtLoad = LoadProjectScene(t->engine, 1).size();
         t->Frames(1);
-        problemsAtLoad = problems.size();
     }
     static void TearDownTestSuite() { t.reset(); }
 
