@@ -17,6 +17,13 @@ TK_COMPONENT(DeviceDriving) {
 namespace {
 // A trigger pressed this far counts as a brake press for the brake sound.
 constexpr float kBrakeSoundFrom = 0.05f;
+
+// Keeps `now` as the last value; true when it differs from the one before.
+bool Changed(float now, float& last) {
+    bool changed = now != last;
+    last = now;
+    return changed;
+}
 } // namespace
 
 void DeviceDriving::Start() {
@@ -25,8 +32,7 @@ void DeviceDriving::Start() {
     m_ui = engine().FindObjectOfType<UIController>();
 }
 
-float DeviceDriving::SteeringValue() const {
-    float stick = input().GetDeviceAxis("Horizontal");
+float DeviceDriving::WheelValue(float stick) const {
     if (stick != 0 || !m_holder->UseKeyboardControl) return stick;
     float keys = 0;
     if (input().GetKey(Key::Left)) keys -= 1;
@@ -37,34 +43,26 @@ float DeviceDriving::SteeringValue() const {
 void DeviceDriving::Update() {
     if (!m_holder) return;
     MobileInput& holder = *m_holder;
-    float steer = SteeringValue();
+    float stick = input().GetDeviceAxis("Horizontal");
     if (m_feeder && m_feeder->steer) {
         if (m_feeder->steering)
             if (Ref<SteeringWheel> wheel = m_feeder->steering->GetComponent<SteeringWheel>())
-                wheel->SetDeviceValue(steer);
-    } else {
-        // The holder reads the arrow keys itself in the buttons mode; only the stick is added here.
-        float stick = input().GetDeviceAxis("Horizontal");
-        if (stick != m_steer) holder.SetSteer(stick);
-        steer = stick;
+                wheel->SetDeviceValue(WheelValue(stick));
+    } else if (Changed(stick, m_stick)) {
+        holder.SetSteer(stick); // the holder reads the arrow keys itself in the buttons mode
     }
-    m_steer = steer;
 
-    float accel = input().GetDeviceAxis("Accelerate");
-    if (accel != m_accel) holder.SetAccel(accel);
-    m_accel = accel;
+    if (float accel = input().GetDeviceAxis("Accelerate"); Changed(accel, m_accel)) holder.SetAccel(accel);
 
-    float brake = input().GetDeviceAxis("Brake");
-    if (brake != m_brake) {
+    bool brakeWasPressed = m_brake >= kBrakeSoundFrom;
+    if (float brake = input().GetDeviceAxis("Brake"); Changed(brake, m_brake)) {
         holder.SetBrake(brake);
         bool pressed = brake >= kBrakeSoundFrom;
-        if (pressed != (m_brake >= kBrakeSoundFrom)) holder.BrakeButton(pressed);
+        if (pressed != brakeWasPressed) holder.BrakeButton(pressed);
     }
-    m_brake = brake;
 
-    float handBrake = input().GetDeviceAxis("HandBrake");
-    if (handBrake != m_handBrake) holder.SetEbrake(handBrake);
-    m_handBrake = handBrake;
+    if (float handBrake = input().GetDeviceAxis("HandBrake"); Changed(handBrake, m_handBrake))
+        holder.SetEbrake(handBrake);
 
     if (input().GetKeyDown(Key::Pause)) Pause();
 }

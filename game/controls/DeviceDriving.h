@@ -21,14 +21,14 @@ public:
     void Update() override;
 
 private:
-    /// The stick's steering, or with the keyboard read and the stick centred, the arrow keys'.
-    [[nodiscard]] float SteeringValue() const;
+    /// The wheel's turn from the stick, or with the keyboard read and the stick centred, the arrows'.
+    [[nodiscard]] float WheelValue(float stick) const;
     void Pause();
 
     Ref<MobileInput> m_holder;
     Ref<MobileInputGet> m_feeder;
     Ref<UIController> m_ui;
-    float m_steer = 0, m_accel = 0, m_brake = 0, m_handBrake = 0; // the last values written
+    float m_stick = 0, m_accel = 0, m_brake = 0, m_handBrake = 0; // the gamepad's last values
 };
 
 } // namespace tk
