@@ -19,6 +19,7 @@
 #include "platform/ui/UiTween.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/ProjectScenes.h"
+#include "support/TownLayout.h"
 #include "support/TestEngine.h"
 
 namespace tk {
@@ -26,17 +27,8 @@ namespace {
 
 using namespace test;
 
-// The town's roads run along x and z = -60, 0, 60 and are 12 wide; the pavements lie 6 to 9 off them.
-bool OnARoad(float v) {
-    for (float road : {-60.0f, 0.0f, 60.0f})
-        if (std::abs(v - road) < 6) return true;
-    return false;
-}
-bool OnAPavement(float v) {
-    for (float road : {-60.0f, 0.0f, 60.0f})
-        if (std::abs(std::abs(v - road) - 7.5f) <= 1.5f) return true;
-    return false;
-}
+using town::OnAPavement;
+using town::OnARoad;
 
 class Level01Pedestrians : public ::testing::Test {
 protected:

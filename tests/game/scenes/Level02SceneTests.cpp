@@ -18,6 +18,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Text.h"
 #include "support/ProjectScenes.h"
+#include "support/TownLayout.h"
 #include "support/TestEngine.h"
 
 namespace tk {
@@ -26,8 +27,9 @@ namespace {
 using namespace test;
 using Kind = OilStation::SliderType;
 
-constexpr float kRoadHalf = 6;
-constexpr float kPavementLine = 7.5f, kPavementHalf = 1.5f;
+using town::kPavementHalf;
+using town::kPavementLine;
+using town::kRoadHalf;
 
 /// One straight stretch of the truck's main route along a road centre line.
 struct Leg {
@@ -56,12 +58,6 @@ bool Beside(const Leg& leg, float x, float z, float margin) {
 bool OnRoute(float x, float z) {
     for (const Leg& leg : kRoute)
         if (Across(leg, x, z) < kRoadHalf && Beside(leg, x, z, kRoadHalf)) return true;
-    return false;
-}
-
-bool OnAnyRoad(float v) {
-    for (float road : {-60.0f, 0.0f, 60.0f})
-        if (std::abs(v - road) < kRoadHalf) return true;
     return false;
 }
 
@@ -133,13 +129,15 @@ TEST_F(Level02, EveryPadSitsOnClearRoadWhereTheLayoutPutsIt) {
         EXPECT_NEAR(at.x, pad.x, 1e-4) << pad.name;
         EXPECT_NEAR(at.z, pad.z, 1e-4) << pad.name;
         // On one road's centre line, between two crossings (the 8 x 8 volume clear of both).
-        EXPECT_NE(OnAnyRoad(at.x), OnAnyRoad(at.z)) << pad.name << " sits on a crossing or off the roads";
+        EXPECT_NE(town::OnARoad(at.x), town::OnARoad(at.z))
+            << pad.name << " sits on a crossing or off the roads";
         for (int i = 0; i <= 8; ++i)
             for (int j = 0; j <= 8; ++j) {
                 float x = at.x - 4 + i, z = at.z - 4 + j;
-                EXPECT_TRUE(OnAnyRoad(x) || OnAnyRoad(z))
+                EXPECT_TRUE(town::OnARoad(x) || town::OnARoad(z))
                     << pad.name << ": (" << x << ", " << z << ") off the road";
-                EXPECT_FALSE(OnAnyRoad(x) && OnAnyRoad(z)) << pad.name << ": its volume reaches a crossing";
+                EXPECT_FALSE(town::OnARoad(x) && town::OnARoad(z))
+                    << pad.name << ": its volume reaches a crossing";
                 std::string hit = ColliderAt(x, z);
                 EXPECT_EQ(hit, "") << pad.name << ": (" << x << ", " << z << ") is inside " << hit;
             }
@@ -152,7 +150,7 @@ TEST_F(Level02, TheWayPointsLineThePavementsOfTheLoopAndNoLinkCrossesIt) {
     ASSERT_GE(nodes.size(), 12u);
     for (GameObject* n : nodes) {
         Vector3 p = n->transform().position();
-        EXPECT_FALSE(OnAnyRoad(p.x) || OnAnyRoad(p.z)) << n->name << " stands on a road";
+        EXPECT_FALSE(town::OnARoad(p.x) || town::OnARoad(p.z)) << n->name << " stands on a road";
         bool besideTheLoop = false;
         for (const Leg& leg : kRoute)
             besideTheLoop |= std::abs(Across(leg, p.x, p.z) - kPavementLine) <= kPavementHalf &&
@@ -182,7 +180,7 @@ TEST_F(Level02, APoolOfEightWithAMarkedWalkerAndTwoEnemiesOnThePavements) {
     ASSERT_EQ(enemies.size(), 2u);
     for (GameObject* e : enemies) {
         Vector3 p = e->transform().position();
-        EXPECT_FALSE(OnAnyRoad(p.x) || OnAnyRoad(p.z)) << e->name << " stands on a road";
+        EXPECT_FALSE(town::OnARoad(p.x) || town::OnARoad(p.z)) << e->name << " stands on a road";
     }
 }
 
