@@ -20,7 +20,7 @@ TEST(LevelCameras, TheMainViewDrawsOverEveryStationCloseUp) {
     for (int level : {1, 2}) {
         TestEngine t;
         LoadProjectScene(t.engine, level);
-        const std::string file = "level " + std::to_string(level);
+        const std::string what = "level " + std::to_string(level);
         const Camera* main = nullptr;
         std::vector<const Camera*> closeUps;
         for (const auto& o : t.engine.objects()) {
@@ -31,14 +31,14 @@ TEST(LevelCameras, TheMainViewDrawsOverEveryStationCloseUp) {
             else if (o->name.find("Station") != std::string::npos)
                 closeUps.push_back(c);
         }
-        ASSERT_NE(main, nullptr) << file;
-        ASSERT_GE(closeUps.size(), 4u) << file;
+        ASSERT_NE(main, nullptr) << what;
+        ASSERT_GE(closeUps.size(), 4u) << what;
         for (const Camera* c : closeUps) {
             const std::string& name = c->gameObject().name;
-            EXPECT_GT(main->depth, c->depth) << file << ": " << name;
-            EXPECT_EQ(c->cullingMask, main->cullingMask) << file << ": " << name;
-            EXPECT_FALSE(c->cullingMask.Contains(Layers::kRadar)) << file << ": " << name;
-            EXPECT_FALSE(c->cullingMask.Contains(Layers::kInvisible)) << file << ": " << name;
+            EXPECT_GT(main->depth, c->depth) << what << ": " << name;
+            EXPECT_EQ(c->cullingMask, main->cullingMask) << what << ": " << name;
+            EXPECT_FALSE(c->cullingMask.Contains(Layers::kRadar)) << what << ": " << name;
+            EXPECT_FALSE(c->cullingMask.Contains(Layers::kInvisible)) << what << ": " << name;
         }
     }
 }
