@@ -11,8 +11,9 @@ CMAKE_ARGS ?=
 play: build
 	@./$(BUILD)/tanker-run $(ARGS); rc=$$?; [ $$rc -eq 3 ] || exit $$rc
 
+# Every test case is a ctest test of its own; they run side by side, one per core.
 test: build
-	cd $(BUILD) && ctest --output-on-failure
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
@@ -24,7 +25,7 @@ asan-test: setup
 	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" $(CMAKE_ARGS) >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 setup:
 	@./scripts/setup
@@ -47,7 +48,7 @@ SOURCES = $(shell git ls-files -co --exclude-standard -- '*.h' '*.inl' '*.cpp' 2
 format:
 	clang-format -i $(SOURCES)
 
-format-check:
+format-check: setup
 	clang-format --dry-run -Werror $(SOURCES)
 
 clean:
