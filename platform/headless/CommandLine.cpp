@@ -26,6 +26,7 @@ const char* UsageText() {
     return "usage: tanker-run [--windowed] [options]            start the game in a window\n"
            "       tanker-run --headless [options] [--frame-time SECONDS]\n"
            "       tanker-run --check-scenes [--scenes DIR]\n"
+           "       tanker-run --bake-nav [--scenes DIR]            bake the navigation meshes\n"
            "options: [--scene N] [--script FILE] [--trace FILE|-] [--until SECONDS] [--seed N]\n"
            "         [--data-dir DIR] [--scenes DIR] [--settings FILE] [--log]\n"
            "         [--screenshot-at SECONDS FILE.png]...\n";
@@ -47,6 +48,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
             out.mode = RunOptions::Mode::Headless;
         } else if (a == "--check-scenes") {
             out.mode = RunOptions::Mode::CheckScenes;
+        } else if (a == "--bake-nav") {
+            out.mode = RunOptions::Mode::BakeNav;
         } else if (a == "--help" || a == "-h") {
             out.mode = RunOptions::Mode::Help;
         } else if (a == "--log") {

@@ -9,7 +9,7 @@
 namespace tk {
 
 struct RunOptions {
-    enum class Mode { Play, Headless, CheckScenes, Help };
+    enum class Mode { Play, Headless, CheckScenes, BakeNav, Help };
     Mode mode = Mode::Play;
     int scene = 0;
     std::string script;

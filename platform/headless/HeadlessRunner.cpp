@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/headless/GameSession.h"
+#include "platform/headless/NavBakeTool.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderService.h"
 #include "platform/scene_io/BuildList.h"
@@ -39,6 +40,14 @@ std::string DefaultAssetsDirectory() {
 int RunSceneCheck(const RunOptions& options, std::ostream& out) {
     std::string dir = options.scenesDir.empty() ? DefaultScenesDirectory() : options.scenesDir;
     std::vector<SceneProblem> problems = CheckScenes(dir);
+    for (const NavBakeReport& r : CheckNavBakes(dir)) {
+        if (r.status == NavBakeStatus::Fresh) continue;
+        SceneProblem p;
+        p.file = r.bake;
+        p.message = std::string("navigation bake is ") + NavBakeStatusName(r.status) + " (" + r.detail +
+                    ") for " + r.scene + "; bake it with `tanker-run --bake-nav`";
+        problems.push_back(p);
+    }
     int errors = 0;
     for (const SceneProblem& p : problems) {
         out << p.ToString() << "\n";

@@ -1,5 +1,6 @@
 #include "platform/scene_io/SceneFile.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -141,7 +142,7 @@ public:
                 ValidateComponent(c, byId);
     }
 
-    void Build(Engine& engine) {
+    void Build(Engine& engine) const {
         std::map<std::string, GameObject*> built;
         for (const ObjectSpec& o : objects) {
             GameObject& g = engine.CreateGameObject(o.name);
@@ -177,6 +178,14 @@ public:
                 f.info->assign(*comp, *f.value, assign);
             }
         }
+    }
+
+    /// Every file read, the scene's and its prefabs'.
+    [[nodiscard]] std::vector<std::string> files() const {
+        std::vector<std::string> out;
+        for (const auto& [file, doc] : m_docs)
+            out.push_back(file);
+        return out;
     }
 
 private:
@@ -598,23 +607,75 @@ private:
     std::map<std::string, std::unique_ptr<Value>> m_docs;
 };
 
+// A file's identity on disk, to notice that it changed: its size and its write time.
+struct FileStamp {
+    std::string path;
+    std::filesystem::file_time_type time;
+    uintmax_t size = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp Stamp(const std::string& path) {
+    std::error_code ec;
+    FileStamp s{path, std::filesystem::last_write_time(path, ec), 0};
+    s.size = std::filesystem::file_size(path, ec);
+    if (ec) s.size = static_cast<uintmax_t>(-1);
+    return s;
+}
+
 } // namespace
 
-std::vector<SceneProblem> CheckSceneFile(const std::string& file, const std::string& prefabDir) {
-    SceneReader reader(prefabDir);
+struct CheckedScene::Impl {
+    explicit Impl(const std::string& prefabDir) : reader(prefabDir) {}
+    SceneReader reader;
+    bool errors = false;
+    std::vector<FileStamp> stamps;
+};
+
+CheckedScene::CheckedScene() = default;
+CheckedScene::~CheckedScene() = default;
+
+std::shared_ptr<const CheckedScene> CheckedScene::Read(const std::string& file,
+                                                       const std::string& prefabDir) {
+    std::shared_ptr<CheckedScene> scene(new CheckedScene());
+    scene->m_impl = std::make_unique<Impl>(prefabDir);
+    SceneReader& reader = scene->m_impl->reader;
     reader.ReadScene(file);
     reader.Validate();
-    return reader.problems;
+    scene->m_impl->errors = reader.hasErrors();
+    for (const std::string& f : reader.files())
+        scene->m_impl->stamps.push_back(Stamp(f));
+    return scene;
+}
+
+const std::vector<SceneProblem>& CheckedScene::problems() const {
+    return m_impl->reader.problems;
+}
+
+bool CheckedScene::hasErrors() const {
+    return m_impl->errors;
+}
+
+void CheckedScene::Build(Engine& engine) const {
+    if (!m_impl->errors) m_impl->reader.Build(engine);
+}
+
+bool CheckedScene::UpToDate() const {
+    for (const FileStamp& s : m_impl->stamps)
+        if (!(Stamp(s.path) == s)) return false;
+    return true;
+}
+
+std::vector<SceneProblem> CheckSceneFile(const std::string& file, const std::string& prefabDir) {
+    return CheckedScene::Read(file, prefabDir)->problems();
 }
 
 bool BuildSceneFile(Engine& engine, const std::string& file, const std::string& prefabDir,
                     std::vector<SceneProblem>& problems) {
-    SceneReader reader(prefabDir);
-    reader.ReadScene(file);
-    reader.Validate();
-    problems = reader.problems;
-    if (reader.hasErrors()) return false;
-    reader.Build(engine);
+    std::shared_ptr<const CheckedScene> scene = CheckedScene::Read(file, prefabDir);
+    problems = scene->problems();
+    if (scene->hasErrors()) return false;
+    scene->Build(engine);
     return true;
 }
 
