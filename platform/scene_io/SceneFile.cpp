@@ -9,6 +9,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/scene_io/Json.h"
+#include "platform/scene_io/PrefabInputs.h"
 
 namespace tk {
 
@@ -31,8 +32,10 @@ struct Scope {
     std::string prefix;
     std::string rootLocal;
     std::set<std::string> locals;
+    std::shared_ptr<const PrefabInputs> inputs;
 
     bool Map(const std::string& id, std::string& out) const {
+        if (PrefabInputs::IsInputRef(id)) return inputs && inputs->Map(id, out);
         if (!isPrefab) {
             out = id;
             return true;
@@ -45,6 +48,13 @@ struct Scope {
         if (!locals.contains(head)) return false;
         out = prefix + "/" + id;
         return true;
+    }
+    /// Why Map refused `id`.
+    [[nodiscard]] std::string Unmapped(const std::string& id) const {
+        if (PrefabInputs::IsInputRef(id))
+            return inputs ? inputs->Explain(id)
+                          : "\"" + id + "\" names an input, and only a prefab has inputs";
+        return "dangling reference: no object \"" + id + "\" in this prefab";
     }
 };
 using ScopePtr = std::shared_ptr<const Scope>;
@@ -137,6 +147,9 @@ public:
                 at = next == byId.end() ? "" : objects[next->second].parent;
             }
         }
+        for (const PrefabInputs::Binding& b : m_bindings)
+            if (!byId.contains(b.target))
+                Error(b.file, b.path, "dangling reference: no object with id \"" + b.target + "\"");
         for (const ObjectSpec& o : objects)
             for (const ComponentSpec& c : o.components)
                 ValidateComponent(c, byId);
@@ -377,7 +390,7 @@ private:
             return false;
         }
         if (!scope.Map(v->asString(), out)) {
-            Error(file, path, "dangling reference: no object \"" + v->asString() + "\" in this prefab");
+            Error(file, path, scope.Unmapped(v->asString()));
             return false;
         }
         return true;
@@ -451,6 +464,17 @@ private:
             Error(prefabFile, "objects[0].id", "the prefab's first object (its root) needs an id");
             return;
         }
+        auto inputs = std::make_shared<PrefabInputs>();
+        inputs->Read(
+            *doc, prefab->asString(), prefabFile, v, file, path,
+            [&outer](const std::string& ref, std::string& full, std::string& why) {
+                if (outer->Map(ref, full)) return true;
+                why = outer->Unmapped(ref);
+                return false;
+            },
+            [this](const std::string& f, const std::string& p, const std::string& m) { Error(f, p, m); });
+        m_bindings.insert(m_bindings.end(), inputs->bindings().begin(), inputs->bindings().end());
+        scope->inputs = std::move(inputs);
         size_t first = objects.size();
         ReadObjects(*list, prefabFile, "objects", scope, depth + 1);
         ObjectSpec* root = FindSpec(instanceId, first);
@@ -458,7 +482,7 @@ private:
         root->parent.clear();
         for (const auto& [key, m] : v.members()) {
             std::string kpath = path + "." + key;
-            if (key == "prefab" || key == "id") continue;
+            if (key == "prefab" || key == "id" || key == "inputs") continue;
             if (key == "parent") {
                 if (!m.isNull() && MapId(*outer, &m, root->parent, file, kpath)) root->parentPath = kpath;
             } else if (key == "overrides") {
@@ -573,8 +597,7 @@ private:
             for (const RefRequirement& r : refs) {
                 std::string full;
                 if (!f.scope->Map(r.objectId, full)) {
-                    Error(f.file, r.path,
-                          "dangling reference: no object \"" + r.objectId + "\" in this prefab");
+                    Error(f.file, r.path, f.scope->Unmapped(r.objectId));
                     continue;
                 }
                 auto it = byId.find(full);
@@ -605,6 +628,7 @@ private:
 
     std::string m_prefabDir;
     std::map<std::string, std::unique_ptr<Value>> m_docs;
+    std::vector<PrefabInputs::Binding> m_bindings;
 };
 
 // A file's identity on disk, to notice that it changed: its size and its write time.
