@@ -25,7 +25,9 @@ constexpr double kIdleLimit = 60;     // seconds with nothing to drive to
 constexpr float kStationReach = 6.5f; // the truck is on a pad this close to its centre
 constexpr float kCrawl = 2.5f;        // a full pickup stops a faster truck dead in its volume
 constexpr float kCrawlRadius = 9;
-constexpr float kChaseReach = 45; // a marked pedestrian this near is worth chasing
+constexpr float kChaseReach = 45;    // a marked pedestrian this near is worth chasing
+constexpr float kChaseRunUp = 14;    // leave the lane this far before the walker
+constexpr float kChaseOffset = 0.6f; // and run this much further from the road than it
 
 float Distance(PlanePoint a, PlanePoint b) {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -248,19 +250,61 @@ bool Bot::StartDrive(Drive drive) {
     req.heading = t.forward;
     req.goal = drive.goal;
     req.avoid = StationsToAvoid(drive.station);
-    req.endSpeed = drive.stop ? 0 : 4;
+    // Onto a pad slowly (the station brakes the truck), at a walker briskly (running it over is the
+    // point of a chase, which keeps to the road until it is level with the walker).
+    req.endSpeed = drive.stop ? 0 : drive.chase ? 7 : 4;
     Route route;
-    bool planned = drive.chase ? PlanRoute(RoadGraph{}, req, route) : PlanRoute(m_graph, req, route);
+    bool planned = drive.chase ? PlanChase(req, route) : PlanRoute(m_graph, req, route);
     if (!planned) {
         Emit("gave_up", drive.target, "no route");
         return false;
     }
+    // A chase replans all the time: only a new drive starts the stuck watch afresh.
+    if (!drive.chase || !m_drive.chase || m_mode != Mode::Driving) m_stuckSince = -1;
     m_follower.SetRoute(std::move(route));
     m_drive = std::move(drive);
     m_mode = Mode::Driving;
     m_lastReplan = m_now;
-    m_stuckSince = -1;
     if (!m_drive.chase) Emit("planned", m_drive.target);
+    return true;
+}
+
+bool Bot::PlanChase(PlanRequest req, Route& out) const {
+    // Along the lane beside the walker, running the truck's way: onto the walker's line a little
+    // before it, so that the truck runs along the pavement rather than into the houses behind it.
+    PlanePoint walker = req.goal;
+    int best = -1;
+    float bestDist = INFINITY, bestS = 0;
+    for (size_t i = 0; i < m_graph.lanes.size(); ++i) {
+        float d = 0;
+        float s = m_graph.lanes[i].Project(walker, d);
+        PlanePoint dir = m_graph.lanes[i].DirectionAt(s);
+        if (dir.x * req.heading.x + dir.y * req.heading.y < 0.3f || d >= bestDist) continue;
+        bestDist = d;
+        best = static_cast<int>(i);
+        bestS = s;
+    }
+    if (best < 0) return PlanRoute(RoadGraph{}, req, out);
+    const RoadLane& lane = m_graph.lanes[static_cast<size_t>(best)];
+    PlanePoint dir = lane.DirectionAt(bestS);
+    float truckDist = 0;
+    float truckS = lane.Project(req.from, truckDist);
+    // The walker's line, a little further from the road than the walker, clear of the kerb's posts.
+    PlanePoint lanePoint = lane.PointAt(bestS);
+    PlanePoint side = walker - lanePoint;
+    float sideLength = std::hypot(side.x, side.y);
+    PlanePoint line = sideLength > 0.5f ? walker + side * (kChaseOffset / sideLength) : walker;
+    bool onApproach = truckDist < 6 && truckS > bestS - kChaseRunUp && truckS < bestS - 2;
+    if (onApproach) {
+        out = {};
+        out.Add(req.from, req.endSpeed);
+    } else {
+        req.goal = lane.PointAt(std::max(0.0f, bestS - kChaseRunUp));
+        req.endSpeed = req.endSpeed + 2;
+        if (!PlanRoute(m_graph, req, out)) return false;
+    }
+    out.Add(line - dir * 4, req.endSpeed);
+    out.Add(line + dir * 12, req.endSpeed);
     return true;
 }
 
@@ -297,9 +341,8 @@ void Bot::Command(const BotTask& task) {
 
 void Bot::ChooseNext() {
     // What a job just finished changed (a station switched off, the next one on) shows now.
-    m_inLevel = m_view.Refresh();
     m_nextRefresh = m_now + kRefreshEvery;
-    if (!m_inLevel) return;
+    if (!m_view.Refresh()) return;
     auto go = [&](int station) {
         if (station < 0) return false;
         const StationView& s = m_view.stations()[static_cast<size_t>(station)];
@@ -416,7 +459,7 @@ void Bot::DriveFrame(float& speedCap) {
             return;
         }
     }
-    if (m_drive.chase && m_now - m_lastReplan > 0.3) {
+    if (m_drive.chase && m_now - m_lastReplan > 0.5) {
         Drive d = m_drive;
         StartDrive(std::move(d));
     }
@@ -425,7 +468,8 @@ void Bot::DriveFrame(float& speedCap) {
             std::min(m_lastStation, static_cast<int>(m_view.stations().size()) - 1))];
         if (Distance(t.position, s.position) < kCrawlRadius) speedCap = std::min(speedCap, kCrawl);
     }
-    DriveInput in = m_follower.Update(t, m_view.limits(), speedCap);
+    // A walker is only hurt by a truck doing 3 units/s or more.
+    DriveInput in = m_follower.Update(t, m_view.limits(), speedCap, m_drive.chase ? 6.0f : 3.0f);
 
     float toGoal = Distance(t.position, m_drive.goal);
     bool arrived = m_drive.stop ? (m_follower.remaining() < 2.0f && std::fabs(t.speed) < 0.4f)
@@ -469,14 +513,17 @@ void Bot::BeginFrame() {
     if (!m_inLevel || m_finished) return;
     bool busy = m_playing || m_mode != Mode::Idle || !m_holding.empty() || !m_holdWanted.empty();
     if (!busy) return;
-    if (m_now >= m_nextRefresh) {
-        m_inLevel = m_view.Refresh();
-        m_nextRefresh = m_now + kRefreshEvery;
-        if (!m_inLevel) return;
-    }
     if (m_playing) {
         if (m_view.Showing("LevelCompletePanel")) return Finish("complete");
         if (m_view.Showing("LevelFailedPanel")) return Finish("failed");
+    }
+    if (m_now >= m_nextRefresh) {
+        m_view.Refresh();
+        m_nextRefresh = m_now + kRefreshEvery;
+    }
+    // No truck to drive (it blew up, or the scene has none): wait for the level's end.
+    if (!m_view.hasTruck()) return;
+    if (m_playing) {
         TapGuidance();
         if (m_view.Showing("TutorialPanel")) return;
     }
@@ -504,7 +551,7 @@ void Bot::BeginFrame() {
     }
 
     float cap = INFINITY;
-    if (m_playing && m_goal == BotGoal::Pedestrian) {
+    if (m_playing && m_goal == BotGoal::Pedestrian && m_mode != Mode::Reversing) {
         TruckState t = m_view.truck();
         for (const PedestrianView& p : m_view.Pedestrians()) {
             if (!p.marked || Distance(t.position, p.position) > kChaseReach) continue;

@@ -14,6 +14,7 @@
 #include "platform/bot/LevelView.h"
 #include "platform/bot/PathFollower.h"
 #include "platform/bot/RoadGraph.h"
+#include "platform/bot/RoutePlanner.h"
 #include "platform/core/EngineService.h"
 
 namespace tk {
@@ -80,6 +81,7 @@ private:
     void FindRoadGraph();
     [[nodiscard]] std::vector<PlanePoint> StationsToAvoid(int target) const;
     [[nodiscard]] int Nearest(StationKind kind) const;
+    bool PlanChase(PlanRequest req, Route& out) const;
 
     Engine& m_engine;
     LevelView m_view;

@@ -17,7 +17,8 @@ void PathFollower::SetRoute(Route route) {
     m_wanted = 0;
 }
 
-DriveInput PathFollower::Update(const TruckState& truck, const TruckLimits& limits, float speedCap) {
+DriveInput PathFollower::Update(const TruckState& truck, const TruckLimits& limits, float speedCap,
+                                float turnFloor) {
     DriveInput in;
     if (m_route.empty()) return in;
     float v = truck.speed;
@@ -58,7 +59,7 @@ DriveInput PathFollower::Update(const TruckState& truck, const TruckLimits& limi
     }
     if (!std::isfinite(wanted)) wanted = m_route.speed.back();
     // Far off the line or pointing away: slow down to turn onto it.
-    wanted = std::min(wanted, std::max(3.0f, 14.0f * (1 - std::fabs(alpha) / 1.6f)));
+    wanted = std::min(wanted, std::max(turnFloor, 14.0f * (1 - std::fabs(alpha) / 1.6f)));
     wanted = std::min(wanted, speedCap);
     if (left < 0.5f) wanted = std::min(wanted, m_route.speed.back());
     m_wanted = wanted;

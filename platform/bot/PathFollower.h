@@ -40,8 +40,10 @@ public:
     [[nodiscard]] float progress() const { return m_s; }
     [[nodiscard]] float remaining() const { return m_route.length() - m_s; }
 
-    /// The inputs for this frame; `speedCap` lowers the wanted speed (0 stops: someone in the way).
-    DriveInput Update(const TruckState& truck, const TruckLimits& limits, float speedCap);
+    /// The inputs for this frame; `speedCap` lowers the wanted speed (0 stops: someone in the way);
+    /// sharp turns slow the truck down to `turnFloor` at least.
+    DriveInput Update(const TruckState& truck, const TruckLimits& limits, float speedCap,
+                      float turnFloor = 3);
     /// The speed wanted at the truck's place on the route, units/s (after the last Update).
     [[nodiscard]] float wantedSpeed() const { return m_wanted; }
 

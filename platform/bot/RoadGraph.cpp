@@ -32,6 +32,15 @@ PlanePoint RoadLane::PointAt(float s) const {
     return points.back();
 }
 
+PlanePoint RoadLane::DirectionAt(float s) const {
+    size_t i = 1;
+    while (i + 1 < points.size() && s > along[i])
+        ++i;
+    PlanePoint d = points[i] - points[i - 1];
+    float n = std::hypot(d.x, d.y);
+    return n > 1e-6f ? d * (1 / n) : PlanePoint{0, 1};
+}
+
 float RoadLane::Project(PlanePoint p, float& distance) const {
     distance = INFINITY;
     float best = 0;

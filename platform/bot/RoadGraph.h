@@ -27,6 +27,8 @@ struct RoadLane {
     [[nodiscard]] float length() const { return along.empty() ? 0 : along.back(); }
     /// The point `s` world units along the lane (clamped to its ends).
     [[nodiscard]] PlanePoint PointAt(float s) const;
+    /// The unit direction of travel at `s`.
+    [[nodiscard]] PlanePoint DirectionAt(float s) const;
     /// The arc length of the lane point nearest to `p`; `distance` gets how far `p` is from it.
     [[nodiscard]] float Project(PlanePoint p, float& distance) const;
 };

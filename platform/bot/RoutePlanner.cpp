@@ -30,12 +30,6 @@ PlanePoint EndDirection(const RoadLane& l) {
     return Unit(l.points.back() - l.points[l.points.size() - 2]);
 }
 
-PlanePoint DirectionAt(const RoadLane& l, float s) {
-    for (size_t i = 1; i < l.points.size(); ++i)
-        if (s <= l.along[i] || i + 1 == l.points.size()) return Unit(l.points[i] - l.points[i - 1]);
-    return EndDirection(l);
-}
-
 // The turn from direction a to b, radians, positive to the right.
 float TurnAngle(PlanePoint a, PlanePoint b) {
     // Right of (x, z) is (z, -x).
@@ -104,7 +98,7 @@ bool PlanRoute(const RoadGraph& graph, const PlanRequest& r, Route& out) {
     for (size_t i = 0; i < n; ++i) {
         float d = 0;
         float s = graph.lanes[i].Project(r.from, d);
-        PlanePoint dir = DirectionAt(graph.lanes[i], s);
+        PlanePoint dir = graph.lanes[i].DirectionAt(s);
         float align = dir.x * r.heading.x + dir.y * r.heading.y;
         float score = d + (align < 0.3f ? 1000 : 0) + (1 - align) * 4;
         if (score < startScore) {
