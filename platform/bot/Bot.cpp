@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/bot/RoutePlanner.h"
@@ -104,6 +105,9 @@ void Bot::Finish(const std::string& result) {
 
 void Bot::SceneLoaded() {
     m_inLevel = m_view.Refresh();
+    m_taskRunning = false;
+    m_holdWanted.clear();
+    m_holdIsTask = false;
     m_mode = Mode::Idle;
     m_follower.Clear();
     m_holding.clear();
@@ -193,6 +197,8 @@ bool Bot::HandleStationButtons(bool autonomous) {
         }
         m_spent = m_holding;
         m_holding.clear();
+        if (m_holdIsTask) m_taskRunning = false;
+        m_holdIsTask = false;
         return true;
     }
     // A button let go when its job was done stays shown at some stations: not again until it hides.
@@ -203,7 +209,8 @@ bool Bot::HandleStationButtons(bool autonomous) {
         m_engine.input().QueuePointer({true, button, {}, 0});
         m_holding = button;
         m_holdSince = m_now;
-        m_holdFor = autonomous && m_holdWanted != button ? -1 : m_holdWantedFor;
+        m_holdIsTask = m_holdWanted == button;
+        m_holdFor = m_holdIsTask ? m_holdWantedFor : -1;
         m_holdSawFrozen = m_view.truckFrozen();
         m_holdWanted.clear();
         return true;
@@ -310,6 +317,11 @@ bool Bot::PlanChase(PlanRequest req, Route& out) const {
 
 void Bot::Command(const BotTask& task) {
     if (!m_inLevel) SceneLoaded();
+    m_tasks.push_back(task);
+}
+
+void Bot::StartTask(const BotTask& task) {
+    m_taskRunning = true;
     if (task.kind == BotTask::Kind::Hold) {
         m_holdWanted = task.target;
         m_holdWantedFor = task.holdFor;
@@ -328,6 +340,7 @@ void Bot::Command(const BotTask& task) {
         if (!m_view.PositionOf(task.target, d.goal)) {
             m_engine.log().Warning("bot: no object '" + task.target + "' to drive to");
             Emit("gave_up", task.target, "no such object");
+            m_taskRunning = false;
             return;
         }
         const auto& stations = m_view.stations();
@@ -336,7 +349,7 @@ void Bot::Command(const BotTask& task) {
     }
     m_scriptDrive = true;
     m_stuckCount = 0;
-    StartDrive(std::move(d));
+    if (!StartDrive(std::move(d))) m_taskRunning = false;
 }
 
 void Bot::ChooseNext() {
@@ -478,6 +491,7 @@ void Bot::DriveFrame(float& speedCap) {
         Emit("arrived", m_drive.target);
         m_mode = Mode::Idle;
         m_follower.Clear();
+        if (m_scriptDrive) m_taskRunning = false;
         m_scriptDrive = false;
         m_stuckCount = 0;
         m_idleSince = m_now;
@@ -511,7 +525,13 @@ void Bot::DriveFrame(float& speedCap) {
 void Bot::BeginFrame() {
     m_now = m_engine.time().realtimeSinceStartup();
     if (!m_inLevel || m_finished) return;
-    bool busy = m_playing || m_mode != Mode::Idle || !m_holding.empty() || !m_holdWanted.empty();
+    // Scripted tasks run one after the other, each once the one before is done.
+    if (!m_taskRunning && !m_tasks.empty()) {
+        BotTask task = m_tasks.front();
+        m_tasks.pop_front();
+        StartTask(task);
+    }
+    bool busy = m_playing || m_taskRunning || m_mode != Mode::Idle || !m_holding.empty();
     if (!busy) return;
     if (m_playing) {
         if (m_view.Showing("LevelCompletePanel")) return Finish("complete");
@@ -536,6 +556,7 @@ void Bot::BeginFrame() {
             Emit("arrived", m_drive.target);
             m_mode = Mode::Idle;
             m_follower.Clear();
+            if (m_scriptDrive) m_taskRunning = false;
             m_scriptDrive = false;
             m_stuckCount = 0;
         }

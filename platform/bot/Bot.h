@@ -6,9 +6,11 @@
 // (PathFollower), waits for pedestrians in its way and reverses out when it is stuck.
 //
 // Two uses: Play(goal) plays the whole level (the stations in the order the level needs, or a
-// failure route), and Command() runs one scripted task (drive to an object, stop at it, hold a
-// button). It traces kind "bot" events: planned, arrived, stuck, gave_up (with a reason), finished.
+// failure route), and Command() queues scripted tasks (drive to an object, stop at it, hold a
+// button), run one after the other. It traces kind "bot" events: planned, arrived, stuck, gave_up (with a
+// reason), finished.
 
+#include <deque>
 #include <string>
 
 #include "platform/bot/LevelView.h"
@@ -41,7 +43,8 @@ public:
 
     /// Plays every level scene from now on toward `goal`.
     void Play(BotGoal goal);
-    /// Starts a scripted task now, in place of the current drive.
+    /// Queues a scripted task; it starts once the tasks queued before it are done (a drive arrived,
+    /// a hold let go).
     void Command(const BotTask& task);
     /// The road graph to use instead of the one found beside the level's map (tests).
     void UseRoadGraph(RoadGraph graph);
@@ -68,6 +71,7 @@ private:
         int station = -1;   ///< the station driven to, or -1
     };
 
+    void StartTask(const BotTask& task);
     void Emit(const char* event, const std::string& target, const std::string& reason = {});
     void Finish(const std::string& result);
     void TapGuidance();
@@ -98,6 +102,9 @@ private:
     Mode m_mode = Mode::Idle;
     Drive m_drive;
     bool m_scriptDrive = false;
+    std::deque<BotTask> m_tasks;
+    bool m_taskRunning = false;
+    bool m_holdIsTask = false;
     // Station button in hand.
     std::string m_holding;
     double m_holdSince = 0;
