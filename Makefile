@@ -5,7 +5,10 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: play test bench asan-test setup configure build check-scenes screenshots format format-check clean
+PREFIX     ?= /usr/local
+
+.PHONY: play test bench asan-test setup configure build install bake-nav check-scenes screenshots format \
+	format-check clean
 
 # tanker-run exits with 3 when there is no display; its one line says what to run instead.
 play: build
@@ -38,6 +41,14 @@ build: configure
 
 check-scenes: build
 	./$(BUILD)/tanker-run --check-scenes
+
+# The stripped game and its data into $(PREFIX) (bin/, share/tanker-run/, a desktop entry and an icon).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# Bakes the navigation mesh of every scene of scenes/build.json into scenes/nav/ (commit the result).
+bake-nav: build
+	./$(BUILD)/tanker-run --bake-nav
 
 # Renders the README screenshots headless into docs/screenshots/ (tools/screenshots.sh).
 screenshots: build

@@ -37,6 +37,7 @@ THIRD_PARTY = {
     "box2d": {"physics", "vehicle"},
     "sqlite3.h": {"store"},
     "recastnavigation": {"nav"},
+    "zlib.h": {"nav"},
     "nlohmann": {"scene_io", "headless"},
     "glm": {"render", "gl"},
 }

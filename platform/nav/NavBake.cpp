@@ -7,13 +7,14 @@
 #include <fstream>
 
 #include <recastnavigation/DetourNavMesh.h>
+#include <zlib.h>
 
 namespace tk {
 
 namespace {
 
 constexpr char kMagic[8] = {'T', 'K', 'N', 'A', 'V', 'M', 'S', 'H'};
-constexpr uint32_t kFormat = 1;
+constexpr uint32_t kFormat = 2; // 2: the tile is stored deflated
 // Bumped whenever BuildNavMeshData makes a different mesh from the same input (its fixed Recast
 // parameters, its steps), so that every bake of the older builder reads as stale.
 constexpr uint64_t kBuilderRevision = 1;
@@ -24,10 +25,11 @@ struct Header {
     uint32_t format;
     int32_t polygons;
     uint64_t key;
-    uint64_t tileSize;
-    uint64_t tileChecksum;
+    uint64_t tileSize;     ///< bytes of the tile, inflated
+    uint64_t tileChecksum; ///< of the inflated tile
+    uint64_t storedSize;   ///< bytes of the deflated tile that follows the header
 };
-static_assert(sizeof(Header) == 40, "the bake header is written as it lies in memory");
+static_assert(sizeof(Header) == 48, "the bake header is written as it lies in memory");
 
 class Fnv {
 public:
@@ -131,6 +133,14 @@ bool WriteNavBake(const std::string& path, const NavMeshData& data, std::string&
         error = "cannot create " + target.parent_path().string() + ": " + ec.message();
         return false;
     }
+    // Detour tiles deflate to about a third; the bakes ship with the game.
+    uLongf storedSize = compressBound(static_cast<uLong>(data.tile.size()));
+    std::vector<unsigned char> stored(storedSize);
+    if (compress2(stored.data(), &storedSize, data.tile.data(), static_cast<uLong>(data.tile.size()),
+                  Z_BEST_COMPRESSION) != Z_OK) {
+        error = "cannot compress the tile";
+        return false;
+    }
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.format = kFormat;
@@ -138,12 +148,12 @@ bool WriteNavBake(const std::string& path, const NavMeshData& data, std::string&
     h.key = data.key;
     h.tileSize = data.tile.size();
     h.tileChecksum = Checksum(data.tile);
+    h.storedSize = storedSize;
     std::string temporary = path + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(data.tile.data()),
-                  static_cast<std::streamsize>(data.tile.size()));
+        out.write(reinterpret_cast<const char*>(stored.data()), static_cast<std::streamsize>(storedSize));
         out.flush();
         if (!out) {
             error = "cannot write " + temporary;
@@ -180,16 +190,25 @@ std::shared_ptr<const NavMeshData> ReadNavBake(const std::string& path, NavBakeS
     // A size beyond the file is caught by the read; this only keeps a damaged header from asking for
     // gigabytes first.
     constexpr uint64_t kMaxTile = 256ull << 20;
-    if (h.tileSize == 0 || h.tileSize > kMaxTile) {
+    if (h.tileSize == 0 || h.tileSize > kMaxTile || h.storedSize == 0 || h.storedSize > kMaxTile) {
         status = NavBakeStatus::Unreadable;
-        error = "the header gives a tile of " + std::to_string(h.tileSize) + " bytes";
+        error = "the header gives a tile of " + std::to_string(h.tileSize) + " bytes stored in " +
+                std::to_string(h.storedSize);
         return nullptr;
     }
-    data->tile.resize(static_cast<size_t>(h.tileSize));
-    if (!in.read(reinterpret_cast<char*>(data->tile.data()), static_cast<std::streamsize>(h.tileSize)) ||
+    std::vector<unsigned char> stored(static_cast<size_t>(h.storedSize));
+    if (!in.read(reinterpret_cast<char*>(stored.data()), static_cast<std::streamsize>(h.storedSize)) ||
         in.peek() != std::char_traits<char>::eof()) {
         status = NavBakeStatus::Unreadable;
         error = "the file's length does not match its header";
+        return nullptr;
+    }
+    data->tile.resize(static_cast<size_t>(h.tileSize));
+    uLongf inflated = static_cast<uLongf>(h.tileSize);
+    if (uncompress(data->tile.data(), &inflated, stored.data(), static_cast<uLong>(h.storedSize)) != Z_OK ||
+        inflated != h.tileSize) {
+        status = NavBakeStatus::Unreadable;
+        error = "the tile does not inflate to its size (a damaged file)";
         return nullptr;
     }
     if (Checksum(data->tile) != h.tileChecksum) {

@@ -1,5 +1,5 @@
 #pragma once
-// Baked navigation: the Detour data of a map's navigation mesh in a file beside the scenes
+// Baked navigation: the Detour data of a map's navigation mesh, deflated, in a file beside the scenes
 // (scenes/nav/<scene>.nav), keyed by a hash of what it was built from (the walkable and obstacle boxes
 // and the build settings), so that a level loads its mesh in milliseconds instead of building it.
 // The same key serves an in-process cache for engines that load the same geometry again (tests).

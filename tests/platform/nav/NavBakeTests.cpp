@@ -114,7 +114,7 @@ TEST(NavBakeFile, RoundTripsAndRefusesMissingAndDamagedFiles) {
         {"cut short", bytes.substr(0, bytes.size() - 10), "length does not match"},
         {"one byte longer", bytes + "x", "length does not match"},
         {"header cut", bytes.substr(0, 12), "shorter than its header"},
-        {"a flipped bit", flipped, "checksum"},
+        {"a flipped bit", flipped, "a damaged file"},
         {"another file", badMagic, "not a navigation bake"},
     };
     for (const Damage& d : cases) {
