@@ -26,6 +26,8 @@ constexpr double kIdleLimit = 60;     // seconds with nothing to drive to
 constexpr float kStationReach = 6.5f; // the truck is on a pad this close to its centre
 constexpr float kCrawl = 2.5f;        // a full pickup stops a faster truck dead in its volume
 constexpr float kCrawlRadius = 9;
+constexpr double kWaitLimit = 5;     // seconds waiting for a walker before creeping on
+constexpr float kCreep = 1.5f;       // units/s: a walker is only hurt from 3 units/s on
 constexpr float kChaseReach = 45;    // a marked pedestrian this near is worth chasing
 constexpr float kChaseRunUp = 14;    // leave the lane this far before the walker
 constexpr float kChaseOffset = 0.6f; // and run this much further from the road than it
@@ -589,6 +591,14 @@ void Bot::BeginFrame() {
         }
     } else if (m_mode == Mode::Driving) {
         cap = PedestrianCap(m_view.truck());
+        // Someone stays in the way: after a while creep on, slower than a truck that hurts.
+        if (cap > 0.5f) {
+            m_waitSince = -1;
+        } else if (m_waitSince < 0) {
+            m_waitSince = m_now;
+        } else if (m_now - m_waitSince > kWaitLimit) {
+            cap = kCreep;
+        }
     }
 
     bool parkedAWhile = m_mode == Mode::Parked && m_now >= m_nextChoice;

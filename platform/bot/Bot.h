@@ -123,6 +123,7 @@ private:
     double m_nextRefresh = 0;
     double m_nextChoice = 0;
     double m_stuckSince = -1;
+    double m_waitSince = -1;
     double m_reverseUntil = 0;
     float m_reverseSteer = 0;
     int m_stuckCount = 0;

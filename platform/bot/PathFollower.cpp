@@ -27,8 +27,10 @@ DriveInput PathFollower::Update(const TruckState& truck, const TruckLimits& limi
     PlanePoint right{f.y, -f.x};
     // Pursuit from the rear axle, where the bicycle model turns, where it will be once the wheel
     // and the truck have followed (they lag a few tenths of a second).
-    PlanePoint rear = truck.position - f * (limits.wheelBase * 0.5f) + f * (v * kLag);
-    m_s = std::max(m_s, m_route.Project(rear, std::max(0.0f, m_s - 2), 25));
+    PlanePoint ahead = f * (v * kLag);
+    PlanePoint rear = truck.position - f * (limits.wheelBase * 0.5f) + ahead;
+    // Progress is the truck's own place, so that a stop puts the truck on the goal.
+    m_s = std::max(m_s, m_route.Project(truck.position + ahead, std::max(0.0f, m_s - 2), 25));
 
     float lookahead = std::clamp(3.5f + 0.55f * speed, 5.0f, 15.0f);
     PlanePoint target = m_route.PointAt(m_s + lookahead);
@@ -49,13 +51,18 @@ DriveInput PathFollower::Update(const TruckState& truck, const TruckLimits& limi
     in.steer = std::clamp(wheel / std::max(lock, 1e-3f), -1.0f, 1.0f);
 
     // The speed wanted here: every limit ahead, reached by braking at a comfortable rate.
-    float wanted = INFINITY;
+    // Between two points the faster of their limits holds (a slow point is a curve or an end).
+    float wanted = INFINITY, behind = 0;
     for (size_t i = 0; i < m_route.points.size(); ++i) {
-        float ahead = m_route.along[i] - m_s;
-        if (ahead > kPlanAhead) break;
-        if (ahead < -1) continue;
+        float toPoint = m_route.along[i] - m_s;
         float limit = m_route.speed[i];
-        wanted = std::min(wanted, std::sqrt(limit * limit + 2 * kComfortBrake * std::max(0.0f, ahead)));
+        if (toPoint < 0) {
+            behind = limit;
+            continue;
+        }
+        if (!std::isfinite(wanted)) wanted = std::max(behind, limit);
+        wanted = std::min(wanted, std::sqrt(limit * limit + 2 * kComfortBrake * toPoint));
+        if (toPoint > kPlanAhead) break;
     }
     if (!std::isfinite(wanted)) wanted = m_route.speed.back();
     // Far off the line or pointing away: slow down to turn onto it.
