@@ -215,9 +215,15 @@ class Map(town.Town):
     def lots_in(self, x0, x1, z0, z1, side, alley):
         for a, b, c, d in self.cells(x0, x1, z0, z1):
             inner = (a + 0.5, b - 0.5, c + 0.5, d - 0.5)
-            for lot in self.lots(*inner, side, alley):
-                if self.free(lot):
-                    yield lot
+            yield from self.free_lots(inner, side, alley)
+
+    def free_lots(self, area, side, alley):
+        # A lot that reaches into a clear area is split again, down to small ones, before it is dropped.
+        for lot in self.lots(*area, side, alley):
+            if self.free(lot):
+                yield lot
+            elif side > 8:
+                yield from self.free_lots(lot, side / 2, alley)
 
     def district_town(self, x0, x1, z0, z1):
         for lx0, lx1, lz0, lz1 in self.lots_in(x0, x1, z0, z1, 12, 3):
@@ -229,7 +235,7 @@ class Map(town.Town):
                 self.building(lx0, lx1, lz0, lz1, h, wall, bands=min(3, int((h - 2) // 3.2)))
 
     def district_harbour(self, x0, x1, z0, z1):
-        for lx0, lx1, lz0, lz1 in self.lots_in(x0, x1, z0, z1, 22, 4):
+        for lx0, lx1, lz0, lz1 in self.lots_in(x0, x1, z0, z1, 16, 3):
             if self.rng.random() < 0.45:
                 self.building(lx0, lx1, lz0, lz1, self.rng.uniform(6, 9), self.rng.choice(SHEDS))
             else:
@@ -327,8 +333,10 @@ class Map(town.Town):
 
     def build_map(self, stations):
         for s in stations:
+            # The pad's tank stands 11.5 to one side of the road, across from its pad.
             x, z = s["pos"]
-            self.keep_clear.append((x - 14, x + 14, z - 14, z + 14))
+            along_x = self.road_at(x, z).axis == "x"
+            self.keep_clear.append((x - 5, x + 5, z - 14, z + 14) if along_x else (x - 14, x + 14, z - 5, z + 5))
         self.add("town", self.spec["title"], None, [0, 0, 0], [], local_id="town")
         self.ground()
         self.paved()
