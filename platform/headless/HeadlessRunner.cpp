@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/bot/Bot.h"
 #include "platform/headless/GameSession.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderService.h"
@@ -63,9 +64,16 @@ int RunHeadless(const RunOptions& options, std::ostream& err, const OffscreenFac
 
     session->LoadStartScene();
     double lastFrameEnd = 0;
+    Bot* bot = session->bot();
+    bool botEnded = false;
     for (long frame = 1;; ++frame) {
         double frameEnd = static_cast<double>(frame) * options.frameTime;
         if (frameEnd > until + 1e-9) break;
+        // A bot's run ends a second after its level does, unless --until says otherwise.
+        if (bot && bot->finished() && !options.until && !botEnded) {
+            until = std::min(until, lastFrameEnd + 1.0);
+            botEnded = true;
+        }
         player.QueueDue(frameEnd);
         // Only frames with a screenshot are drawn, so that runs without one stay as fast as before.
         bool shoot = player.screenshotDue();
@@ -99,6 +107,16 @@ int RunHeadless(const RunOptions& options, std::ostream& err, const OffscreenFac
     }
     if (renderer) engine.service<RenderService>().SetBackend(nullptr);
     session->Close();
+    if (bot) {
+        int scene = engine.scenes().activeBuildIndex();
+        if (!bot->finished()) {
+            err << "bot: scene " << scene << ": the run ended at " << lastFrameEnd
+                << " s before the level did\n";
+            return 4;
+        }
+        err << "bot: scene " << scene << ": " << bot->result() << "\n";
+        if (!bot->reachedGoal()) return 4;
+    }
     return failed ? 1 : 0;
 }
 

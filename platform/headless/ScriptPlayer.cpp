@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/bot/Bot.h"
 #include "platform/core/Binding.h"
 #include "platform/core/Engine.h"
 
@@ -41,6 +42,9 @@ void ScriptPlayer::QueueDue(double frameTime) {
             break;
         case ScriptAction::Kind::Call:
         case ScriptAction::Kind::Load:
+        case ScriptAction::Kind::DriveTo:
+        case ScriptAction::Kind::StopAt:
+        case ScriptAction::Kind::Hold:
             m_frameCalls.push_back(&a);
             break;
         }
@@ -68,6 +72,19 @@ void ScriptPlayer::BeginFrame() {
     for (const ScriptAction* a : calls) {
         if (a->kind == ScriptAction::Kind::Load) {
             m_engine.scenes().LoadScene(a->load);
+            continue;
+        }
+        if (a->kind == ScriptAction::Kind::DriveTo || a->kind == ScriptAction::Kind::StopAt ||
+            a->kind == ScriptAction::Kind::Hold) {
+            BotTask task;
+            task.kind = a->kind == ScriptAction::Kind::DriveTo  ? BotTask::Kind::DriveTo
+                        : a->kind == ScriptAction::Kind::StopAt ? BotTask::Kind::StopAt
+                                                                : BotTask::Kind::Hold;
+            task.target = a->target;
+            task.hasPoint = a->hasPoint;
+            task.point = a->point;
+            task.holdFor = a->holdFor;
+            m_engine.service<Bot>().Command(task);
             continue;
         }
         std::string error = CallOperation(m_engine, a->target, a->op, a->arg);
