@@ -38,6 +38,8 @@ public:
     [[nodiscard]] int activeBuildIndex() const { return m_activeIndex; }
     [[nodiscard]] const std::string& activeSceneName() const { return m_activeName; }
     [[nodiscard]] int sceneCount() const;
+    /// True when a scene can be built under this build index (by code or from the build list).
+    [[nodiscard]] bool HasScene(int buildIndex) const;
 
     /// Asks for the scene with this build index; it replaces the current one at the end of the frame.
     void LoadScene(int buildIndex) { m_pending = buildIndex; }

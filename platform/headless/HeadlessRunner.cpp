@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/headless/GameSession.h"
+#include "platform/headless/Monkey.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderService.h"
 #include "platform/scene_io/BuildList.h"
@@ -51,6 +52,7 @@ int RunSceneCheck(const RunOptions& options, std::ostream& out) {
 }
 
 int RunHeadless(const RunOptions& options, std::ostream& err, const OffscreenFactory& offscreen) {
+    if (options.monkeyEvents > 0) return RunMonkey(options, err);
     std::unique_ptr<GameSession> session = GameSession::Open(options, err);
     if (!session) return 2;
     Engine& engine = session->engine();
