@@ -20,7 +20,7 @@ LAYERS = [
     ["core", "input", "store"],
     ["anim", "audio", "nav", "physics", "scene_io", "ui"],
     ["services", "vehicle"],
-    ["render"],
+    ["bot", "render"],
     ["gl", "headless"],
     ["sdl"],
 ]

@@ -225,8 +225,10 @@ void MainMenuController::Rate() {
 }
 
 void MainMenuController::RewardComplete() {
-    if (maxLevels >= static_cast<int>(Levels.size())) return;
-    store().setInt(StoredKeys::kMaxLevels, store().getInt(StoredKeys::kMaxLevels, 1) + 1);
+    // The stored count decides, not the field: a reward may arrive before Start has read it.
+    int stored = store().getInt(StoredKeys::kMaxLevels, 1);
+    if (maxLevels >= static_cast<int>(Levels.size()) || stored >= static_cast<int>(Levels.size())) return;
+    store().setInt(StoredKeys::kMaxLevels, stored + 1);
     maxLevels = store().getInt(StoredKeys::kMaxLevels, 1);
     MakeSelectable();
     engine().service<Analytics>().CustomEvent("ShowReward:VideoClicked:RewardComplete");

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <ostream>
 
+#include "platform/bot/Bot.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/TruckTrace.h"
 #include "platform/scene_io/BuildList.h"
 #include "platform/services/BuildSettings.h"
 #include "platform/store/DataDirectory.h"
@@ -92,6 +94,15 @@ std::unique_ptr<GameSession> GameSession::Open(const RunOptions& options, std::o
     engine.scenes().SetSource(std::move(source));
     s->m_player = &engine.service<ScriptPlayer>();
     s->m_until = options.until ? *options.until : script.lastTime() + 1.0;
+    if (options.bot) {
+        BotGoal goal = BotGoal::Complete;
+        ParseBotGoal(options.botGoal, goal);
+        s->m_bot = &engine.service<Bot>();
+        s->m_bot->Play(goal);
+        // Without --until the bot's run lasts until the level ends (and a second more).
+        if (!options.until) s->m_until = std::max(s->m_until, kBotRunLimit);
+    }
+    if (options.traceTruck) engine.service<TruckTrace>();
 
     for (const ScriptAction& a : script.actions)
         if (a.kind == ScriptAction::Kind::Screenshot) s->m_screenshots.push_back(a);

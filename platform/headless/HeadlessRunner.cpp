@@ -2,8 +2,10 @@
 
 #include <iostream>
 
+#include "platform/bot/Bot.h"
 #include "platform/core/GamePaths.h"
 #include "platform/headless/GameSession.h"
+#include "platform/headless/Monkey.h"
 #include "platform/headless/NavBakeTool.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderService.h"
@@ -42,6 +44,7 @@ int RunSceneCheck(const RunOptions& options, std::ostream& out) {
 }
 
 int RunHeadless(const RunOptions& options, std::ostream& err, const OffscreenFactory& offscreen) {
+    if (options.monkeyEvents > 0) return RunMonkey(options, err);
     std::unique_ptr<GameSession> session = GameSession::Open(options, err);
     if (!session) return 2;
     Engine& engine = session->engine();
@@ -54,9 +57,16 @@ int RunHeadless(const RunOptions& options, std::ostream& err, const OffscreenFac
 
     session->LoadStartScene();
     double lastFrameEnd = 0;
+    Bot* bot = session->bot();
+    bool botEnded = false;
     for (long frame = 1;; ++frame) {
         double frameEnd = static_cast<double>(frame) * options.frameTime;
         if (frameEnd > until + 1e-9) break;
+        // A bot's run ends a second after its level does, unless --until says otherwise.
+        if (bot && bot->finished() && !options.until && !botEnded) {
+            until = std::min(until, lastFrameEnd + 1.0);
+            botEnded = true;
+        }
         player.QueueDue(frameEnd);
         // Only frames with a screenshot are drawn, so that runs without one stay as fast as before.
         bool shoot = player.screenshotDue();
@@ -90,6 +100,16 @@ int RunHeadless(const RunOptions& options, std::ostream& err, const OffscreenFac
     }
     if (renderer) engine.service<RenderService>().SetBackend(nullptr);
     session->Close();
+    if (bot) {
+        int scene = engine.scenes().activeBuildIndex();
+        if (!bot->finished()) {
+            err << "bot: scene " << scene << ": the run ended at " << lastFrameEnd
+                << " s before the level did\n";
+            return 4;
+        }
+        err << "bot: scene " << scene << ": " << bot->result() << "\n";
+        if (!bot->reachedGoal()) return 4;
+    }
     return failed ? 1 : 0;
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/scene_io/Json.h"
+#include "platform/scene_io/ScenePaths.h"
 
 namespace tk {
 
@@ -21,8 +22,8 @@ std::vector<BuildEntry> ReadBuildList(const std::string& dir, std::vector<SceneP
     std::string file = dir + "/build.json";
     std::vector<BuildEntry> out;
     std::string text;
-    if (!ReadTextFile(file, text)) {
-        problems.push_back(Problem(file, "", "cannot open the file"));
+    if (std::string why; !ReadTextFile(file, text, &why)) {
+        problems.push_back(Problem(file, "", "cannot open the file (" + why + ")"));
         return out;
     }
     JsonError err;
@@ -60,8 +61,13 @@ std::vector<BuildEntry> ReadBuildList(const std::string& dir, std::vector<SceneP
                         "build index " + std::to_string(index->asInteger()) + " is listed twice"));
             continue;
         }
+        if (std::string why; !IsPlainSceneName(sceneFile->asString(), why)) {
+            problems.push_back(Problem(file, path + ".file", "the scene's file name " + why));
+            continue;
+        }
         std::string full = dir + "/" + sceneFile->asString();
-        if (!std::filesystem::is_regular_file(full)) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(full, ec)) {
             problems.push_back(Problem(file, path + ".file",
                                        "build index " + std::to_string(index->asInteger()) +
                                            " names a file that does not exist: " + full));

@@ -10,6 +10,8 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/scene_io/Json.h"
 #include "platform/scene_io/PrefabInputs.h"
+#include "platform/scene_io/ScenePaths.h"
+#include "platform/scene_io/ValueLimits.h"
 
 namespace tk {
 
@@ -153,6 +155,26 @@ public:
         for (const ObjectSpec& o : objects)
             for (const ComponentSpec& c : o.components)
                 ValidateComponent(c, byId);
+        if (!hasErrors()) CheckLimits();
+    }
+
+    // Values the physics would refuse at load (ValueLimits.h).
+    void CheckLimits() {
+        std::vector<LimitObject> view;
+        for (const ObjectSpec& o : objects) {
+            LimitObject& l = view.emplace_back(
+                LimitObject{o.id, o.parent, o.file, o.path, o.position, o.rotation, o.scale, {}});
+            for (const ComponentSpec& c : o.components) {
+                LimitComponent& lc = l.components.emplace_back(LimitComponent{c.info, {}});
+                for (const FieldSpec& f : c.fields)
+                    lc.fields.push_back({f.info->name, f.value, f.file, f.path,
+                                         [scope = f.scope](const std::string& id, std::string& full) {
+                                             return scope->Map(id, full);
+                                         }});
+            }
+        }
+        CheckValueLimits(view, [this](const std::string& file, const std::string& path,
+                                      const std::string& message) { Error(file, path, message); });
     }
 
     void Build(Engine& engine) const {
@@ -215,8 +237,8 @@ private:
     const Value* Load(const std::string& file) {
         if (auto it = m_docs.find(file); it != m_docs.end()) return it->second.get();
         std::string text;
-        if (!ReadTextFile(file, text)) {
-            Error(file, "", "cannot open the file");
+        if (std::string why; !ReadTextFile(file, text, &why)) {
+            Error(file, "", "cannot open the file (" + why + ")");
             m_docs[file] = nullptr;
             return nullptr;
         }
@@ -435,6 +457,10 @@ private:
         if (!id || !MapIdFree(*outer, id, instanceId, file, path + ".id")) return;
         if (depth >= kMaxPrefabDepth) {
             Error(file, path + ".prefab", "prefabs nested too deep (a prefab that contains itself?)");
+            return;
+        }
+        if (std::string why; !IsPlainSceneName(prefab->asString(), why)) {
+            Error(file, path + ".prefab", "prefab name \"" + prefab->asString() + "\" " + why);
             return;
         }
         std::string prefabFile = m_prefabDir + "/" + prefab->asString() + ".json";
