@@ -18,7 +18,7 @@ struct EnumNames<AdsWrapper::CurrentBanner> {
 };
 
 TK_COMPONENT(AdsWrapper) {
-    r.field("_txtStatus", &AdsWrapper::_txtStatus);
+    r.required("_txtStatus", &AdsWrapper::_txtStatus);
     r.field("RespawnPreviousBanner", &AdsWrapper::RespawnPreviousBanner);
     r.op("HideBanner", &AdsWrapper::HideBanner);
     r.op("HideBigBanner", &AdsWrapper::HideBigBanner);

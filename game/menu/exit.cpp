@@ -10,7 +10,7 @@
 namespace tk {
 
 TK_COMPONENT(exit) {
-    r.field("ExitPanel", &exit::ExitPanel);
+    r.required("ExitPanel", &exit::ExitPanel);
     r.field("exitcall", &exit::exitcall);
     r.field("Player", &exit::Player);
     r.field("closepanel", &exit::closepanel);

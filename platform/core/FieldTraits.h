@@ -114,7 +114,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Check(const Value& v, const FieldCheck& c) {
         if (v.isInteger()) return;
         if (v.isString() && EnumNames<E>::known) {
-            if (Lookup(v.asString()) < 0) c.Error("unknown enum member \"" + v.asString() + "\"");
+            if (Lookup(v.asString()) < 0)
+                c.Error("unknown enum member \"" + v.asString() + "\" (valid: " + MemberList() + ")");
             return;
         }
         c.Error(std::string("expected an integer") + (EnumNames<E>::known ? " or a member name" : "") +
@@ -122,6 +123,12 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
     static void Assign(E& f, const Value& v, const FieldAssign&) {
         f = static_cast<E>(v.isInteger() ? static_cast<int>(v.asInteger()) : Lookup(v.asString()));
+    }
+    static std::string MemberList() {
+        std::string list;
+        for (int i = 0; i < EnumNames<E>::count(); ++i)
+            list += (i ? ", " : "") + std::string(EnumNames<E>::names()[i]);
+        return list;
     }
     static int Lookup(const std::string& s) {
         for (int i = 0; i < EnumNames<E>::count(); ++i)

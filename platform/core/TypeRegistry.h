@@ -49,6 +49,9 @@ struct FieldAssign {
 
 using RefVisitor = std::function<void(RefBase&)>;
 
+/// The fields a scene file gives one component, by name.
+using ComponentFields = std::map<std::string, const Value*, std::less<>>;
+
 struct FieldInfo {
     std::string name;
     std::string typeName;
@@ -56,6 +59,13 @@ struct FieldInfo {
     std::function<void(Component&, const Value&, const FieldAssign&)> assign;
     std::function<void(Component&, const RefVisitor&)> visitRefs; ///< empty when it holds no refs
     std::function<void(Component&, const char* label, ObjectId owner)> labelRefs;
+    /// A reference the scene must set: the checker calls it an error when it is left unset, the
+    /// loader warns once and the game goes on. Other references may stay empty.
+    bool required = false;
+    /// Makes the reference required only when this holds for the component's fields in the scene
+    /// (a station's button for its kind); `requiredWhy` says when, for the report.
+    std::function<bool(const ComponentFields&)> requiredWhen;
+    std::string requiredWhy;
 };
 
 struct OpInfo {
@@ -76,9 +86,6 @@ enum CallbackBits : uint32_t {
 /// the message, and whether it is only a warning.
 using ComponentReport =
     std::function<void(const std::string& field, const std::string& message, bool warning)>;
-/// The fields a scene file gives one component, by name.
-using ComponentFields = std::map<std::string, const Value*, std::less<>>;
-
 struct TypeInfo {
     std::string name;
     const TypeInfo* (*base)() = nullptr; ///< the registered base type, looked up late

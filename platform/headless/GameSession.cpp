@@ -19,7 +19,8 @@ GameSession::~GameSession() {
 
 std::unique_ptr<GameSession> GameSession::Open(const RunOptions& options, std::ostream& err) {
     std::string scenesDir = options.scenesDir.empty() ? DefaultScenesDirectory() : options.scenesDir;
-    std::vector<SceneProblem> problems = CheckScenes(scenesDir);
+    // A game runs with references its scenes leave unset: loading the scene warns about them.
+    std::vector<SceneProblem> problems = CheckScenes(scenesDir, false);
     bool bad = false;
     for (const SceneProblem& p : problems) {
         if (p.warning) continue;

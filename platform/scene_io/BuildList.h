@@ -14,8 +14,9 @@ namespace tk {
 /// Paths in the entries are made relative to `dir`. Problems are appended; bad entries are left out.
 std::vector<BuildEntry> ReadBuildList(const std::string& dir, std::vector<SceneProblem>& problems);
 
-/// Checks build.json and every scene it lists; returns all problems found.
-std::vector<SceneProblem> CheckScenes(const std::string& dir);
+/// Checks build.json and every scene it lists; returns all problems found. Unset required references
+/// are errors, or warnings (as when loading) without `requiredAsErrors`.
+std::vector<SceneProblem> CheckScenes(const std::string& dir, bool requiredAsErrors = true);
 
 /// Builds scenes from their files; prefabs come from `<dir>/prefabs`.
 class FileSceneSource : public SceneSource {

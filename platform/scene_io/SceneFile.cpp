@@ -8,15 +8,20 @@
 #include "platform/core/Layers.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/scene_io/Json.h"
+#include "platform/scene_io/RequiredReferences.h"
 
 namespace tk {
 
 std::string SceneProblem::ToString() const {
     std::string kind = warning ? "warning: " : "";
+    std::string in;
+    for (const std::string& s : scenes)
+        in += (in.empty() ? " (in " : ", ") + s;
+    if (!in.empty()) in += ")";
     if (line > 0)
-        return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + kind + message;
-    if (path.empty()) return file + ": " + kind + message;
-    return file + ": " + path + ": " + kind + message;
+        return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + kind + message + in;
+    if (path.empty()) return file + ": " + kind + message + in;
+    return file + ": " + path + ": " + kind + message + in;
 }
 
 namespace {
@@ -82,7 +87,10 @@ struct ObjectSpec {
 
 class SceneReader {
 public:
-    explicit SceneReader(std::string prefabDir) : m_prefabDir(std::move(prefabDir)) {}
+    /// `requiredAsErrors`: the checker's view, where an unset required reference is an error; the
+    /// loader's is a warning, and the game goes on.
+    SceneReader(std::string prefabDir, bool requiredAsErrors)
+        : m_prefabDir(std::move(prefabDir)), m_requiredAsErrors(requiredAsErrors) {}
 
     std::vector<SceneProblem> problems;
     std::vector<ObjectSpec> objects;
@@ -182,6 +190,11 @@ public:
 private:
     void Error(const std::string& file, const std::string& path, const std::string& message,
                bool warning = false) {
+        // A mistake in a prefab shows in every instance of it: it is reported once.
+        for (const SceneProblem& known : problems)
+            if (known.file == file && known.path == path && known.message == message &&
+                known.warning == warning)
+                return;
         SceneProblem p;
         p.file = file;
         p.path = path;
@@ -583,6 +596,18 @@ private:
             }
             given[f.info->name] = f.value;
         }
+        // A component disabled in the scene is held for the operations its buttons call (the rate-us
+        // panel's copy of the menu controller); what it needs is checked where it is enabled.
+        if (c.enabled)
+            CheckRequiredReferences(
+                *c.info, given,
+                [&](const std::string& field, const std::string& element, const std::string& message) {
+                    const FieldSpec* set = nullptr;
+                    for (const FieldSpec& f : c.fields)
+                        if (f.info->name == field) set = &f;
+                    Error(set ? set->file : c.file, (set ? set->path : c.path + ".fields." + field) + element,
+                          message, !m_requiredAsErrors);
+                });
         if (c.info->checkComponent && !hasErrors()) {
             c.info->checkComponent(given,
                                    [&](const std::string& field, const std::string& message, bool warning) {
@@ -595,13 +620,15 @@ private:
     }
 
     std::string m_prefabDir;
+    bool m_requiredAsErrors;
     std::map<std::string, std::unique_ptr<Value>> m_docs;
 };
 
 } // namespace
 
-std::vector<SceneProblem> CheckSceneFile(const std::string& file, const std::string& prefabDir) {
-    SceneReader reader(prefabDir);
+std::vector<SceneProblem> CheckSceneFile(const std::string& file, const std::string& prefabDir,
+                                         bool requiredAsErrors) {
+    SceneReader reader(prefabDir, requiredAsErrors);
     reader.ReadScene(file);
     reader.Validate();
     return reader.problems;
@@ -609,7 +636,7 @@ std::vector<SceneProblem> CheckSceneFile(const std::string& file, const std::str
 
 bool BuildSceneFile(Engine& engine, const std::string& file, const std::string& prefabDir,
                     std::vector<SceneProblem>& problems) {
-    SceneReader reader(prefabDir);
+    SceneReader reader(prefabDir, false);
     reader.ReadScene(file);
     reader.Validate();
     problems = reader.problems;
