@@ -139,7 +139,7 @@ void AdsWrapper::ShowInterstitial() {
 
 void AdsWrapper::ShowRewardedAd() {
     AdsKit& kit = engine().service<AdsKit>();
-    if (!kit.IsRewardedReady()) {
+    if (!kit.isRewardedReady()) {
         _txtStatus->SetText("Show rewarded video not available popup");
         return;
     }

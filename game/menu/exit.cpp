@@ -31,7 +31,7 @@ void exit::Start() {
 
 void exit::Update() {
     if (isDestroying()) return; // a copy on its way out must not open a second prompt
-    if (input().GetKeyDown(Key::Escape) && !exitcall) Exit();
+    if (input().wasKeyPressed(Key::Escape) && !exitcall) Exit();
 }
 
 void exit::Exit() {

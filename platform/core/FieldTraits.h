@@ -24,10 +24,21 @@ namespace tk {
 template <class E>
 struct EnumNames {
     static constexpr bool known = false;
+    /// The member names, in the order of their values 0, 1, 2...
     static const char* const* names() { return nullptr; }
+    /// How many names there are.
     static int count() { return 0; }
 };
 
+/// How a field type meets scene files. Every specialisation has:
+/// - `static std::string Name()`: the type's name in messages ("float", "component reference");
+/// - `static void Check(const Value& v, const FieldCheck& c)`: reports through `c` every way `v` is not a
+/// value of the type (and, for references, records what they name in `c.refs`); changes nothing;
+/// - `static void Assign(F& f, const Value& v, const FieldAssign& a)`: sets `f` from `v`, which Check
+/// passed; references are resolved through `a`;
+/// and, for types that hold references, `VisitRefs(F&, visit)` (calls `visit` on each handle, for
+/// Instantiate's remapping) and `LabelRefs(F&, label, owner)` (names the field in each handle for the
+/// MissingReference message).
 template <class T, class Enable = void>
 struct FieldTraits; // a field type without traits cannot be registered
 
@@ -41,6 +52,7 @@ float FloatAt(const Value& v, size_t i, float fallback);
 void CheckRef(const Value& v, const TypeInfo* (*component)(), bool isObject, const FieldCheck& c);
 } // namespace detail
 
+/// true or false.
 template <>
 struct FieldTraits<bool> {
     static std::string Name() { return "bool"; }
@@ -48,6 +60,7 @@ struct FieldTraits<bool> {
     static void Assign(bool& f, const Value& v, const FieldAssign&) { f = v.asBool(); }
 };
 
+/// An integer in the 32-bit range (no fraction).
 template <>
 struct FieldTraits<int> {
     static std::string Name() { return "int"; }
@@ -64,6 +77,7 @@ struct FieldTraits<int> {
     static void Assign(int& f, const Value& v, const FieldAssign&) { f = static_cast<int>(v.asInteger()); }
 };
 
+/// Any number (integers too).
 template <>
 struct FieldTraits<float> {
     static std::string Name() { return "float"; }
@@ -71,6 +85,7 @@ struct FieldTraits<float> {
     static void Assign(float& f, const Value& v, const FieldAssign&) { f = static_cast<float>(v.asNumber()); }
 };
 
+/// A string.
 template <>
 struct FieldTraits<std::string> {
     static std::string Name() { return "string"; }
@@ -78,6 +93,7 @@ struct FieldTraits<std::string> {
     static void Assign(std::string& f, const Value& v, const FieldAssign&) { f = v.asString(); }
 };
 
+/// [x, y, z], three numbers.
 template <>
 struct FieldTraits<Vector3> {
     static std::string Name() { return "Vector3"; }
@@ -87,6 +103,7 @@ struct FieldTraits<Vector3> {
     }
 };
 
+/// [x, y], two numbers.
 template <>
 struct FieldTraits<Vector2> {
     static std::string Name() { return "Vector2"; }
@@ -124,12 +141,14 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Assign(E& f, const Value& v, const FieldAssign&) {
         f = static_cast<E>(v.isInteger() ? static_cast<int>(v.asInteger()) : Lookup(v.asString()));
     }
+    /// "A, B, C": the member names, for the message of an unknown one.
     static std::string MemberList() {
         std::string list;
         for (int i = 0; i < EnumNames<E>::count(); ++i)
             list += (i ? ", " : "") + std::string(EnumNames<E>::names()[i]);
         return list;
     }
+    /// The value of the member named `s`, or -1.
     static int Lookup(const std::string& s) {
         for (int i = 0; i < EnumNames<E>::count(); ++i)
             if (s == EnumNames<E>::names()[i]) return i;
@@ -142,6 +161,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <class T>
 struct FieldTraits<Ref<T>> {
     static constexpr bool kIsObject = std::is_same_v<T, GameObject>;
+    /// The registered type of T, looked up when the field is checked (types register in any order).
     static const TypeInfo* Info() { return TypeTag<T>::info; }
     static std::string Name() { return kIsObject ? "GameObject reference" : "component reference"; }
     static void Check(const Value& v, const FieldCheck& c) {

@@ -70,6 +70,7 @@ void CallOp(Component& c, F&& call) {
 template <class T>
 class Reflector {
 public:
+    /// Fills `info` as the registration block runs; made by RegisterComponent.
     explicit Reflector(TypeInfo& info) : m_info(info) {}
 
     /// Registers a public field; `member` may belong to a base class of T.

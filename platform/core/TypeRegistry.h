@@ -34,7 +34,9 @@ struct FieldCheck {
     std::string path;
     std::vector<std::pair<std::string, std::string>>* errors = nullptr; ///< (path, message)
     std::vector<RefRequirement>* refs = nullptr;
+    /// Records `message` as an error at this check's path.
     void Error(const std::string& message) const { errors->emplace_back(path, message); }
+    /// The same check one step deeper in the value (".x", "[2]").
     [[nodiscard]] FieldCheck At(const std::string& suffix) const {
         FieldCheck c = *this;
         c.path += suffix;
@@ -98,9 +100,10 @@ struct TypeInfo {
     std::function<void(const ComponentFields&, const ComponentReport&)> checkComponent;
 
     /// True when this type is `other` or derives from it.
-    [[nodiscard]] bool IsA(const TypeInfo* other) const;
+    [[nodiscard]] bool isA(const TypeInfo* other) const;
     /// The field of this type or of a base, or nullptr.
     [[nodiscard]] const FieldInfo* FindField(std::string_view fieldName) const;
+    /// The bindable operation of this type or of a base, or nullptr.
     [[nodiscard]] const OpInfo* FindOp(std::string_view opName) const;
     /// Calls `fn` for every field of the type and its bases, base fields first.
     void ForEachField(const std::function<void(const FieldInfo&)>& fn) const;
@@ -108,9 +111,13 @@ struct TypeInfo {
 
 class TypeRegistry {
 public:
+    /// The one registry of the process; components add themselves from static initialisers.
     static TypeRegistry& Get();
+    /// Adds a type and returns the stored entry; the name must not be registered yet.
     TypeInfo& Add(std::unique_ptr<TypeInfo> info);
+    /// The type registered under `name`, or nullptr.
     [[nodiscard]] const TypeInfo* Find(std::string_view name) const;
+    /// Every registered type, by name.
     [[nodiscard]] std::vector<const TypeInfo*> All() const;
 
 private:

@@ -589,7 +589,7 @@ private:
                 if (!r.component) continue;
                 bool has = false;
                 for (const ComponentSpec& oc : objects[it->second].components)
-                    if (oc.info && oc.info->IsA(r.component)) has = true;
+                    if (oc.info && oc.info->isA(r.component)) has = true;
                 if (!has)
                     Error(f.file, r.path,
                           "mistyped reference: \"" + full + "\" has no " + r.componentName + " component");
