@@ -28,7 +28,7 @@ std::optional<StationKind> KindOfStation(const GameObject& object) {
 
 Color KindColour(StationKind kind) {
     // Far apart in hue and all light enough to read on the mini-map's dark ground; none is the
-    // truck marker's blue.
+    // truck marker's blue or the roads' light grey.
     switch (kind) {
     case StationKind::Pickup:
         return {0.25f, 0.9f, 0.3f, 1};
@@ -39,7 +39,7 @@ Color KindColour(StationKind kind) {
     case StationKind::Mechanic:
         return {1.0f, 0.25f, 0.2f, 1};
     case StationKind::DriveThrough:
-        return {0.95f, 0.95f, 0.95f, 1};
+        return {1.0f, 0.45f, 0.8f, 1};
     }
     return Color::white();
 }
