@@ -36,6 +36,8 @@ inline void ExpectKind(const Value& v, Value::Kind k, const FieldCheck& c) {
     if (v.kind() != k)
         c.Error(std::string("expected ") + Value::KindName(k) + ", found " + Value::KindName(v.kind()));
 }
+/// A number a float holds without overflowing to infinity.
+void CheckFloat(const Value& v, const FieldCheck& c);
 void CheckFloats(const Value& v, size_t minCount, size_t maxCount, const FieldCheck& c);
 float FloatAt(const Value& v, size_t i, float fallback);
 void CheckRef(const Value& v, const TypeInfo* (*component)(), bool isObject, const FieldCheck& c);
@@ -69,7 +71,7 @@ struct FieldTraits<int> {
 template <>
 struct FieldTraits<float> {
     static std::string Name() { return "float"; }
-    static void Check(const Value& v, const FieldCheck& c) { detail::ExpectKind(v, Value::Kind::Number, c); }
+    static void Check(const Value& v, const FieldCheck& c) { detail::CheckFloat(v, c); }
     static void Assign(float& f, const Value& v, const FieldAssign&) { f = static_cast<float>(v.asNumber()); }
     static Value Read(float f) { return Value::Number(f, false); }
 };
@@ -116,7 +118,12 @@ template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string Name() { return "enum"; }
     static void Check(const Value& v, const FieldCheck& c) {
-        if (v.isInteger()) return;
+        if (v.isInteger()) {
+            if (v.asInteger() < std::numeric_limits<int>::min() ||
+                v.asInteger() > std::numeric_limits<int>::max())
+                c.Error("integer out of the 32-bit range");
+            return;
+        }
         if (v.isString() && EnumNames<E>::known) {
             if (Lookup(v.asString()) < 0) c.Error("unknown enum member \"" + v.asString() + "\"");
             return;

@@ -16,6 +16,12 @@ class Component;
 class Engine;
 class GameObject;
 
+/// Names one started sequence; stays valid (reading as finished) after the sequence ends.
+struct SequenceTicket {
+    uint32_t slot = 0;
+    uint32_t generation = 0;
+};
+
 class Scheduler {
 public:
     explicit Scheduler(Engine& engine) : m_engine(engine) {}
@@ -37,6 +43,15 @@ public:
     void Clear();
 
     [[nodiscard]] size_t liveSequences() const { return m_live; }
+
+    /// Collects a ticket for every sequence started until StopRecording into `into`.
+    void StartRecording(std::vector<SequenceTicket>* into) { m_recording = into; }
+    void StopRecording() { m_recording = nullptr; }
+    /// True while the sequence of this ticket has not ended.
+    [[nodiscard]] bool IsRunning(const SequenceTicket& ticket) const {
+        return ticket.slot < m_slots.size() && m_slots[ticket.slot].inUse &&
+               m_slots[ticket.slot].generation == ticket.generation;
+    }
 
     // Called by the awaitables.
     void WaitScaled(uint32_t slot, double seconds);
@@ -82,6 +97,7 @@ private:
     std::vector<Entry> m_nextFrame;
     uint64_t m_order = 0;
     size_t m_live = 0;
+    std::vector<SequenceTicket>* m_recording = nullptr;
 };
 
 } // namespace tk

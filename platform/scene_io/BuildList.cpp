@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/scene_io/Json.h"
+#include "platform/scene_io/ScenePaths.h"
 
 namespace tk {
 
@@ -21,8 +22,8 @@ std::vector<BuildEntry> ReadBuildList(const std::string& dir, std::vector<SceneP
     std::string file = dir + "/build.json";
     std::vector<BuildEntry> out;
     std::string text;
-    if (!ReadTextFile(file, text)) {
-        problems.push_back(Problem(file, "", "cannot open the file"));
+    if (std::string why; !ReadTextFile(file, text, &why)) {
+        problems.push_back(Problem(file, "", "cannot open the file (" + why + ")"));
         return out;
     }
     JsonError err;
@@ -60,8 +61,13 @@ std::vector<BuildEntry> ReadBuildList(const std::string& dir, std::vector<SceneP
                         "build index " + std::to_string(index->asInteger()) + " is listed twice"));
             continue;
         }
+        if (std::string why; !IsPlainSceneName(sceneFile->asString(), why)) {
+            problems.push_back(Problem(file, path + ".file", "the scene's file name " + why));
+            continue;
+        }
         std::string full = dir + "/" + sceneFile->asString();
-        if (!std::filesystem::is_regular_file(full)) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(full, ec)) {
             problems.push_back(Problem(file, path + ".file",
                                        "build index " + std::to_string(index->asInteger()) +
                                            " names a file that does not exist: " + full));
@@ -79,22 +85,35 @@ std::vector<BuildEntry> ReadBuildList(const std::string& dir, std::vector<SceneP
 std::vector<SceneProblem> CheckScenes(const std::string& dir) {
     std::vector<SceneProblem> problems;
     std::vector<BuildEntry> entries = ReadBuildList(dir, problems);
+    std::set<std::string> checked;
     for (const BuildEntry& e : entries) {
+        if (!checked.insert(e.path).second) continue;
         std::vector<SceneProblem> p = CheckSceneFile(e.path, dir + "/prefabs");
         problems.insert(problems.end(), p.begin(), p.end());
     }
     return problems;
 }
 
+const CheckedScene& FileSceneSource::Scene(const std::string& path) {
+    std::shared_ptr<const CheckedScene>& scene = m_scenes[path];
+    if (!scene || !scene->UpToDate()) scene = CheckedScene::Read(path, m_dir + "/prefabs");
+    return *scene;
+}
+
+const std::vector<SceneProblem>& FileSceneSource::Check(const BuildEntry& entry) {
+    return Scene(entry.path).problems();
+}
+
 bool FileSceneSource::Build(Engine& engine, const BuildEntry& entry, std::string& error) {
-    std::vector<SceneProblem> problems;
-    bool ok = BuildSceneFile(engine, entry.path, m_dir + "/prefabs", problems);
-    for (const SceneProblem& p : problems) {
+    const CheckedScene& scene = Scene(entry.path);
+    for (const SceneProblem& p : scene.problems()) {
         if (p.warning) continue;
         if (!error.empty()) error += "; ";
         error += p.ToString();
     }
-    return ok;
+    if (scene.hasErrors()) return false;
+    scene.Build(engine);
+    return true;
 }
 
 } // namespace tk
