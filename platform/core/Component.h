@@ -60,6 +60,8 @@ public:
     /// True once Destroy was called on the component or its object (it goes at the frame's end).
     [[nodiscard]] bool isDestroying() const { return m_destroying || m_gameObject->isDestroying(); }
     [[nodiscard]] const TypeInfo* type() const { return m_type; }
+    /// True when the component's type overrides the callback `bit` (a CallbackBits value).
+    [[nodiscard]] bool Overrides(uint32_t bit) const { return (m_callbacks & bit) != 0; }
     /// The registered type name ("GameManager"), for logs and traces.
     [[nodiscard]] std::string_view TypeName() const;
 
