@@ -16,7 +16,11 @@ template <class T>
 bool SameBits(const T& a, const T& b) {
     static_assert(sizeof(T) % sizeof(uint32_t) == 0, "plain floats");
     using Words = std::array<uint32_t, sizeof(T) / sizeof(uint32_t)>;
-    return std::bit_cast<Words>(a) == std::bit_cast<Words>(b);
+    const Words x = std::bit_cast<Words>(a), y = std::bit_cast<Words>(b);
+    uint32_t differ = 0; // all words at once, without a call to memcmp
+    for (size_t i = 0; i < x.size(); ++i)
+        differ |= x[i] ^ y[i];
+    return differ == 0;
 }
 
 } // namespace
