@@ -61,7 +61,7 @@ void CheckRef(const Value& v, const TypeInfo* (*component)(), bool isObject, con
             return;
         }
         const TypeInfo* want = component ? component() : nullptr;
-        if (want && !named->IsA(want)) {
+        if (want && !named->isA(want)) {
             c.Error("mistyped reference: " + comp->asString() + " is not a " + want->name);
             return;
         }

@@ -24,6 +24,7 @@ struct SequenceTicket {
 
 class Scheduler {
 public:
+    /// The engine's scheduler; the engine makes its one instance.
     explicit Scheduler(Engine& engine) : m_engine(engine) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -42,6 +43,7 @@ public:
     /// Drops every sequence and call (engine shutdown).
     void Clear();
 
+    /// How many sequences are running or waiting now.
     [[nodiscard]] size_t liveSequences() const { return m_live; }
 
     /// Collects a ticket for every sequence started until StopRecording into `into`.
@@ -54,8 +56,11 @@ public:
     }
 
     // Called by the awaitables.
+    /// Parks the sequence in `slot` for `seconds` of scaled game time (still while the time scale is 0).
     void WaitScaled(uint32_t slot, double seconds);
+    /// Parks the sequence in `slot` for `seconds` of real time.
     void WaitReal(uint32_t slot, double seconds);
+    /// Parks the sequence in `slot` until the next frame's sequence phase.
     void WaitFrame(uint32_t slot);
 
 private:

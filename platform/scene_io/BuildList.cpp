@@ -1,8 +1,11 @@
 #include "platform/scene_io/BuildList.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
+#include "platform/core/Engine.h"
 #include "platform/scene_io/Json.h"
 #include "platform/scene_io/ScenePaths.h"
 
@@ -82,14 +85,23 @@ std::vector<BuildEntry> ReadBuildList(const std::string& dir, std::vector<SceneP
     return out;
 }
 
-std::vector<SceneProblem> CheckScenes(const std::string& dir) {
+std::vector<SceneProblem> CheckScenes(const std::string& dir, bool requiredAsErrors) {
     std::vector<SceneProblem> problems;
     std::vector<BuildEntry> entries = ReadBuildList(dir, problems);
-    std::set<std::string> checked;
+    // A file shared by several scenes (a prefab, a level file listed under several build indexes) is
+    // reported once, naming the scenes that use it. Each scene file is read once.
+    std::map<std::string, std::vector<SceneProblem>> byFile;
     for (const BuildEntry& e : entries) {
-        if (!checked.insert(e.path).second) continue;
-        std::vector<SceneProblem> p = CheckSceneFile(e.path, dir + "/prefabs");
-        problems.insert(problems.end(), p.begin(), p.end());
+        auto [found, fresh] = byFile.try_emplace(e.path);
+        if (fresh) found->second = CheckSceneFile(e.path, dir + "/prefabs", requiredAsErrors);
+        for (const SceneProblem& p : found->second) {
+            auto same = std::find_if(problems.begin(), problems.end(), [&](const SceneProblem& q) {
+                return q.file == p.file && q.path == p.path && q.message == p.message && q.line == p.line &&
+                       q.warning == p.warning;
+            });
+            if (same == problems.end()) same = problems.insert(problems.end(), p);
+            same->scenes.push_back(e.name);
+        }
     }
     return problems;
 }
@@ -107,7 +119,10 @@ const std::vector<SceneProblem>& FileSceneSource::Check(const BuildEntry& entry)
 bool FileSceneSource::Build(Engine& engine, const BuildEntry& entry, std::string& error) {
     const CheckedScene& scene = Scene(entry.path);
     for (const SceneProblem& p : scene.problems()) {
-        if (p.warning) continue;
+        if (p.warning) {
+            engine.log().Warning(p.ToString()); // the scene loads; what it lacks shows in the log
+            continue;
+        }
         if (!error.empty()) error += "; ";
         error += p.ToString();
     }

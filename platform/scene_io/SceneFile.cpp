@@ -12,15 +12,20 @@
 #include "platform/scene_io/PrefabInputs.h"
 #include "platform/scene_io/ScenePaths.h"
 #include "platform/scene_io/ValueLimits.h"
+#include "platform/scene_io/RequiredReferences.h"
 
 namespace tk {
 
 std::string SceneProblem::ToString() const {
     std::string kind = warning ? "warning: " : "";
+    std::string in;
+    for (const std::string& s : scenes)
+        in += (in.empty() ? " (in " : ", ") + s;
+    if (!in.empty()) in += ")";
     if (line > 0)
-        return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + kind + message;
-    if (path.empty()) return file + ": " + kind + message;
-    return file + ": " + path + ": " + kind + message;
+        return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + kind + message + in;
+    if (path.empty()) return file + ": " + kind + message + in;
+    return file + ": " + path + ": " + kind + message + in;
 }
 
 namespace {
@@ -95,7 +100,10 @@ struct ObjectSpec {
 
 class SceneReader {
 public:
-    explicit SceneReader(std::string prefabDir) : m_prefabDir(std::move(prefabDir)) {}
+    /// `requiredAsErrors`: the checker's view, where an unset required reference is an error; the
+    /// loader's is a warning, and the game goes on.
+    SceneReader(std::string prefabDir, bool requiredAsErrors)
+        : m_prefabDir(std::move(prefabDir)), m_requiredAsErrors(requiredAsErrors) {}
 
     std::vector<SceneProblem> problems;
     std::vector<ObjectSpec> objects;
@@ -226,6 +234,11 @@ public:
 private:
     void Error(const std::string& file, const std::string& path, const std::string& message,
                bool warning = false) {
+        // A mistake in a prefab shows in every instance of it: it is reported once.
+        for (const SceneProblem& known : problems)
+            if (known.file == file && known.path == path && known.message == message &&
+                known.warning == warning)
+                return;
         SceneProblem p;
         p.file = file;
         p.path = path;
@@ -634,13 +647,25 @@ private:
                 if (!r.component) continue;
                 bool has = false;
                 for (const ComponentSpec& oc : objects[it->second].components)
-                    if (oc.info && oc.info->IsA(r.component)) has = true;
+                    if (oc.info && oc.info->isA(r.component)) has = true;
                 if (!has)
                     Error(f.file, r.path,
                           "mistyped reference: \"" + full + "\" has no " + r.componentName + " component");
             }
             given[f.info->name] = f.value;
         }
+        // A component disabled in the scene is held for the operations its buttons call (the rate-us
+        // panel's copy of the menu controller); what it needs is checked where it is enabled.
+        if (c.enabled)
+            CheckRequiredReferences(
+                *c.info, given,
+                [&](const std::string& field, const std::string& element, const std::string& message) {
+                    const FieldSpec* set = nullptr;
+                    for (const FieldSpec& f : c.fields)
+                        if (f.info->name == field) set = &f;
+                    Error(set ? set->file : c.file, (set ? set->path : c.path + ".fields." + field) + element,
+                          message, !m_requiredAsErrors);
+                });
         if (c.info->checkComponent && !hasErrors()) {
             c.info->checkComponent(given,
                                    [&](const std::string& field, const std::string& message, bool warning) {
@@ -653,6 +678,7 @@ private:
     }
 
     std::string m_prefabDir;
+    bool m_requiredAsErrors;
     std::map<std::string, std::unique_ptr<Value>> m_docs;
     std::vector<PrefabInputs::Binding> m_bindings;
 };
@@ -676,7 +702,7 @@ FileStamp Stamp(const std::string& path) {
 } // namespace
 
 struct CheckedScene::Impl {
-    explicit Impl(const std::string& prefabDir) : reader(prefabDir) {}
+    Impl(const std::string& prefabDir, bool requiredAsErrors) : reader(prefabDir, requiredAsErrors) {}
     SceneReader reader;
     bool errors = false;
     std::vector<FileStamp> stamps;
@@ -685,10 +711,10 @@ struct CheckedScene::Impl {
 CheckedScene::CheckedScene() = default;
 CheckedScene::~CheckedScene() = default;
 
-std::shared_ptr<const CheckedScene> CheckedScene::Read(const std::string& file,
-                                                       const std::string& prefabDir) {
+std::shared_ptr<const CheckedScene> CheckedScene::Read(const std::string& file, const std::string& prefabDir,
+                                                       bool requiredAsErrors) {
     std::shared_ptr<CheckedScene> scene(new CheckedScene());
-    scene->m_impl = std::make_unique<Impl>(prefabDir);
+    scene->m_impl = std::make_unique<Impl>(prefabDir, requiredAsErrors);
     SceneReader& reader = scene->m_impl->reader;
     reader.ReadScene(file);
     reader.Validate();
@@ -716,8 +742,9 @@ bool CheckedScene::UpToDate() const {
     return true;
 }
 
-std::vector<SceneProblem> CheckSceneFile(const std::string& file, const std::string& prefabDir) {
-    return CheckedScene::Read(file, prefabDir)->problems();
+std::vector<SceneProblem> CheckSceneFile(const std::string& file, const std::string& prefabDir,
+                                         bool requiredAsErrors) {
+    return CheckedScene::Read(file, prefabDir, requiredAsErrors)->problems();
 }
 
 bool BuildSceneFile(Engine& engine, const std::string& file, const std::string& prefabDir,

@@ -133,7 +133,7 @@ void TrailerHitch::FixedUpdate() {
     float yaw = plane::Yaw(transform().rotation());
     Vector3 across = plane::Right(yaw);
     Vector3 at = PlanePoint(transform(), axle);
-    float slip = Vector3::Dot(own->GetPointVelocity(at), across);
+    float slip = Vector3::Dot(own->pointVelocity(at), across);
     Vector3 arm = at - plane::Flat(own->worldCenterOfMass());
     float armCross = arm.x * across.z - arm.z * across.x;
     float invMass = 1 / std::max(own->mass, 1e-3f);
