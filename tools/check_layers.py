@@ -20,7 +20,7 @@ LAYERS = [
     ["core", "input", "store"],
     ["anim", "audio", "nav", "physics", "scene_io", "ui"],
     ["services", "vehicle"],
-    ["render"],
+    ["bot", "render"],
     ["gl", "headless"],
     ["sdl"],
 ]
@@ -37,6 +37,7 @@ THIRD_PARTY = {
     "box2d": {"physics", "vehicle"},
     "sqlite3.h": {"store"},
     "recastnavigation": {"nav"},
+    "zlib.h": {"nav"},
     "nlohmann": {"scene_io", "headless"},
     "glm": {"render", "gl"},
 }

@@ -8,6 +8,7 @@
 #include "game/ui_anim/PlayUIAnim.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Application.h"
@@ -111,7 +112,24 @@ void MainMenuController::CallLevelSelection() {
         Toggle(element);
 }
 
+namespace {
+// Clears a "sequence running" flag when the sequence ends, also when it is stopped with its object.
+struct RunningFlag {
+    bool& flag;
+    explicit RunningFlag(bool& f) : flag(f) { flag = true; }
+    ~RunningFlag() { flag = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+};
+
+bool Ignored(bool running, const char* operation, Log& log) {
+    if (running) log.Info(std::string(operation) + " ignored: its panels are still changing");
+    return running;
+}
+} // namespace
+
 void MainMenuController::Play() {
+    if (Ignored(m_playRunning, "Play", log())) return;
     ButtonSound();
     CallMMPAnel();
     StartSequence(LevelSelectionCall());
@@ -119,6 +137,7 @@ void MainMenuController::Play() {
 }
 
 Sequence MainMenuController::LevelSelectionCall() {
+    RunningFlag running(m_playRunning);
     co_await WaitForSeconds(1);
     FadePanel->Toggle();
     co_await WaitForSeconds(FadePanel->Duration());
@@ -132,12 +151,14 @@ Sequence MainMenuController::LevelSelectionCall() {
 }
 
 void MainMenuController::Back() {
+    if (Ignored(m_backRunning, "Back", log())) return;
     ButtonSound();
     CallLevelSelection();
     StartSequence(BackToPlay());
 }
 
 Sequence MainMenuController::BackToPlay() {
+    RunningFlag running(m_backRunning);
     co_await WaitForSeconds(1);
     FadePanel->Toggle();
     co_await WaitForSeconds(FadePanel->Duration());
@@ -148,11 +169,13 @@ Sequence MainMenuController::BackToPlay() {
 }
 
 void MainMenuController::LoadLevel(int levelno) {
+    if (Ignored(m_loadRunning, "LoadLevel", log())) return;
     StartSequence(LoadingLevel(levelno));
     engine().service<Analytics>().CustomEvent("CurrentLevel:" + std::to_string(levelno) + "Started");
 }
 
 Sequence MainMenuController::LoadingLevel(int levelno) {
+    RunningFlag running(m_loadRunning);
     FadePanel->Toggle();
     co_await WaitForSeconds(2);
     FadePanel->Toggle();
@@ -213,8 +236,10 @@ void MainMenuController::Rate() {
 }
 
 void MainMenuController::RewardComplete() {
-    if (maxLevels >= static_cast<int>(Levels.size())) return;
-    store().setInt(StoredKeys::kMaxLevels, store().getInt(StoredKeys::kMaxLevels, 1) + 1);
+    // The stored count decides, not the field: a reward may arrive before Start has read it.
+    int stored = store().getInt(StoredKeys::kMaxLevels, 1);
+    if (maxLevels >= static_cast<int>(Levels.size()) || stored >= static_cast<int>(Levels.size())) return;
+    store().setInt(StoredKeys::kMaxLevels, stored + 1);
     maxLevels = store().getInt(StoredKeys::kMaxLevels, 1);
     MakeSelectable();
     engine().service<Analytics>().CustomEvent("ShowReward:VideoClicked:RewardComplete");

@@ -47,6 +47,8 @@ inline void ExpectKind(const Value& v, Value::Kind k, const FieldCheck& c) {
     if (v.kind() != k)
         c.Error(std::string("expected ") + Value::KindName(k) + ", found " + Value::KindName(v.kind()));
 }
+/// A number a float holds without overflowing to infinity.
+void CheckFloat(const Value& v, const FieldCheck& c);
 void CheckFloats(const Value& v, size_t minCount, size_t maxCount, const FieldCheck& c);
 float FloatAt(const Value& v, size_t i, float fallback);
 void CheckRef(const Value& v, const TypeInfo* (*component)(), bool isObject, const FieldCheck& c);
@@ -58,6 +60,7 @@ struct FieldTraits<bool> {
     static std::string Name() { return "bool"; }
     static void Check(const Value& v, const FieldCheck& c) { detail::ExpectKind(v, Value::Kind::Bool, c); }
     static void Assign(bool& f, const Value& v, const FieldAssign&) { f = v.asBool(); }
+    static Value Read(bool f) { return Value::Bool(f); }
 };
 
 /// An integer in the 32-bit range (no fraction).
@@ -75,14 +78,16 @@ struct FieldTraits<int> {
             c.Error("integer out of the 32-bit range");
     }
     static void Assign(int& f, const Value& v, const FieldAssign&) { f = static_cast<int>(v.asInteger()); }
+    static Value Read(int f) { return Value::Number(f, true); }
 };
 
 /// Any number (integers too).
 template <>
 struct FieldTraits<float> {
     static std::string Name() { return "float"; }
-    static void Check(const Value& v, const FieldCheck& c) { detail::ExpectKind(v, Value::Kind::Number, c); }
+    static void Check(const Value& v, const FieldCheck& c) { detail::CheckFloat(v, c); }
     static void Assign(float& f, const Value& v, const FieldAssign&) { f = static_cast<float>(v.asNumber()); }
+    static Value Read(float f) { return Value::Number(f, false); }
 };
 
 /// A string.
@@ -91,6 +96,7 @@ struct FieldTraits<std::string> {
     static std::string Name() { return "string"; }
     static void Check(const Value& v, const FieldCheck& c) { detail::ExpectKind(v, Value::Kind::String, c); }
     static void Assign(std::string& f, const Value& v, const FieldAssign&) { f = v.asString(); }
+    static Value Read(const std::string& f) { return Value::String(f); }
 };
 
 /// [x, y, z], three numbers.
@@ -129,7 +135,12 @@ template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string Name() { return "enum"; }
     static void Check(const Value& v, const FieldCheck& c) {
-        if (v.isInteger()) return;
+        if (v.isInteger()) {
+            if (v.asInteger() < std::numeric_limits<int>::min() ||
+                v.asInteger() > std::numeric_limits<int>::max())
+                c.Error("integer out of the 32-bit range");
+            return;
+        }
         if (v.isString() && EnumNames<E>::known) {
             if (Lookup(v.asString()) < 0)
                 c.Error("unknown enum member \"" + v.asString() + "\" (valid: " + MemberList() + ")");
@@ -149,6 +160,13 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
         return list;
     }
     /// The value of the member named `s`, or -1.
+    /// The member name where known, else the integer.
+    static Value Read(E f) {
+        int i = static_cast<int>(f);
+        if (EnumNames<E>::known && i >= 0 && i < EnumNames<E>::count())
+            return Value::String(EnumNames<E>::names()[i]);
+        return Value::Number(i, true);
+    }
     static int Lookup(const std::string& s) {
         for (int i = 0; i < EnumNames<E>::count(); ++i)
             if (s == EnumNames<E>::names()[i]) return i;

@@ -42,8 +42,12 @@ public:
     [[nodiscard]] int activeBuildIndex() const { return m_activeIndex; }
     /// The build list's name of the scene on screen ("" before the first load).
     [[nodiscard]] const std::string& activeSceneName() const { return m_activeName; }
+    /// The file the active scene was built from; empty for a scene built by code.
+    [[nodiscard]] const std::string& activeScenePath() const { return m_activePath; }
     /// One more than the highest build index of the build list and the code scenes.
     [[nodiscard]] int sceneCount() const;
+    /// True when a scene can be built under this build index (by code or from the build list).
+    [[nodiscard]] bool HasScene(int buildIndex) const;
 
     /// Asks for the scene with this build index; it replaces the current one at the end of the frame.
     void LoadScene(int buildIndex) { m_pending = buildIndex; }
@@ -62,6 +66,7 @@ private:
     std::optional<int> m_pending;
     int m_activeIndex = -1;
     std::string m_activeName;
+    std::string m_activePath;
 };
 
 } // namespace tk

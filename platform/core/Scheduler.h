@@ -16,6 +16,12 @@ class Component;
 class Engine;
 class GameObject;
 
+/// Names one started sequence; stays valid (reading as finished) after the sequence ends.
+struct SequenceTicket {
+    uint32_t slot = 0;
+    uint32_t generation = 0;
+};
+
 class Scheduler {
 public:
     /// The engine's scheduler; the engine makes its one instance.
@@ -39,6 +45,15 @@ public:
 
     /// How many sequences are running or waiting now.
     [[nodiscard]] size_t liveSequences() const { return m_live; }
+
+    /// Collects a ticket for every sequence started until StopRecording into `into`.
+    void StartRecording(std::vector<SequenceTicket>* into) { m_recording = into; }
+    void StopRecording() { m_recording = nullptr; }
+    /// True while the sequence of this ticket has not ended.
+    [[nodiscard]] bool IsRunning(const SequenceTicket& ticket) const {
+        return ticket.slot < m_slots.size() && m_slots[ticket.slot].inUse &&
+               m_slots[ticket.slot].generation == ticket.generation;
+    }
 
     // Called by the awaitables.
     /// Parks the sequence in `slot` for `seconds` of scaled game time (still while the time scale is 0).
@@ -87,6 +102,7 @@ private:
     std::vector<Entry> m_nextFrame;
     uint64_t m_order = 0;
     size_t m_live = 0;
+    std::vector<SequenceTicket>* m_recording = nullptr;
 };
 
 } // namespace tk

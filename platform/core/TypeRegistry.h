@@ -68,6 +68,9 @@ struct FieldInfo {
     /// (a station's button for its kind); `requiredWhy` says when, for the report.
     std::function<bool(const ComponentFields&)> requiredWhen;
     std::string requiredWhy;
+    /// The field's current value (bools, numbers, strings, enums as member names); empty for
+    /// references, lists and properties. Lets tools outside the game (the bot) read scene data.
+    std::function<Value(const Component&)> read;
 };
 
 struct OpInfo {

@@ -83,6 +83,14 @@ void TrailerHitch::Hitch() {
     Rigidbody* t = truck.get();
     Rigidbody* own = trailerBody();
     if (!t || !own || !t->box2dBody() || !own->box2dBody() || !t->isActiveAndEnabled()) return;
+    if (t->box2dBody() == own->box2dBody()) {
+        // The physics takes no joint from a body to itself; the scene check refuses such a field.
+        if (!m_rt.selfReported)
+            engine().log().Error("TrailerHitch on '" + gameObject().name +
+                                 "': \"truck\" is the trailer's own body; not hitched");
+        m_rt.selfReported = true;
+        return;
+    }
     BringBack();
     own->SetPosition(own->position()); // the trailer's body takes its transform before the joint is made
     b2RevoluteJointDef def;
