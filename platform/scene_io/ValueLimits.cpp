@@ -30,7 +30,7 @@ bool Within(const Vector3& v, double limit) {
 bool IsPhysicsType(const TypeInfo* info) {
     static const char* const kTypes[] = {"Collider", "Rigidbody", "TrailerHitch", "VehiclePhysics"};
     for (const char* name : kTypes)
-        if (const TypeInfo* t = TypeRegistry::Get().Find(name); t && info->IsA(t)) return true;
+        if (const TypeInfo* t = TypeRegistry::Get().Find(name); t && info->isA(t)) return true;
     return false;
 }
 
