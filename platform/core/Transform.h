@@ -73,9 +73,31 @@ public:
 
 private:
     friend class Engine;
+
+    // The world pose of a child, kept from the last time it was asked for together with what it was
+    // made from (its local pose and its parent's world pose and scale). It is made again only when one
+    // of those differs, bit for bit, so direct writes to the local fields are seen and the result is
+    // the same as working it out every time.
+    struct PoseInputs {
+        Vector3 localPosition;
+        Quaternion localRotation;
+        Vector3 parentPosition;
+        Quaternion parentRotation;
+        Vector3 parentScale;
+    };
+    struct WorldPose {
+        const Transform* parent = nullptr; ///< null: nothing kept yet
+        PoseInputs inputs;
+        Vector3 position;
+        Quaternion rotation;
+    };
+    /// The world pose of an object that has a parent.
+    const WorldPose& ChildPose() const;
+
     GameObject* m_owner;
     GameObject* m_parent = nullptr;
     std::vector<GameObject*> m_children;
+    mutable WorldPose m_pose;
 };
 
 } // namespace tk

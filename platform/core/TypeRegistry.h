@@ -85,6 +85,10 @@ enum CallbackBits : uint32_t {
     kCallsUpdate = 1u << 1,
     kCallsLateUpdate = 1u << 2,
     kCallsOnGUI = 1u << 3,
+    kCallsOnTriggerEnter = 1u << 4,
+    kCallsOnTriggerStay = 1u << 5,
+    kCallsOnTriggerExit = 1u << 6,
+    kCallsOnCollisionEnter = 1u << 7,
 };
 
 /// Reports a problem of one component in a scene file: the field it concerns ("" for the component),

@@ -33,6 +33,7 @@ struct SceneProblem {
 class CheckedScene {
 public:
     /// Reads and checks `file` against the registered component types; `prefabDir` holds prefab files.
+    /// Unset required references are warnings here (the game goes on); CheckSceneFile makes them errors.
     [[nodiscard]] static std::shared_ptr<const CheckedScene> Read(const std::string& file,
                                                                   const std::string& prefabDir);
     ~CheckedScene();

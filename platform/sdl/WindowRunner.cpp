@@ -21,6 +21,8 @@ namespace tk {
 
 namespace {
 // Starts SDL's video and says whether it found a real display (not the offscreen or dummy driver).
+// With a real display the video subsystem stays started for the window, which would otherwise connect
+// to the display a second time; RunWindow's SDL_Quit ends it.
 bool HasDisplay() {
 #if defined(__linux__) && !defined(__ANDROID__)
     // With neither X11 nor Wayland named, probing would only print the drivers' own complaints.
@@ -33,7 +35,7 @@ bool HasDisplay() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     bool real = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!real) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return real;
 }
 
