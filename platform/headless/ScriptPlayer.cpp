@@ -41,7 +41,7 @@ void ScriptPlayer::QueueDue(double frameTime) {
             break;
         case ScriptAction::Kind::Call:
         case ScriptAction::Kind::Load:
-            m_frameCalls.push_back(&a);
+            m_frameCalls.push_back(a);
             break;
         }
     }
@@ -51,6 +51,13 @@ std::vector<std::string> ScriptPlayer::TakeDueScreenshots() {
     std::vector<std::string> out;
     out.swap(m_screenshots);
     return out;
+}
+
+void ScriptPlayer::Append(const Script& more, double now) {
+    std::vector<ScriptAction> shifted = more.actions;
+    for (ScriptAction& a : shifted)
+        a.t += now;
+    AddScreenshots(shifted);
 }
 
 void ScriptPlayer::AddScreenshots(const std::vector<ScriptAction>& shots) {
@@ -63,17 +70,17 @@ void ScriptPlayer::AddScreenshots(const std::vector<ScriptAction>& shots) {
 }
 
 void ScriptPlayer::BeginFrame() {
-    std::vector<const ScriptAction*> calls;
+    std::vector<ScriptAction> calls;
     calls.swap(m_frameCalls);
-    for (const ScriptAction* a : calls) {
-        if (a->kind == ScriptAction::Kind::Load) {
-            m_engine.scenes().LoadScene(a->load);
+    for (const ScriptAction& a : calls) {
+        if (a.kind == ScriptAction::Kind::Load) {
+            m_engine.scenes().LoadScene(a.load);
             continue;
         }
-        std::string error = CallOperation(m_engine, a->target, a->op, a->arg);
+        std::string error = CallOperation(m_engine, a.target, a.op, a.arg);
         if (!error.empty())
-            m_engine.log().Error(m_script.file + ":" + std::to_string(a->line) + ": call " + a->target + "." +
-                                 a->op + ": " + error);
+            m_engine.log().Error(m_script.file + ":" + std::to_string(a.line) + ": call " + a.target + "." +
+                                 a.op + ": " + error);
     }
 }
 

@@ -22,14 +22,17 @@ public:
     [[nodiscard]] bool screenshotDue() const { return !m_screenshots.empty(); }
     /// Adds screenshot actions (the command line's) in time order among the script's actions.
     void AddScreenshots(const std::vector<ScriptAction>& shots);
+    /// Adds the actions of `more`, each due `now` plus its own time (seconds of the run), among the
+    /// actions still to play; a page hands its test's lines in this way.
+    void Append(const Script& more, double now);
     [[nodiscard]] bool finished() const { return m_next >= m_script.actions.size() && m_releases.empty(); }
 
 private:
     Engine& m_engine;
     Script m_script;
     size_t m_next = 0;
-    std::vector<const ScriptAction*> m_frameCalls;
-    std::vector<std::string> m_releases; // taps to release in the next frame
+    std::vector<ScriptAction> m_frameCalls; // copies: appending may move the script's actions
+    std::vector<std::string> m_releases;    // taps to release in the next frame
     std::vector<std::string> m_screenshots;
 };
 

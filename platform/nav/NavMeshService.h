@@ -11,6 +11,7 @@
 #include "platform/core/EngineService.h"
 #include "platform/core/Vector3.h"
 #include "platform/nav/NavMeshBuilder.h"
+#include "platform/nav/NavQuery.h"
 
 namespace tk {
 
@@ -21,6 +22,10 @@ enum class NavPathStatus {
     Partial,  ///< the destination cannot be reached; the path ends as near to it as the mesh allows
     Invalid,  ///< no path: the start or the destination is too far from the mesh
 };
+
+/// The walkable and obstacle boxes of the enabled surfaces and obstacles of the active objects: what
+/// the scene's mesh is made from.
+[[nodiscard]] NavMeshBuildInput CollectNavMeshInput(Engine& engine);
 
 class NavMeshService : public EngineService {
 public:
@@ -59,18 +64,22 @@ public:
     /// none (or no mesh).
     bool SamplePosition(Vector3 position, float maxDistance, Vector3& hit);
 
+    /// The queries of the current mesh (builds it first when out of date); null when there is none.
+    [[nodiscard]] NavQuery* query();
+
 private:
-    struct Detour;
     void EnsureBuilt();
     void Build();
-    void AddHeightProfile(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const;
+    void AddHeightProfile(Vector3 from, Vector3 to, std::vector<Vector3>& corners);
 
     Engine& m_engine;
     NavMeshBuildSettings m_settings;
-    std::unique_ptr<Detour> m_detour; ///< null when there is no mesh
+    std::unique_ptr<NavQuery> m_detour; ///< null when there is no mesh
     bool m_dirty = true;
     bool m_warnedNoMesh = false;
     uint32_t m_version = 0;
+    std::vector<uint32_t> m_polys; ///< scratch of CalculatePath, kept for its capacity
+    std::vector<float> m_straight;
 };
 
 } // namespace tk
