@@ -1,5 +1,5 @@
 # The web build (emcmake): the same platform and game code as the desktop, compiled with emscripten
-# into tanker-run.html, .js, .wasm and .data (scenes, fonts, sounds, baked navigation). The libraries
+# into tanker-run.html, .js, .wasm and .data (scenes with their navigation bakes, fonts, sounds). The libraries
 # come from scripts/web-deps, built once from Debian's source packages into TANKER_WEB_DEPS.
 
 set(TANKER_WEB_DEPS "${CMAKE_BINARY_DIR}/deps" CACHE PATH "Prefix of the libraries built by scripts/web-deps")
@@ -35,24 +35,23 @@ endif()
 target_compile_definitions(tanker_web_flags INTERFACE TANKER_SOURCE_DIR="/tanker")
 
 # Every platform file but the parts that have a browser counterpart: the navigation mesh's Recast
-# builder and native Detour queries (platform/web/BakedNavMeshMaker.cpp loads the desktop's bake into
-# the page's Detour instead) and xdg-open (the browser opens addresses).
+# builder (the browser loads the scenes' bakes only: platform/web/NoRecastBuilder.cpp), the native
+# Detour queries (the page's Detour answers them: platform/web/PageNavQuery.cpp) and xdg-open (the
+# browser opens addresses).
 file(GLOB_RECURSE _web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.cpp ${CMAKE_SOURCE_DIR}/game/*.cpp)
-list(FILTER _web_sources EXCLUDE REGEX "/platform/nav/(NavMeshBuilder|NavMeshMaker|DetourNavQuery)\\.cpp$")
+list(FILTER _web_sources EXCLUDE REGEX "/platform/nav/(NavMeshBuilder|DetourNavQuery)\\.cpp$")
 list(FILTER _web_sources EXCLUDE REGEX "/platform/services/XdgOpenBackend\\.cpp$")
 
 add_executable(tanker-run ${CMAKE_SOURCE_DIR}/app/web_main.cpp ${_web_sources})
 target_link_libraries(tanker-run PRIVATE tanker_web_flags
   ${TANKER_WEB_DEPS}/lib/libSDL2_ttf.a ${TANKER_WEB_DEPS}/lib/libfreetype.a
   ${TANKER_WEB_DEPS}/lib/libSDL2_mixer.a ${TANKER_WEB_DEPS}/lib/libSDL2_image.a
-  ${TANKER_WEB_DEPS}/lib/libSDL2.a ${TANKER_WEB_DEPS}/lib/libbox2d.a ${TANKER_WEB_DEPS}/lib/libsqlite3.a)
+  ${TANKER_WEB_DEPS}/lib/libSDL2.a ${TANKER_WEB_DEPS}/lib/libbox2d.a ${TANKER_WEB_DEPS}/lib/libsqlite3.a
+  ${TANKER_WEB_DEPS}/lib/libz.a)
 set(_data "${CMAKE_SOURCE_DIR}")
-# The navigation bakes (tanker-nav-bake, run by make web) and the page's Detour (npm, fetched by
-# scripts/web-deps).
-set(TANKER_WEB_NAV "${CMAKE_BINARY_DIR}/nav" CACHE PATH "Folder of the navigation bakes")
+# The page's Detour (npm, fetched by scripts/web-deps).
 set(TANKER_WEB_RECAST "${CMAKE_BINARY_DIR}/npm/node_modules/@recast-navigation/wasm/dist" CACHE PATH
   "Folder of recast-navigation.wasm.js")
-file(MAKE_DIRECTORY ${TANKER_WEB_NAV})
 target_link_options(tanker-run PRIVATE -fexceptions
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web -lidbfs.js -sMINIFY_HTML=0
@@ -60,12 +59,10 @@ target_link_options(tanker-run PRIVATE -fexceptions
   "SHELL:--preload-file ${_data}/scenes@/tanker/scenes"
   "SHELL:--preload-file ${_data}/assets@/tanker/assets"
   "SHELL:--preload-file ${_data}/settings@/tanker/settings"
-  "SHELL:--preload-file ${TANKER_WEB_NAV}@/tanker/nav"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/page.js"
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/platform/web/shell.html")
 # The data file is made at link time: a changed scene, asset or bake links again.
-file(GLOB_RECURSE _data_files CONFIGURE_DEPENDS ${_data}/scenes/* ${_data}/assets/* ${_data}/settings/*
-  ${TANKER_WEB_NAV}/*)
+file(GLOB_RECURSE _data_files CONFIGURE_DEPENDS ${_data}/scenes/* ${_data}/assets/* ${_data}/settings/*)
 set_property(TARGET tanker-run APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/page.js
   ${CMAKE_SOURCE_DIR}/platform/web/shell.html ${_data_files})
 add_custom_command(TARGET tanker-run POST_BUILD

@@ -92,10 +92,15 @@ bool UIController::AlreadyEnded(const char* operation) {
 }
 
 void UIController::Start() {
-    if (!startingcamera)
+    // Game time stands still until the tutorial is closed, whichever way the level was entered (from
+    // the menu the time scale is 1, after a restart from a panel 0); the clock, the pedestrians and
+    // the sequences must not run behind the level's full-screen ad and the tutorial.
+    if (!startingcamera) {
+        Component::time().SetTimeScale(0);
         StartSequence(StartTutorial());
-    else
+    } else {
         Component::time().SetTimeScale(1); // a restart from a panel left the time scale at 0
+    }
     SendEvent("LevelProgression:Level" + SceneNumber() + "Started");
 }
 
@@ -107,8 +112,12 @@ Sequence UIController::StartTutorial() {
 
 void UIController::CloseTutorial() {
     TogglePanel(TutorialPoint);
-    InGame->SetActive(true);
-    Component::time().SetTimeScale(1);
+    // Under an open pause panel the game stays paused and its controls hidden; ResumeGame resumes.
+    bool paused = PausePanel && PausePanel->GetComponent<UiTween>()->isOpen;
+    if (!paused) {
+        InGame->SetActive(true);
+        Component::time().SetTimeScale(1);
+    }
     ButtonSound();
 }
 

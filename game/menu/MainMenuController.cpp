@@ -8,6 +8,7 @@
 #include "game/ui_anim/PlayUIAnim.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Application.h"
@@ -100,7 +101,24 @@ void MainMenuController::CallLevelSelection() {
         Toggle(element);
 }
 
+namespace {
+// Clears a "sequence running" flag when the sequence ends, also when it is stopped with its object.
+struct RunningFlag {
+    bool& flag;
+    explicit RunningFlag(bool& f) : flag(f) { flag = true; }
+    ~RunningFlag() { flag = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+};
+
+bool Ignored(bool running, const char* operation, Log& log) {
+    if (running) log.Info(std::string(operation) + " ignored: its panels are still changing");
+    return running;
+}
+} // namespace
+
 void MainMenuController::Play() {
+    if (Ignored(m_playRunning, "Play", log())) return;
     ButtonSound();
     CallMMPAnel();
     StartSequence(LevelSelectionCall());
@@ -108,6 +126,7 @@ void MainMenuController::Play() {
 }
 
 Sequence MainMenuController::LevelSelectionCall() {
+    RunningFlag running(m_playRunning);
     co_await WaitForSeconds(1);
     FadePanel->Toggle();
     co_await WaitForSeconds(FadePanel->Duration());
@@ -121,12 +140,14 @@ Sequence MainMenuController::LevelSelectionCall() {
 }
 
 void MainMenuController::Back() {
+    if (Ignored(m_backRunning, "Back", log())) return;
     ButtonSound();
     CallLevelSelection();
     StartSequence(BackToPlay());
 }
 
 Sequence MainMenuController::BackToPlay() {
+    RunningFlag running(m_backRunning);
     co_await WaitForSeconds(1);
     FadePanel->Toggle();
     co_await WaitForSeconds(FadePanel->Duration());
@@ -137,11 +158,13 @@ Sequence MainMenuController::BackToPlay() {
 }
 
 void MainMenuController::LoadLevel(int levelno) {
+    if (Ignored(m_loadRunning, "LoadLevel", log())) return;
     StartSequence(LoadingLevel(levelno));
     engine().service<Analytics>().CustomEvent("CurrentLevel:" + std::to_string(levelno) + "Started");
 }
 
 Sequence MainMenuController::LoadingLevel(int levelno) {
+    RunningFlag running(m_loadRunning);
     FadePanel->Toggle();
     co_await WaitForSeconds(2);
     FadePanel->Toggle();

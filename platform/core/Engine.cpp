@@ -560,6 +560,7 @@ void Engine::PerformSceneLoad(int buildIndex) {
 
     size_t firstNew = m_objects.size();
     std::string name;
+    std::string path;
     std::string error;
     bool ok = true;
     m_building = true;
@@ -574,6 +575,7 @@ void Engine::PerformSceneLoad(int buildIndex) {
             error = "no scene with build index " + std::to_string(buildIndex);
         } else {
             name = entry->name;
+            path = entry->path;
             ok = m_scenes.m_source->Build(*this, *entry, error);
         }
     }
@@ -581,6 +583,7 @@ void Engine::PerformSceneLoad(int buildIndex) {
     if (!ok) m_log.Error("Scene " + std::to_string(buildIndex) + " was not loaded: " + error);
     m_scenes.m_activeIndex = buildIndex;
     m_scenes.m_activeName = name;
+    m_scenes.m_activePath = ok ? path : "";
 
     std::vector<GameObject*> newRoots;
     for (size_t i = firstNew; i < m_objects.size(); ++i)

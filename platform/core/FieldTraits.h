@@ -46,6 +46,7 @@ struct FieldTraits<bool> {
     static std::string Name() { return "bool"; }
     static void Check(const Value& v, const FieldCheck& c) { detail::ExpectKind(v, Value::Kind::Bool, c); }
     static void Assign(bool& f, const Value& v, const FieldAssign&) { f = v.asBool(); }
+    static Value Read(bool f) { return Value::Bool(f); }
 };
 
 template <>
@@ -62,6 +63,7 @@ struct FieldTraits<int> {
             c.Error("integer out of the 32-bit range");
     }
     static void Assign(int& f, const Value& v, const FieldAssign&) { f = static_cast<int>(v.asInteger()); }
+    static Value Read(int f) { return Value::Number(f, true); }
 };
 
 template <>
@@ -69,6 +71,7 @@ struct FieldTraits<float> {
     static std::string Name() { return "float"; }
     static void Check(const Value& v, const FieldCheck& c) { detail::ExpectKind(v, Value::Kind::Number, c); }
     static void Assign(float& f, const Value& v, const FieldAssign&) { f = static_cast<float>(v.asNumber()); }
+    static Value Read(float f) { return Value::Number(f, false); }
 };
 
 template <>
@@ -76,6 +79,7 @@ struct FieldTraits<std::string> {
     static std::string Name() { return "string"; }
     static void Check(const Value& v, const FieldCheck& c) { detail::ExpectKind(v, Value::Kind::String, c); }
     static void Assign(std::string& f, const Value& v, const FieldAssign&) { f = v.asString(); }
+    static Value Read(const std::string& f) { return Value::String(f); }
 };
 
 template <>
@@ -122,6 +126,13 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
     static void Assign(E& f, const Value& v, const FieldAssign&) {
         f = static_cast<E>(v.isInteger() ? static_cast<int>(v.asInteger()) : Lookup(v.asString()));
+    }
+    /// The member name where known, else the integer.
+    static Value Read(E f) {
+        int i = static_cast<int>(f);
+        if (EnumNames<E>::known && i >= 0 && i < EnumNames<E>::count())
+            return Value::String(EnumNames<E>::names()[i]);
+        return Value::Number(i, true);
     }
     static int Lookup(const std::string& s) {
         for (int i = 0; i < EnumNames<E>::count(); ++i)

@@ -91,6 +91,8 @@ public:
             f.labelRefs = [member](Component& c, const char* label, ObjectId owner) {
                 Traits::LabelRefs(static_cast<T&>(c).*member, label, owner);
             };
+        if constexpr (requires(const F& x) { Traits::Read(x); })
+            f.read = [member](const Component& c) { return Traits::Read(static_cast<const T&>(c).*member); };
         m_info.fields.push_back(std::move(f));
         return *this;
     }

@@ -37,6 +37,8 @@ public:
 
     [[nodiscard]] int activeBuildIndex() const { return m_activeIndex; }
     [[nodiscard]] const std::string& activeSceneName() const { return m_activeName; }
+    /// The file the active scene was built from; empty for a scene built by code.
+    [[nodiscard]] const std::string& activeScenePath() const { return m_activePath; }
     [[nodiscard]] int sceneCount() const;
 
     /// Asks for the scene with this build index; it replaces the current one at the end of the frame.
@@ -55,6 +57,7 @@ private:
     std::optional<int> m_pending;
     int m_activeIndex = -1;
     std::string m_activeName;
+    std::string m_activePath;
 };
 
 } // namespace tk

@@ -20,6 +20,9 @@ public:
     [[nodiscard]] float timeScale() const { return m_timeScale; }
     /// Sets the factor of game time (0 stops it). Negative values are taken as 0.
     void SetTimeScale(float scale);
+    /// How many times SetTimeScale was called, the same value again included: lets a component that
+    /// stopped time find out whether anything else set a time scale since.
+    [[nodiscard]] unsigned long long timeScaleWrites() const { return m_timeScaleWrites; }
 
     static constexpr float fixedDeltaTime = 0.02f;
     static constexpr float maximumDeltaTime = 1.0f / 3.0f;
@@ -44,6 +47,7 @@ private:
     double m_fixedTime = 0;
     int m_frameCount = 0;
     float m_timeScale = 1;
+    unsigned long long m_timeScaleWrites = 0;
 };
 
 } // namespace tk

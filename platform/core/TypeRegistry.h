@@ -56,6 +56,9 @@ struct FieldInfo {
     std::function<void(Component&, const Value&, const FieldAssign&)> assign;
     std::function<void(Component&, const RefVisitor&)> visitRefs; ///< empty when it holds no refs
     std::function<void(Component&, const char* label, ObjectId owner)> labelRefs;
+    /// The field's current value (bools, numbers, strings, enums as member names); empty for
+    /// references, lists and properties. Lets tools outside the game (the bot) read scene data.
+    std::function<Value(const Component&)> read;
 };
 
 struct OpInfo {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/bot/Bot.h"
 #include "platform/headless/Script.h"
 
 namespace tk {
@@ -26,9 +27,11 @@ const char* UsageText() {
     return "usage: tanker-run [--windowed] [options]            start the game in a window\n"
            "       tanker-run --headless [options] [--frame-time SECONDS]\n"
            "       tanker-run --check-scenes [--scenes DIR]\n"
+           "       tanker-run --bake-nav [--scenes DIR]            bake the navigation meshes\n"
            "options: [--scene N] [--script FILE] [--trace FILE|-] [--until SECONDS] [--seed N]\n"
            "         [--data-dir DIR] [--scenes DIR] [--settings FILE] [--log]\n"
-           "         [--screenshot-at SECONDS FILE.png]...\n";
+           "         [--screenshot-at SECONDS FILE.png]...\n"
+           "         [--bot [--bot-goal complete|explode|dry|clock|pedestrian]] [--trace-truck]\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std::string& error) {
@@ -47,12 +50,27 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
             out.mode = RunOptions::Mode::Headless;
         } else if (a == "--check-scenes") {
             out.mode = RunOptions::Mode::CheckScenes;
+        } else if (a == "--bake-nav") {
+            out.mode = RunOptions::Mode::BakeNav;
         } else if (a == "--help" || a == "-h") {
             out.mode = RunOptions::Mode::Help;
         } else if (a == "--log") {
             out.log = true;
         } else if (a == "--windowed") {
             out.windowed = true;
+        } else if (a == "--bot") {
+            out.bot = true;
+        } else if (a == "--trace-truck") {
+            out.traceTruck = true;
+        } else if (a == "--bot-goal") {
+            if (!value(v)) return false;
+            BotGoal goal;
+            if (!ParseBotGoal(v, goal))
+                return error = "--bot-goal: expected complete, explode, dry, clock or pedestrian, got '" + v +
+                               "'",
+                       false;
+            out.botGoal = v;
+            out.bot = true;
         } else if (a == "--screenshot-at") {
             if (!value(v)) return false;
             double d;

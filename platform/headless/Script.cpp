@@ -37,7 +37,8 @@ bool ParseAction(const Json& j, ScriptAction& a, std::string& reason) {
     if (!j.contains("t") || !j["t"].is_number()) return reason = "missing \"t\" (seconds since start)", false;
     a.t = j["t"].get<double>();
     if (a.t < 0) return reason = "\"t\" must not be negative", false;
-    static const char* kActions[] = {"call", "key", "pointer", "tap", "axis", "accel", "load", "screenshot"};
+    static const char* kActions[] = {"call", "key",        "pointer", "tap",    "axis", "accel",
+                                     "load", "screenshot", "driveTo", "stopAt", "hold"};
     int found = 0;
     std::string action;
     for (const char* name : kActions)
@@ -46,8 +47,10 @@ bool ParseAction(const Json& j, ScriptAction& a, std::string& reason) {
             action = name;
         }
     if (found != 1)
-        return reason = found == 0 ? "no action (call, key, pointer, tap, axis, accel, load)"
-                                   : "more than one action on a line",
+        return reason = found == 0
+                            ? "no action (call, key, pointer, tap, axis, accel, load, screenshot, driveTo, "
+                              "stopAt, hold)"
+                            : "more than one action on a line",
                false;
     auto allow = [&](std::initializer_list<const char*> extra) {
         for (auto it = j.begin(); it != j.end(); ++it) {
@@ -119,6 +122,30 @@ bool ParseAction(const Json& j, ScriptAction& a, std::string& reason) {
         if (!v.is_string() || !IsPngPath(v.get<std::string>()))
             return reason = "\"screenshot\" must name a .png file", false;
         a.target = v.get<std::string>();
+    } else if (action == "driveTo" || action == "stopAt") {
+        a.kind = action == "driveTo" ? ScriptAction::Kind::DriveTo : ScriptAction::Kind::StopAt;
+        if (!allow({})) return false;
+        if (v.is_array()) {
+            if (v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+                return reason = "\"" + action + "\" must name an object or be [x, z]", false;
+            a.hasPoint = true;
+            a.point = {v[0].get<float>(), v[1].get<float>()};
+        } else if (v.is_string() && !v.get<std::string>().empty()) {
+            a.target = v.get<std::string>();
+        } else {
+            return reason = "\"" + action + "\" must name an object or be [x, z]", false;
+        }
+    } else if (action == "hold") {
+        a.kind = ScriptAction::Kind::Hold;
+        if (!allow({"for"})) return false;
+        if (!v.is_string() || v.get<std::string>().empty())
+            return reason = "\"hold\" must name a button", false;
+        a.target = v.get<std::string>();
+        if (j.contains("for")) {
+            if (!j["for"].is_number() || j["for"].get<double>() <= 0)
+                return reason = "\"for\" must be a positive number of seconds", false;
+            a.holdFor = j["for"].get<double>();
+        }
     } else {
         a.kind = ScriptAction::Kind::Load;
         if (!allow({})) return false;

@@ -9,6 +9,10 @@
 //   {"t":1,"accel":[x,y,z]}
 //   {"t":1,"load":N}                              load the scene with build index N
 //   {"t":1,"screenshot":"FILE.png"}               write the frame to a PNG file
+//   {"t":1,"driveTo":"Object"}                    the bot drives there by road (or "driveTo":[x, z])
+//   {"t":1,"stopAt":"Object"}                     the same, and stops on it (or "stopAt":[x, z])
+//   {"t":1,"hold":"Button","for":10}              the bot holds a HUD button once it shows, until it
+//                                                 hides or the station lets the truck go ("for": at most)
 
 #include <string>
 #include <vector>
@@ -20,12 +24,12 @@
 namespace tk {
 
 struct ScriptAction {
-    enum class Kind { Call, Key, Pointer, Tap, Axis, Accel, Load, Screenshot };
+    enum class Kind { Call, Key, Pointer, Tap, Axis, Accel, Load, Screenshot, DriveTo, StopAt, Hold };
     Kind kind = Kind::Call;
     double t = 0;
     int line = 0;
-    std::string target; ///< call: object or type name; pointer / tap: object name; axis: axis name;
-                        ///< screenshot: the file
+    std::string target; ///< call: object or type name; pointer / tap / hold / driveTo / stopAt: object
+                        ///< name ("" for a point); axis: axis name; screenshot: the file
     std::string op;     ///< call: operation
     BindArg arg;        ///< call: optional argument
     Key key = Key::W;
@@ -33,6 +37,9 @@ struct ScriptAction {
     float value = 0;
     Vector3 accel;
     int load = 0;
+    bool hasPoint = false; ///< driveTo / stopAt: `point` instead of an object
+    Vector2 point;         ///< world x, z
+    double holdFor = -1;   ///< hold: seconds at most, < 0 for no limit
 };
 
 struct Script {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/bot/Bot.h"
 #include "platform/core/Binding.h"
 #include "platform/core/Engine.h"
 
@@ -41,7 +42,10 @@ void ScriptPlayer::QueueDue(double frameTime) {
             break;
         case ScriptAction::Kind::Call:
         case ScriptAction::Kind::Load:
-            m_frameCalls.push_back(a);
+        case ScriptAction::Kind::DriveTo:
+        case ScriptAction::Kind::StopAt:
+        case ScriptAction::Kind::Hold:
+            m_frameCalls.push_back(&a);
             break;
         }
     }
@@ -57,7 +61,7 @@ void ScriptPlayer::Append(const Script& more, double now) {
     std::vector<ScriptAction> shifted = more.actions;
     for (ScriptAction& a : shifted)
         a.t += now;
-    AddScreenshots(shifted);
+    AddScreenshots(shifted); // inserts any action in time order
 }
 
 void ScriptPlayer::AddScreenshots(const std::vector<ScriptAction>& shots) {
@@ -70,17 +74,30 @@ void ScriptPlayer::AddScreenshots(const std::vector<ScriptAction>& shots) {
 }
 
 void ScriptPlayer::BeginFrame() {
-    std::vector<ScriptAction> calls;
+    std::vector<const ScriptAction*> calls;
     calls.swap(m_frameCalls);
-    for (const ScriptAction& a : calls) {
-        if (a.kind == ScriptAction::Kind::Load) {
-            m_engine.scenes().LoadScene(a.load);
+    for (const ScriptAction* a : calls) {
+        if (a->kind == ScriptAction::Kind::Load) {
+            m_engine.scenes().LoadScene(a->load);
             continue;
         }
-        std::string error = CallOperation(m_engine, a.target, a.op, a.arg);
+        if (a->kind == ScriptAction::Kind::DriveTo || a->kind == ScriptAction::Kind::StopAt ||
+            a->kind == ScriptAction::Kind::Hold) {
+            BotTask task;
+            task.kind = a->kind == ScriptAction::Kind::DriveTo  ? BotTask::Kind::DriveTo
+                        : a->kind == ScriptAction::Kind::StopAt ? BotTask::Kind::StopAt
+                                                                : BotTask::Kind::Hold;
+            task.target = a->target;
+            task.hasPoint = a->hasPoint;
+            task.point = a->point;
+            task.holdFor = a->holdFor;
+            m_engine.service<Bot>().Command(task);
+            continue;
+        }
+        std::string error = CallOperation(m_engine, a->target, a->op, a->arg);
         if (!error.empty())
-            m_engine.log().Error(m_script.file + ":" + std::to_string(a.line) + ": call " + a.target + "." +
-                                 a.op + ": " + error);
+            m_engine.log().Error(m_script.file + ":" + std::to_string(a->line) + ": call " + a->target + "." +
+                                 a->op + ": " + error);
     }
 }
 

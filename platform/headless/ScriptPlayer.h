@@ -23,7 +23,8 @@ public:
     /// Adds screenshot actions (the command line's) in time order among the script's actions.
     void AddScreenshots(const std::vector<ScriptAction>& shots);
     /// Adds the actions of `more`, each due `now` plus its own time (seconds of the run), among the
-    /// actions still to play; a page hands its test's lines in this way.
+    /// actions still to play; a page hands its test's lines in this way. Call it between frames, not
+    /// between QueueDue and the frame it queued for.
     void Append(const Script& more, double now);
     [[nodiscard]] bool finished() const { return m_next >= m_script.actions.size() && m_releases.empty(); }
 
@@ -31,8 +32,8 @@ private:
     Engine& m_engine;
     Script m_script;
     size_t m_next = 0;
-    std::vector<ScriptAction> m_frameCalls; // copies: appending may move the script's actions
-    std::vector<std::string> m_releases;    // taps to release in the next frame
+    std::vector<const ScriptAction*> m_frameCalls;
+    std::vector<std::string> m_releases; // taps to release in the next frame
     std::vector<std::string> m_screenshots;
 };
 

@@ -11,6 +11,10 @@ namespace {
 constexpr int kQueryNodes = 2048;
 } // namespace
 
+std::unique_ptr<NavQuery> CreateNavQuery(const std::vector<unsigned char>& tile, std::string& error) {
+    return DetourNavQuery::Create(tile, error);
+}
+
 std::unique_ptr<DetourNavQuery> DetourNavQuery::Create(std::vector<unsigned char> tile, std::string& error) {
     std::unique_ptr<DetourNavQuery> q(new DetourNavQuery());
     q->m_tile = std::move(tile);

@@ -1,5 +1,6 @@
 #pragma once
-// NavQuery over Detour, linked into the desktop program: owns the tile data, the mesh and the query.
+// NavQuery over Detour, linked into the desktop program: owns its copy of the tile, the mesh and the
+// query.
 
 #include <vector>
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Transform.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/NavMeshSurface.h"
 
@@ -23,26 +22,6 @@ constexpr float kHeightTolerance = 0.02f;
 constexpr float kHeightProbe[3] = {0.05f, 1.0f, 0.05f};
 } // namespace
 
-NavBox MakeNavBox(const Transform& transform, Vector3 center, Vector3 size) {
-    NavBox box;
-    Vector3 half = size * 0.5f;
-    for (int i = 0; i < 8; ++i) {
-        Vector3 local{center.x + ((i & 1) ? half.x : -half.x), center.y + ((i & 2) ? half.y : -half.y),
-                      center.z + ((i & 4) ? half.z : -half.z)};
-        box.corners[static_cast<size_t>(i)] = transform.TransformPoint(local);
-    }
-    return box;
-}
-
-NavMeshBuildInput CollectNavMeshInput(Engine& engine) {
-    NavMeshBuildInput input;
-    for (NavMeshSurface* s : engine.FindObjectsOfType<NavMeshSurface>())
-        if (s->enabled()) input.walkable.push_back(MakeNavBox(s->transform(), s->center, s->size));
-    for (NavMeshObstacle* o : engine.FindObjectsOfType<NavMeshObstacle>())
-        if (o->enabled()) input.obstacles.push_back(MakeNavBox(o->transform(), o->center, o->size));
-    return input;
-}
-
 NavMeshService::NavMeshService(Engine& engine) : m_engine(engine) {
 }
 
@@ -50,11 +29,84 @@ NavMeshService::~NavMeshService() = default;
 
 void NavMeshService::SceneUnloading() {
     m_detour.reset();
+    m_data.reset();
     m_dirty = true;
+    m_bakePath.clear();
+    m_bakeStatus = NavBakeStatus::NotExpected;
 }
 
 void NavMeshService::SceneLoaded() {
+    const std::string& scene = m_engine.scenes().activeScenePath();
+    m_bakePath = scene.empty() ? "" : NavBakePathFor(scene);
+    m_bakeConsulted = false;
+    m_dirty = true;
+    if (m_buildOnLoad) EnsureBuilt();
+}
+
+std::shared_ptr<const NavMeshData> NavMeshService::meshData() {
     EnsureBuilt();
+    return m_detour ? m_data : nullptr;
+}
+
+NavMeshBuildInput NavMeshService::CollectInput() const {
+    NavMeshBuildInput input;
+    for (NavMeshSurface* s : m_engine.FindObjectsOfType<NavMeshSurface>())
+        if (s->enabled()) input.walkable.push_back(MakeNavBox(s->transform(), s->center, s->size));
+    for (NavMeshObstacle* o : m_engine.FindObjectsOfType<NavMeshObstacle>())
+        if (o->enabled()) input.obstacles.push_back(MakeNavBox(o->transform(), o->center, o->size));
+    return input;
+}
+
+NavBakeStatus NavMeshService::CheckBake(std::string& detail) const {
+    if (m_bakePath.empty()) return NavBakeStatus::NotExpected;
+    NavMeshBuildInput input = CollectInput();
+    if (input.walkable.empty()) return NavBakeStatus::NotExpected;
+    NavBakeStatus status;
+    std::shared_ptr<const NavMeshData> baked = ReadNavBake(m_bakePath, status, detail);
+    if (baked && baked->key != NavBakeKey(input, m_settings)) {
+        detail = "it was baked from other surfaces, obstacles or build settings";
+        return NavBakeStatus::Stale;
+    }
+    if (status == NavBakeStatus::Missing) detail = "there is no bake file";
+    return status;
+}
+
+// The bake's mesh when it matches `key`; otherwise `cached` (may be null). Sets the bake status and
+// reports a bake that cannot serve, once per file.
+std::shared_ptr<const NavMeshData> NavMeshService::FromBake(uint64_t key,
+                                                            std::shared_ptr<const NavMeshData> cached) {
+    std::string detail;
+    std::shared_ptr<const NavMeshData> result = cached;
+    if (cached) {
+        // The mesh is at hand; only the file's key is needed to tell whether the bake is fresh.
+        uint64_t fileKey = 0;
+        m_bakeStatus = ReadNavBakeKey(m_bakePath, fileKey, detail);
+        if (m_bakeStatus == NavBakeStatus::Fresh && fileKey != key) m_bakeStatus = NavBakeStatus::Stale;
+    } else {
+        std::shared_ptr<const NavMeshData> baked = ReadNavBake(m_bakePath, m_bakeStatus, detail);
+        if (baked && baked->key == key) {
+            NavMeshCache::Add(baked);
+            result = baked;
+        } else if (baked) {
+            m_bakeStatus = NavBakeStatus::Stale;
+        }
+    }
+    if (m_bakeStatus != NavBakeStatus::Fresh && m_reportedBakes.insert(m_bakePath).second) {
+        std::string why = m_bakeStatus == NavBakeStatus::Missing ? "missing"
+                          : m_bakeStatus == NavBakeStatus::Stale
+                              ? "stale (the surfaces, obstacles or build settings changed)"
+                              : "unreadable (" + detail + ")";
+        // A scene that was never baked only loads slower; a bake that no longer fits its scene is
+        // a file the developer forgot to renew.
+        std::string line =
+            "Navigation bake " + m_bakePath + " is " + why +
+            "; the navigation mesh is built at load instead. Bake it with `tanker-run --bake-nav`";
+        if (m_bakeStatus == NavBakeStatus::Missing)
+            m_engine.log().Info(line);
+        else
+            m_engine.log().Warning(line);
+    }
+    return result;
 }
 
 void NavMeshService::SetBuildSettings(const NavMeshBuildSettings& settings) {
@@ -86,22 +138,48 @@ void NavMeshService::Build() {
     ++m_version;
     m_warnedNoMesh = false;
     m_detour.reset();
+    m_data.reset();
 
-    NavMeshMade made = MakeNavMesh(CollectNavMeshInput(m_engine), m_settings);
-    if (!made.query) {
-        if (made.quiet) return;
-        if (made.error)
-            m_engine.log().Error(made.message);
-        else
-            m_engine.log().Warning(made.message);
+    NavMeshBuildInput input = CollectInput();
+    bool consultBake = !m_bakeConsulted;
+    m_bakeConsulted = true;
+    if (input.walkable.empty()) return; // no surfaces: no mesh, and no bake is expected
+    uint64_t key = NavBakeKey(input, m_settings);
+    std::shared_ptr<const NavMeshData> data = NavMeshCache::Find(key);
+    if (consultBake && !m_bakePath.empty()) data = FromBake(key, data);
+
+    if (!data) {
+        NavMeshBuildResult result = BuildNavMeshData(input, m_settings);
+        switch (result.outcome) {
+        case NavMeshBuildOutcome::Built:
+            break;
+        case NavMeshBuildOutcome::NoSurfaces:
+            return;
+        case NavMeshBuildOutcome::NoWalkableArea:
+            m_engine.log().Warning("Navigation mesh is empty: " + result.message);
+            return;
+        case NavMeshBuildOutcome::TooLarge:
+        case NavMeshBuildOutcome::Failed:
+            m_engine.log().Error("Navigation mesh was not built: " + result.message);
+            return;
+        }
+        auto built = std::make_shared<NavMeshData>();
+        built->key = key;
+        built->polygons = result.polygons;
+        built->tile = std::move(result.data);
+        data = built;
+        NavMeshCache::Add(data);
+    }
+
+    // Detour links its polygons inside the tile it is given, so every mesh gets its own copy.
+    std::string error;
+    std::unique_ptr<NavQuery> query = CreateNavQuery(data->tile, error);
+    if (!query) {
+        m_engine.log().Error("Navigation mesh was not built: " + error);
         return;
     }
-    m_detour = std::move(made.query);
-}
-
-NavQuery* NavMeshService::query() {
-    EnsureBuilt();
-    return m_detour.get();
+    m_detour = std::move(query);
+    m_data = std::move(data);
 }
 
 NavPathStatus NavMeshService::CalculatePath(Vector3 start, Vector3 destination,
@@ -134,9 +212,7 @@ NavPathStatus NavMeshService::CalculatePath(Vector3 start, Vector3 destination,
         partial = true;
         float nearEnd[3];
         q.ClosestPointOnPoly(polys.back(), endPt, nearEnd);
-        endPt[0] = nearEnd[0];
-        endPt[1] = nearEnd[1];
-        endPt[2] = nearEnd[2];
+        std::copy(nearEnd, nearEnd + 3, endPt);
     }
 
     std::vector<float>& straight = m_straight;
@@ -144,18 +220,17 @@ NavPathStatus NavMeshService::CalculatePath(Vector3 start, Vector3 destination,
     if (!q.FindStraightPath(startPt, endPt, polys, straight, kMaxCorners, truncated) || straight.empty())
         return NavPathStatus::Invalid;
     partial = partial || truncated;
-    int count = static_cast<int>(straight.size() / 3);
-    int polyCount = static_cast<int>(polys.size());
+    size_t count = straight.size() / 3;
     float low = 1e30f, high = -1e30f;
-    for (int i = 0; i < polyCount; ++i) {
-        size_t index = static_cast<size_t>(q.PolyIndex(polys[static_cast<size_t>(i)]));
-        low = std::min(low, m_detour->polyLow[index]);
-        high = std::max(high, m_detour->polyHigh[index]);
+    for (uint32_t ref : polys) {
+        size_t index = static_cast<size_t>(q.PolyIndex(ref));
+        low = std::min(low, q.polyLow[index]);
+        high = std::max(high, q.polyHigh[index]);
     }
     bool level = high - low <= kHeightTolerance;
-    corners.reserve(static_cast<size_t>(count) + 4);
+    corners.reserve(count + 4);
     corners.push_back({straight[0], straight[1], straight[2]});
-    for (size_t i = 1; i < static_cast<size_t>(count); ++i) {
+    for (size_t i = 1; i < count; ++i) {
         Vector3 end{straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]};
         if (!level) AddHeightProfile(corners.back(), end, corners);
         corners.push_back(end);

@@ -11,10 +11,6 @@
 
 namespace tk {
 
-class Log;
-struct NavMeshBuildInput;
-struct NavMeshBuildSettings;
-
 class NavQuery {
 public:
     virtual ~NavQuery() = default;
@@ -41,16 +37,10 @@ public:
     int polygons = 0;
 };
 
-/// Result of making the navigation mesh of a scene.
-struct NavMeshMade {
-    std::unique_ptr<NavQuery> query; ///< null when there is no mesh
-    bool quiet = false;              ///< true when no mesh is expected (nothing walkable): nothing to log
-    bool error = false;              ///< `message` is an error, else a warning
-    std::string message;             ///< why there is no mesh
-};
-
-/// Makes the mesh for `input`: the desktop builds it with Recast (platform/nav/NavMeshMaker.cpp), the
-/// web build loads the desktop's bake of the same input (platform/web/BakedNavMeshMaker.cpp).
-[[nodiscard]] NavMeshMade MakeNavMesh(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings);
+/// Loads one tile of Detour data (copied: Detour links polygons inside it); null with the reason in
+/// `error` when it is refused. The desktop runs Detour itself (DetourNavQuery.cpp), the web build
+/// hands the tile to the page's (platform/web/PageNavQuery.cpp).
+[[nodiscard]] std::unique_ptr<NavQuery> CreateNavQuery(const std::vector<unsigned char>& tile,
+                                                       std::string& error);
 
 } // namespace tk

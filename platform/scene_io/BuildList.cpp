@@ -79,22 +79,35 @@ std::vector<BuildEntry> ReadBuildList(const std::string& dir, std::vector<SceneP
 std::vector<SceneProblem> CheckScenes(const std::string& dir) {
     std::vector<SceneProblem> problems;
     std::vector<BuildEntry> entries = ReadBuildList(dir, problems);
+    std::set<std::string> checked;
     for (const BuildEntry& e : entries) {
+        if (!checked.insert(e.path).second) continue;
         std::vector<SceneProblem> p = CheckSceneFile(e.path, dir + "/prefabs");
         problems.insert(problems.end(), p.begin(), p.end());
     }
     return problems;
 }
 
+const CheckedScene& FileSceneSource::Scene(const std::string& path) {
+    std::shared_ptr<const CheckedScene>& scene = m_scenes[path];
+    if (!scene || !scene->UpToDate()) scene = CheckedScene::Read(path, m_dir + "/prefabs");
+    return *scene;
+}
+
+const std::vector<SceneProblem>& FileSceneSource::Check(const BuildEntry& entry) {
+    return Scene(entry.path).problems();
+}
+
 bool FileSceneSource::Build(Engine& engine, const BuildEntry& entry, std::string& error) {
-    std::vector<SceneProblem> problems;
-    bool ok = BuildSceneFile(engine, entry.path, m_dir + "/prefabs", problems);
-    for (const SceneProblem& p : problems) {
+    const CheckedScene& scene = Scene(entry.path);
+    for (const SceneProblem& p : scene.problems()) {
         if (p.warning) continue;
         if (!error.empty()) error += "; ";
         error += p.ToString();
     }
-    return ok;
+    if (scene.hasErrors()) return false;
+    scene.Build(engine);
+    return true;
 }
 
 } // namespace tk

@@ -1,5 +1,6 @@
 #include "platform/scene_io/SceneFile.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -8,6 +9,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/scene_io/Json.h"
+#include "platform/scene_io/PrefabInputs.h"
 
 namespace tk {
 
@@ -30,8 +32,10 @@ struct Scope {
     std::string prefix;
     std::string rootLocal;
     std::set<std::string> locals;
+    std::shared_ptr<const PrefabInputs> inputs;
 
     bool Map(const std::string& id, std::string& out) const {
+        if (PrefabInputs::IsInputRef(id)) return inputs && inputs->Map(id, out);
         if (!isPrefab) {
             out = id;
             return true;
@@ -44,6 +48,13 @@ struct Scope {
         if (!locals.contains(head)) return false;
         out = prefix + "/" + id;
         return true;
+    }
+    /// Why Map refused `id`.
+    [[nodiscard]] std::string Unmapped(const std::string& id) const {
+        if (PrefabInputs::IsInputRef(id))
+            return inputs ? inputs->Explain(id)
+                          : "\"" + id + "\" names an input, and only a prefab has inputs";
+        return "dangling reference: no object \"" + id + "\" in this prefab";
     }
 };
 using ScopePtr = std::shared_ptr<const Scope>;
@@ -136,12 +147,15 @@ public:
                 at = next == byId.end() ? "" : objects[next->second].parent;
             }
         }
+        for (const PrefabInputs::Binding& b : m_bindings)
+            if (!byId.contains(b.target))
+                Error(b.file, b.path, "dangling reference: no object with id \"" + b.target + "\"");
         for (const ObjectSpec& o : objects)
             for (const ComponentSpec& c : o.components)
                 ValidateComponent(c, byId);
     }
 
-    void Build(Engine& engine) {
+    void Build(Engine& engine) const {
         std::map<std::string, GameObject*> built;
         for (const ObjectSpec& o : objects) {
             GameObject& g = engine.CreateGameObject(o.name);
@@ -177,6 +191,14 @@ public:
                 f.info->assign(*comp, *f.value, assign);
             }
         }
+    }
+
+    /// Every file read, the scene's and its prefabs'.
+    [[nodiscard]] std::vector<std::string> files() const {
+        std::vector<std::string> out;
+        for (const auto& [file, doc] : m_docs)
+            out.push_back(file);
+        return out;
     }
 
 private:
@@ -368,7 +390,7 @@ private:
             return false;
         }
         if (!scope.Map(v->asString(), out)) {
-            Error(file, path, "dangling reference: no object \"" + v->asString() + "\" in this prefab");
+            Error(file, path, scope.Unmapped(v->asString()));
             return false;
         }
         return true;
@@ -442,6 +464,17 @@ private:
             Error(prefabFile, "objects[0].id", "the prefab's first object (its root) needs an id");
             return;
         }
+        auto inputs = std::make_shared<PrefabInputs>();
+        inputs->Read(
+            *doc, prefab->asString(), prefabFile, v, file, path,
+            [&outer](const std::string& ref, std::string& full, std::string& why) {
+                if (outer->Map(ref, full)) return true;
+                why = outer->Unmapped(ref);
+                return false;
+            },
+            [this](const std::string& f, const std::string& p, const std::string& m) { Error(f, p, m); });
+        m_bindings.insert(m_bindings.end(), inputs->bindings().begin(), inputs->bindings().end());
+        scope->inputs = std::move(inputs);
         size_t first = objects.size();
         ReadObjects(*list, prefabFile, "objects", scope, depth + 1);
         ObjectSpec* root = FindSpec(instanceId, first);
@@ -449,7 +482,7 @@ private:
         root->parent.clear();
         for (const auto& [key, m] : v.members()) {
             std::string kpath = path + "." + key;
-            if (key == "prefab" || key == "id") continue;
+            if (key == "prefab" || key == "id" || key == "inputs") continue;
             if (key == "parent") {
                 if (!m.isNull() && MapId(*outer, &m, root->parent, file, kpath)) root->parentPath = kpath;
             } else if (key == "overrides") {
@@ -564,8 +597,7 @@ private:
             for (const RefRequirement& r : refs) {
                 std::string full;
                 if (!f.scope->Map(r.objectId, full)) {
-                    Error(f.file, r.path,
-                          "dangling reference: no object \"" + r.objectId + "\" in this prefab");
+                    Error(f.file, r.path, f.scope->Unmapped(r.objectId));
                     continue;
                 }
                 auto it = byId.find(full);
@@ -596,25 +628,78 @@ private:
 
     std::string m_prefabDir;
     std::map<std::string, std::unique_ptr<Value>> m_docs;
+    std::vector<PrefabInputs::Binding> m_bindings;
 };
+
+// A file's identity on disk, to notice that it changed: its size and its write time.
+struct FileStamp {
+    std::string path;
+    std::filesystem::file_time_type time;
+    uintmax_t size = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp Stamp(const std::string& path) {
+    std::error_code ec;
+    FileStamp s{path, std::filesystem::last_write_time(path, ec), 0};
+    s.size = std::filesystem::file_size(path, ec);
+    if (ec) s.size = static_cast<uintmax_t>(-1);
+    return s;
+}
 
 } // namespace
 
-std::vector<SceneProblem> CheckSceneFile(const std::string& file, const std::string& prefabDir) {
-    SceneReader reader(prefabDir);
+struct CheckedScene::Impl {
+    explicit Impl(const std::string& prefabDir) : reader(prefabDir) {}
+    SceneReader reader;
+    bool errors = false;
+    std::vector<FileStamp> stamps;
+};
+
+CheckedScene::CheckedScene() = default;
+CheckedScene::~CheckedScene() = default;
+
+std::shared_ptr<const CheckedScene> CheckedScene::Read(const std::string& file,
+                                                       const std::string& prefabDir) {
+    std::shared_ptr<CheckedScene> scene(new CheckedScene());
+    scene->m_impl = std::make_unique<Impl>(prefabDir);
+    SceneReader& reader = scene->m_impl->reader;
     reader.ReadScene(file);
     reader.Validate();
-    return reader.problems;
+    scene->m_impl->errors = reader.hasErrors();
+    for (const std::string& f : reader.files())
+        scene->m_impl->stamps.push_back(Stamp(f));
+    return scene;
+}
+
+const std::vector<SceneProblem>& CheckedScene::problems() const {
+    return m_impl->reader.problems;
+}
+
+bool CheckedScene::hasErrors() const {
+    return m_impl->errors;
+}
+
+void CheckedScene::Build(Engine& engine) const {
+    if (!m_impl->errors) m_impl->reader.Build(engine);
+}
+
+bool CheckedScene::UpToDate() const {
+    for (const FileStamp& s : m_impl->stamps)
+        if (!(Stamp(s.path) == s)) return false;
+    return true;
+}
+
+std::vector<SceneProblem> CheckSceneFile(const std::string& file, const std::string& prefabDir) {
+    return CheckedScene::Read(file, prefabDir)->problems();
 }
 
 bool BuildSceneFile(Engine& engine, const std::string& file, const std::string& prefabDir,
                     std::vector<SceneProblem>& problems) {
-    SceneReader reader(prefabDir);
-    reader.ReadScene(file);
-    reader.Validate();
-    problems = reader.problems;
-    if (reader.hasErrors()) return false;
-    reader.Build(engine);
+    std::shared_ptr<const CheckedScene> scene = CheckedScene::Read(file, prefabDir);
+    problems = scene->problems();
+    if (scene->hasErrors()) return false;
+    scene->Build(engine);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // the file and the JSON path (objects[12].components[0].fields.PointComp), or the line and column of
 // a syntax error.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,30 @@ struct SceneProblem {
     bool warning = false;
     /// "file: path: message", or "file:line:column: message" for syntax errors.
     [[nodiscard]] std::string ToString() const;
+};
+
+/// A scene file read and checked once: its problems, and its objects ready to be built any number of
+/// times (a level restarted, build indices that share a file).
+class CheckedScene {
+public:
+    /// Reads and checks `file` against the registered component types; `prefabDir` holds prefab files.
+    [[nodiscard]] static std::shared_ptr<const CheckedScene> Read(const std::string& file,
+                                                                  const std::string& prefabDir);
+    ~CheckedScene();
+    CheckedScene(const CheckedScene&) = delete;
+    CheckedScene& operator=(const CheckedScene&) = delete;
+
+    [[nodiscard]] const std::vector<SceneProblem>& problems() const;
+    [[nodiscard]] bool hasErrors() const;
+    /// Builds the objects into `engine`, which must be building a scene. Not when hasErrors().
+    void Build(Engine& engine) const;
+    /// False once the scene file or one of its prefab files has changed on disk since it was read.
+    [[nodiscard]] bool UpToDate() const;
+
+private:
+    struct Impl;
+    CheckedScene();
+    std::unique_ptr<Impl> m_impl;
 };
 
 /// Checks a scene file against the registered component types; `prefabDir` holds prefab files.

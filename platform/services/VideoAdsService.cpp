@@ -300,6 +300,7 @@ void VideoAdsService::TraceVideo(const Pending& p) {
         event("initialized");
         fields.emplace_back("gameId", m_gameId);
         fields.emplace_back("testMode", m_testMode);
+        fields.emplace_back("consent", m_consent);
         break;
     case Call::InitFailed:
         event("init_failed");

@@ -16,6 +16,8 @@ constexpr unsigned kBufferTooSmall = 1u << 4;
 EM_JS(int, JsNavCreate, (const unsigned char* data, int size), {
     return Module.tankerNav.create(data, size);
 });
+EM_JS(int, JsNavPolygons, (int id), { return Module.tankerNav.polygons(id); });
+EM_JS(void, JsNavHeights, (int id, float* low, float* high), { Module.tankerNav.heights(id, low, high); });
 EM_JS(void, JsNavDestroy, (int id), { Module.tankerNav.destroy(id); });
 EM_JS(unsigned, JsNavNearest, (int id, const float* center, const float* extents, float* out), {
     return Module.tankerNav.nearest(id, center, extents, out);
@@ -35,16 +37,22 @@ EM_JS(int, JsNavPolyIndex, (int id, unsigned ref), { return Module.tankerNav.pol
 // clang-format on
 } // namespace
 
-std::unique_ptr<PageNavQuery> PageNavQuery::Create(NavBake bake, std::string& error) {
-    int handle = JsNavCreate(bake.tile.data(), static_cast<int>(bake.tile.size()));
+std::unique_ptr<NavQuery> CreateNavQuery(const std::vector<unsigned char>& tile, std::string& error) {
+    return PageNavQuery::Create(tile, error);
+}
+
+std::unique_ptr<PageNavQuery> PageNavQuery::Create(const std::vector<unsigned char>& tile,
+                                                   std::string& error) {
+    int handle = JsNavCreate(tile.data(), static_cast<int>(tile.size()));
     if (handle < 0) {
         error = "the page's Detour refused the tile (or did not load)";
         return nullptr;
     }
     std::unique_ptr<PageNavQuery> q(new PageNavQuery(handle));
-    q->polygons = static_cast<int>(bake.polyLow.size());
-    q->polyLow = std::move(bake.polyLow);
-    q->polyHigh = std::move(bake.polyHigh);
+    q->polygons = JsNavPolygons(handle);
+    q->polyLow.resize(static_cast<size_t>(q->polygons));
+    q->polyHigh.resize(static_cast<size_t>(q->polygons));
+    JsNavHeights(handle, q->polyLow.data(), q->polyHigh.data());
     return q;
 }
 

@@ -2,15 +2,15 @@
 // NavQuery in the browser: the same Detour queries, answered by Detour compiled to WebAssembly that the
 // page loads (Module.tankerNav in platform/web/page.js). Each call copies its few numbers across.
 
-#include "platform/nav/NavBake.h"
 #include "platform/nav/NavQuery.h"
 
 namespace tk {
 
 class PageNavQuery final : public NavQuery {
 public:
-    /// Loads the bake's tile into the page's Detour; null with the reason in `error`.
-    [[nodiscard]] static std::unique_ptr<PageNavQuery> Create(NavBake bake, std::string& error);
+    /// Copies the tile into the page's Detour; null with the reason in `error`.
+    [[nodiscard]] static std::unique_ptr<PageNavQuery> Create(const std::vector<unsigned char>& tile,
+                                                              std::string& error);
     ~PageNavQuery() override;
     PageNavQuery(const PageNavQuery&) = delete;
     PageNavQuery& operator=(const PageNavQuery&) = delete;

@@ -100,6 +100,26 @@ Module.tankerNav = {
     this.meshes.push(m);
     return this.meshes.length - 1;
   },
+  polygons: function (id) { return this.meshes[id].mesh.getTile(0).get_header().get_polyCount(); },
+  // The height range of each polygon (its own and its detail vertices), as the desktop computes it.
+  heights: function (id, low, high) {
+    var tile = this.meshes[id].mesh.getTile(0), count = tile.get_header().get_polyCount();
+    for (var i = 0; i < count; i++) {
+      var lo = 1e30, hi = -1e30, poly = tile.get_polys(i), detail = tile.get_detailMeshes(i);
+      for (var v = 0; v < poly.get_vertCount(); v++) {
+        var y = tile.get_verts(poly.get_verts(v) * 3 + 1);
+        lo = Math.min(lo, y);
+        hi = Math.max(hi, y);
+      }
+      for (var d = 0; d < detail.get_vertCount(); d++) {
+        var dy = tile.get_detailVerts((detail.get_vertBase() + d) * 3 + 1);
+        lo = Math.min(lo, dy);
+        hi = Math.max(hi, dy);
+      }
+      HEAPF32[(low >> 2) + i] = lo;
+      HEAPF32[(high >> 2) + i] = hi;
+    }
+  },
   destroy: function (id) {
     var m = this.meshes[id];
     if (!m) return;

@@ -17,6 +17,7 @@ runner's input script (tanker_run_script), timed in game seconds.
 
 import base64
 import json
+import math
 import os
 import shutil
 import struct
@@ -274,42 +275,61 @@ class Run:
         self.tap_element("Level1Button")
         self.wait_trace("level 1", 40, lambda e: e.get("kind") == "scene" and e.get("index") == 1)
         self.check("taps on Play and level 1 load the level", True)
-        # The level's full-screen ad and the tutorial, then the drive north into the pickup in the
-        # buttons steering mode (as the desktop's scripted station runs drive it).
-        self.script('{"t": 0.5, "tap": "AdClose"}\n{"t": 1.0, "tap": "CloseTutorialButton"}\n'
-                    '{"t": 1.5, "call": "UIController.SwitchSteering"}\n'
-                    '{"t": 1.6, "key": "W", "down": true}\n{"t": 6.5, "key": "W", "down": false}\n')
+        # The level's full-screen ad and the tutorial.
+        self.script('{"t": 0.5, "tap": "AdClose"}\n{"t": 1.0, "tap": "CloseTutorialButton"}\n')
+        self.b.pump(2.0)
+
+    def headings(self):
+        return [e["heading"] for e in self.trace() if e.get("kind") == "truck"]
+
+    def turn_with_tilt(self, gamma, seconds):
+        """The truck's change of heading (degrees) while the phone is turned by `gamma`."""
+        self.b.send("DeviceOrientation.setDeviceOrientationOverride", alpha=0, beta=0, gamma=gamma)
+        self.wait_trace(f"the tilt {gamma} to reach the game", 20, lambda e: e.get("kind") == "tilt" and
+                        abs(e.get("x", 0) - math.sin(math.radians(gamma))) < 0.02)
+        before = self.headings()[-1]
+        self.b.pump(seconds)
+        after = self.headings()[-1]
+        return (after - before + 180) % 360 - 180
+
+    def tilt_steers(self):
+        # The tilt mode (wheel -> buttons -> tilt), a little speed, then the phone turned one way and
+        # the other: the truck turns with it.
+        self.script('{"t": 0.1, "call": "UIController.SwitchSteering"}\n'
+                    '{"t": 0.2, "call": "UIController.SwitchSteering"}\n{"t": 0.3, "key": "W", "down": true}\n')
+        mode = self.wait_trace("the tilt mode", 10, lambda e: e.get("kind") == "active" and
+                               e.get("object") == "tilt" and e.get("value") is True)
+        self.b.pump(1.5)
+        right = self.turn_with_tilt(30, 1.5)
+        left = self.turn_with_tilt(-30, 1.5)
+        self.b.send("DeviceOrientation.setDeviceOrientationOverride", alpha=0, beta=0, gamma=0)
+        self.script('{"t": 0.0, "key": "W", "down": false}\n{"t": 0.1, "call": "UIController.SwitchSteering"}\n')
+        self.b.pump(1.0)
+        self.check("a device-orientation override steers the truck in the tilt mode",
+                   mode is not None and right * left < 0 and min(abs(right), abs(left)) > 2,
+                   f"heading {right:+.1f} deg turned one way, {left:+.1f} deg the other")
 
     def hold_fills_the_tank(self):
-        self.wait_trace("the pickup to accept the truck", 60,
+        # The bot drives to the pickup by road; the finger on HOLD is the test's.
+        self.script('{"t": 0.1, "driveTo": "PickupStation"}\n')
+        self.wait_trace("the pickup to accept the truck", 90,
                         lambda e: e.get("kind") == "station" and e.get("event") == "accepted")
         x, y, w, h = self.element("OilButton", 20)
-        self.b.pump(1.0)
+        self.b.pump(0.5)
         point = [{"x": x + w / 2, "y": y + h / 2, "id": 7}]
         self.b.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
         try:
             filled = self.wait_trace("the tank to fill", 40,
                                      lambda e: e.get("kind") == "station" and e.get("event") == "filled")
+            self.level_shot = self.b.screenshot()
         finally:
             self.b.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
         self.check("a finger on HOLD fills the tank", filled is not None)
-        self.level_shot = self.b.screenshot()
-
-    def tilt_steers(self):
-        # Out of the pickup, then the tilt mode (buttons -> tilt) with the phone turned right.
-        self.script('{"t": 0.2, "call": "UIController.SwitchSteering"}\n')
-        self.b.send("DeviceOrientation.setDeviceOrientationOverride", alpha=0, beta=0, gamma=30)
-        tilt = self.wait_trace("the tilt to reach the game", 20,
-                               lambda e: e.get("kind") == "tilt" and e.get("x", 0) > 0.45)
-        mode = self.wait_trace("the tilt mode", 10, lambda e: e.get("kind") == "active" and
-                               e.get("object") == "tilt" and e.get("value") is True)
-        self.check("the device orientation tilts the truck's input in the tilt mode",
-                   abs(tilt["x"] - 0.5) < 0.02 and mode is not None, f"acceleration x {tilt['x']:.3f}")
-        self.b.send("DeviceOrientation.clearDeviceOrientationOverride")
 
     def complete_and_reload(self):
-        self.script('{"t": 0.1, "call": "GameManager.Delpoint"}\n')
-        stored = self.wait_trace("maxLevels to be stored", 30,
+        # The bot serves the delivery point, which completes the level.
+        self.script('{"t": 0.5, "driveTo": "DeliveryStation"}\n{"t": 0.5, "hold": "DeliverButton"}\n')
+        stored = self.wait_trace("maxLevels to be stored", 120,
                                  lambda e: e.get("kind") == "store" and e.get("key") == "maxLevels")
         self.b.wait_for("Module.tankerStoreSync.writes > 0 && !Module.tankerStoreSync.busy", 20,
                         "the store to reach IndexedDB")
@@ -318,7 +338,6 @@ class Run:
         self.b.wait_for("Module.tankerFirstFrameAt", 30, "the first frame after the reload")
         self.script('{"t": 1.0, "call": "VideoAdsSettings.SkipVideo"}\n')
         self.tap_element("PlayButton")
-        self.b.pump(1.5)
         opened = self.wait_trace("the level 2 button to open", 20, lambda e: e.get("kind") == "interactable" and
                                  e.get("object") == "Level2Button" and e.get("value") is True)
         self.check("after a reload the level 2 button is unlocked", opened is not None)
@@ -389,14 +408,14 @@ def main():
     server = make_server(build, "127.0.0.1", 0)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     port = server.server_address[1]
-    url = f"http://127.0.0.1:{port}/tanker-run.html?arg=--trace&arg=/trace.jsonl"
+    url = f"http://127.0.0.1:{port}/tanker-run.html?arg=--trace&arg=/trace.jsonl&arg=--trace-truck"
     browser = Browser()
     run = Run(browser, url)
     try:
         run.first_frame_and_menu()
         run.into_level_1()
-        run.hold_fills_the_tank()
         run.tilt_steers()
+        run.hold_fills_the_tank()
         run.complete_and_reload()
         browser.pump(0.5)
         run.check("the page's console carries no error", not browser.errors, "; ".join(browser.errors[:5]))

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/physics/Collision.h"
+#include "platform/vehicle/TrailerHitch.h"
 #include "support/PedestrianFixture.h"
 #include "support/TraceCapture.h"
 
@@ -353,6 +354,39 @@ TEST(PedestrianHit, RunningOverAMarkedPedestrianInThePhysicsWorld) {
     EXPECT_LT(w.truckBody->velocity().magnitude(), 0.5f) << "stopped dead";
     w.Steps(52);
     EXPECT_TRUE(w.level.Open("LevelFailedPanel"));
+}
+
+TEST(PedestrianHit, TheTrailerStopsWithTheTruck) {
+    // A rig at 10 units/s: the truck alone stopped dead left its trailer pushing it on.
+    PedestrianWorld w;
+    GameObject& walker = w.Template({.levelFailIfKilled = true});
+    w.Pool({&walker}, 1);
+    GameObject& a = w.Node("A", {0, 0, 0});
+    w.Connect(a, {&a});
+    GameObject* p = w.Place(a);
+    ASSERT_NE(p, nullptr);
+    w.truck->transform().SetPosition({0, 0, -20});
+    GameObject& trailer = w.e().CreateGameObject("Trailer");
+    trailer.tag = "Trailer";
+    trailer.transform().SetPosition({0, 0, -27.5f});
+    Rigidbody& trailerBody = trailer.AddComponent<Rigidbody>();
+    trailerBody.mass = 4000;
+    trailer.AddComponent<BoxCollider>().size = {2.5f, 3, 9};
+    TrailerHitch& hitch = trailer.AddComponent<TrailerHitch>();
+    hitch.truck = w.truckBody;
+    hitch.truckAnchor = {0, 0, -3};
+    hitch.anchor = {0, 0, 4.5f};
+    w.Steps(1);
+    w.truckBody->SetVelocity({0, 0, 10});
+    trailerBody.SetVelocity({0, 0, 10});
+    Death& death = *p->GetComponent<Death>();
+    for (int i = 0; i < 150 && !death.isDead; ++i)
+        w.Steps(1);
+    ASSERT_TRUE(death.isDead);
+    EXPECT_LT(trailerBody.velocity().magnitude(), 0.5f) << "the trailer stopped with the truck";
+    float stoppedAt = w.truck->transform().position().z;
+    w.Steps(25);
+    EXPECT_LT(w.truck->transform().position().z - stoppedAt, 0.5f) << "nothing pushes the truck on";
 }
 
 } // namespace

@@ -156,6 +156,22 @@ TEST(OilFillLife, AnEmptyingPointDrainsTheTankAndClosesAtOnce) {
     EXPECT_TRUE(f.Shown("CutsceneCamera"));
 }
 
+TEST(OilFillLife, AnEmptyingPointReachedWithAnEmptyTankLeavesNoBlackScreen) {
+    // The station finishes on its first stay step, which stops the entry sequence after it faded out.
+    StationFixture f({.kind = Kind::oilempty});
+    ASSERT_EQ(f.oilGauge(), 0);
+    ASSERT_TRUE(f.DriveIn());
+    f.Steps(2);
+    EXPECT_EQ(f.StationEvents(), (Events{"accepted", "emptied"}));
+    EXPECT_FALSE(f.Shown("Station"));
+    f.Seconds(3);
+    EXPECT_FALSE(f.Obj("FadePanel")->GetComponent<UiTween>()->isOpen) << "the fade it opened is closed";
+    EXPECT_EQ(f.FadeToggles(), 2);
+    EXPECT_TRUE(f.Shown("Main Camera"));
+    EXPECT_TRUE(f.Shown("CarController"));
+    EXPECT_FALSE(f.truckBody().isKinematic);
+}
+
 TEST(OilFillLife, AMechanicRepairsAnEmptyTruckAndCompletesTheLevel) {
     StationFixture f({.kind = Kind::Mechanics});
     ASSERT_TRUE(f.DriveIn());
