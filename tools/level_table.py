@@ -5,7 +5,7 @@ Districts: (kind, (x0, x1, z0, z1)); buildings fill them and keep clear of every
 `kind` is an OilFill kind or "driveThrough" (the second station variant, which fills while the truck
 stands on it); `opens` lists the stations its completion opens; a station nobody opens is open from the
 start. `leak`: "tank" (fast, until the truck reaches this station) or "slow" (until its button is
-pressed). `goal`: "deliver" (the last delivery completes the level) or "repair" (the mechanic does).
+pressed). `required`: the gallons a delivery point takes (300 when not given). `goal`: "deliver" (the last delivery completes the level) or "repair" (the mechanic does).
 `start`: the truck's x, z and heading in degrees (0 faces +z).
 """
 
@@ -161,17 +161,19 @@ LEVELS = {
                       ("town", (-70, -45, -45, 45)), ("town", (-70, 70, 45, 70))],
         "stations": [
             {"id": "pickup", "kind": "oilPickup", "pos": (-45, -22.5), "opens": ["delivery1"]},
-            {"id": "delivery1", "kind": "OilDelivery", "pos": (22.5, 45), "opens": ["delivery2"], "name": "DeliveryStationNorth"},
-            {"id": "delivery2", "kind": "OilDelivery", "pos": (45, -22.5), "opens": ["delivery3"], "leak": "tank",
+            {"id": "delivery1", "kind": "OilDelivery", "pos": (22.5, 45), "opens": ["delivery2"], "required": 200,
+             "name": "DeliveryStationNorth"},
+            {"id": "delivery2", "kind": "OilDelivery", "pos": (45, -22.5), "opens": ["delivery3"], "leak": "tank", "required": 200,
              "name": "DeliveryStationEast"},
-            {"id": "delivery3", "kind": "OilDelivery", "pos": (-22.5, -45), "opens": ["empty"], "name": "DeliveryStationSouth"},
-            {"id": "empty", "kind": "oilempty", "pos": (-45, 22.5), "opens": ["mechanic"], "leak": "slow"},
+            {"id": "delivery3", "kind": "OilDelivery", "pos": (-22.5, -45), "opens": ["empty"], "required": 200,
+             "name": "DeliveryStationSouth"},
+            {"id": "empty", "kind": "oilempty", "pos": (-45, 22.5), "opens": ["mechanic"]},
             {"id": "mechanic", "kind": "Mechanics", "pos": (22.5, -45)},
         ],
         "pedestrians": {"pool": 10, "walks": [(7.5, -35, 7.5, -10), (-7.5, 10, -7.5, 35), (-35, 7.5, -10, 7.5),
                                               (10, -7.5, 35, -7.5)],
                         "enemies": [0, 2]},
         "tutorial": "The grand tour: fill up, serve the north, east and south points, empty the tank and bring the "
-                    "truck to the mechanic before the clock runs out. Two tanks leak on the way!",
+                    "truck to the mechanic before the clock runs out. The tank leaks on the way to the east!",
     },
 }

@@ -409,6 +409,8 @@ def station_objects(s, yaw, opens, first):
     fields = dict(HUD_FIELDS)
     fields.update({"TYpe": "oilPickup" if kind == "driveThrough" else kind, "pickupCylinder": {"ref": sid + "Marker"},
                    "cutscene": {"ref": sid + "Camera"}, "particle": {"ref": sid + "Flow"}})
+    if "required" in s:
+        fields["Required_Oil"] = s["required"]
     if s.get("leak"):
         fields["leakage_work" if s["leak"] == "tank" else "Mech_work"] = True
     if kind == "Mechanics":
@@ -424,10 +426,13 @@ def station_objects(s, yaw, opens, first):
              {"type": "WhenSwitchedOff", "fields": {"actions": [
                  {"object": sid, "component": "oilfill1" if kind == "driveThrough" else "OilFill", "op": "CompleteAfter"}]}}]
     if kind == "driveThrough":
-        # Rolling onto the pad runs the fill; driving off lets it go. The pad then closes itself.
+        # Rolling onto the pad runs the fill and starts the pad's timer, which lets the fill go when a
+        # tank is full (10 s from empty) and so gives the controls back; driving off lets it go too.
+        # The pad then closes itself.
         comps.append({"type": "TriggerActionScript_Old", "fields": {
             "PointUI": {"ref": sid + "Marker"}, "PointText": [], "activatorTags": ["OilTruck"],
-            "TriggerEnter_Events": [{"object": sid, "component": "oilfill1", "op": "OilHndButton", "arg": True}],
+            "TriggerEnter_Events": [{"object": sid, "component": "oilfill1", "op": "OilHndButton", "arg": True},
+                                    {"object": sid + "Timer", "component": "GameObject", "op": "SetActive", "arg": True}],
             "TriggerExit_Events": [{"object": sid, "component": "oilfill1", "op": "OilHndButton", "arg": False}]}})
     out.append(obj(sid, name, sid + "Site", [0, 0, 0], None, comps, active=first))
     out.append(obj(sid + "Marker", name + "Marker", sid, None, None,
@@ -438,6 +443,11 @@ def station_objects(s, yaw, opens, first):
                    [{"type": "Camera", "fields": {"cullingMask": CULL, "fieldOfView": 50, "depth": 2}}], active=False))
     out.append(obj(sid + "Flow", "OilFlow", sid + "Site", [2.6, 3, 0], None,
                    [mesh("Cylinder", [0.5, 3, 0.5], [0.12, 0.08, 0.04], unlit=True, shadows=False)], active=False))
+    if kind == "driveThrough":
+        out.append(obj(sid + "Timer", name + "Timer", sid + "Site", None, None, [
+            {"type": "DisableMe", "fields": {"time": 10.5}},
+            {"type": "WhenSwitchedOff", "fields": {"actions": [
+                {"object": sid, "component": "oilfill1", "op": "OilHndButton", "arg": False}]}}], active=False))
     if kind in ("oilPickup", "driveThrough", "oilempty"):
         out.append(obj(sid + "Tank", name + "Tank", sid + "Site", [-11.5, 3, 0], None,
                        [mesh("Cylinder", [4, 6, 4], [0.7, 0.7, 0.72])]))

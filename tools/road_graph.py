@@ -79,6 +79,22 @@ def _project(points, cum, p):
     return best
 
 
+def _passes(points, cum, p):
+    """Arc lengths where the polyline comes within _MEET of p (a loop may pass twice)."""
+    out = []
+    for i in range(len(points) - 1):
+        a, b = points[i], points[i + 1]
+        dx, dz = b[0] - a[0], b[1] - a[1]
+        seg2 = dx * dx + dz * dz
+        t = 0.0 if seg2 <= 0 else max(0.0, min(1.0, ((p[0] - a[0]) * dx + (p[1] - a[1]) * dz) / seg2))
+        if math.hypot(p[0] - a[0] - dx * t, p[1] - a[1] - dz * t) >= _MEET:
+            continue
+        s = cum[i] + t * math.sqrt(seg2)
+        if all(abs(s - o) > 1.0 for o in out):
+            out.append(s)
+    return out
+
+
 def _offset_right(points, by):
     """The polyline moved `by` to the right of its direction of travel (mitred corners)."""
     if by == 0:
@@ -157,8 +173,7 @@ def build_road_graph(roads, junction_radius=None):
                         junction_at(end[0], end[1], width)
     for k, line in enumerate(lines):
         for jn in junctions:
-            d, s = _project(line["points"], line["cum"], jn[:2])
-            if d < _MEET:
+            for s in _passes(line["points"], line["cum"], jn[:2]):
                 stops[k].append((s, jn))
 
     nodes = []
@@ -186,7 +201,7 @@ def build_road_graph(roads, junction_radius=None):
                     r = junction_radius if junction_radius is not None else jn[2] / 2
                     return node_for(("j", id(jn)), jn[0], jn[1], True), r
                 p = _point_at(line["points"], line["cum"], s)
-                return node_for(("e", k, round(s, 3)), p[0], p[1], False), 0.0
+                return node_for(("e", round(p[0], 2), round(p[1], 2)), p[0], p[1], False), 0.0
             n0, r0 = end(s0, j0)
             n1, r1 = end(s1, j1)
             a, b = s0 + r0, s1 - r1

@@ -1,5 +1,6 @@
 #include "game/level/Clock.h"
 
+#include "game/hud/FailureNote.h"
 #include "game/hud/UIController.h"
 #include "game/level/ClockFormat.h"
 #include "platform/core/Log.h"
@@ -10,10 +11,10 @@
 namespace tk {
 
 TK_COMPONENT(Clock) {
-    r.field("ui", &Clock::ui);
+    r.required("ui", &Clock::ui);
     r.field("Seconds", &Clock::Seconds);
     r.field("Minutes", &Clock::Minutes);
-    r.field("timeText", &Clock::timeText);
+    r.required("timeText", &Clock::timeText);
     r.field("FailActive", &Clock::FailActive);
 }
 
@@ -46,6 +47,7 @@ void Clock::Timerout() {
     FailActive = false;
     log().Info("Timer");
     if (Minutes == 0 && Seconds == 0) {
+        FailureNote::NoteOn(*ui, FailureNote::Cause::TimeUp);
         ui->LevelFailed();
         gameObject().SetActive(false); // ends the frame updates; this frame's steps still finish
     }

@@ -1,5 +1,6 @@
 #include "game/pedestrians/Death.h"
 
+#include "game/hud/FailureNote.h"
 #include "game/hud/UIController.h"
 #include "game/level/GameManager.h"
 #include "game/pedestrians/PedestrianTrace.h"
@@ -20,7 +21,7 @@ TK_COMPONENT(Death) {
     r.field("isDead", &Death::isDead);
     r.field("CollisionCheck", &Death::CollisionCheck);
     r.field("getHitAudio", &Death::getHitAudio);
-    r.field("gm", &Death::gm);
+    r.field("gm", &Death::gm); // found on "GameManager" at start
     r.field("nma", &Death::nma);
     r.op("GetHit", &Death::GetHit);
     r.op("CallGetHitFromAnimator", &Death::CallGetHitFromAnimator);
@@ -54,6 +55,7 @@ void Death::GetHit(int /*damage*/) {
         gm->UI->PedestrainText->SetActive(true);
         if (CollisionCheck) {
             CollisionCheck = false;
+            FailureNote::NoteOn(*gm->UI, FailureNote::Cause::Pedestrian);
             gm->Lev_failed(1.0f);
         }
     }

@@ -17,14 +17,15 @@ namespace tk {
 namespace {
 // The HUD's station buttons, as the player sees them.
 constexpr const char* kStationButtons[] = {"OilButton", "DeliverButton", "EmptyButton", "MechanicButton"};
-constexpr double kRefreshEvery = 0.5; // seconds between looks at the stations and walkers
-constexpr double kStuckAfter = 2.0;   // seconds pressing on without moving
-constexpr double kReverseFor = 2.5;   // seconds of backing out
-constexpr int kStuckLimit = 5;        // backing out this often without arriving: give up
-constexpr double kHoldLimit = 30;     // no station job takes longer
-constexpr double kIdleLimit = 60;     // seconds with nothing to drive to
-constexpr float kStationReach = 6.5f; // the truck is on a pad this close to its centre
-constexpr float kCrawl = 2.5f;        // a full pickup stops a faster truck dead in its volume
+constexpr double kRefreshEvery = 0.5;      // seconds between looks at the stations and walkers
+constexpr double kStuckAfter = 2.0;        // seconds pressing on without moving
+constexpr double kReverseFor = 2.5;        // seconds of backing out
+constexpr int kStuckLimit = 5;             // backing out this often without arriving: give up
+constexpr double kHoldLimit = 30;          // no station job takes longer
+constexpr double kIdleLimit = 60;          // seconds with nothing to drive to
+constexpr float kStationReach = 6.5f;      // the truck is on a pad this close to its centre
+constexpr float kDriveThroughReach = 9.0f; // half the pad's volume and half the truck
+constexpr float kCrawl = 2.5f;             // a full pickup stops a faster truck dead in its volume
 constexpr float kCrawlRadius = 9;
 constexpr double kWaitLimit = 5;     // seconds waiting for a walker before creeping on
 constexpr float kCreep = 1.5f;       // units/s: a walker is only hurt from 3 units/s on
@@ -227,7 +228,8 @@ int Bot::Nearest(StationKind kind) const {
     const auto& stations = m_view.stations();
     for (size_t i = 0; i < stations.size(); ++i) {
         const StationView& s = stations[i];
-        if (!s.active || s.driveThrough || s.kind != kind) continue;
+        // A drive-through pad fills the truck standing on it; it serves only as a pickup.
+        if (!s.active || (s.driveThrough && kind != StationKind::Pickup) || s.kind != kind) continue;
         // Nearest by road: what the route would cost, stations passed on the way included.
         PlanRequest req;
         req.from = t.position;
@@ -389,7 +391,7 @@ void Bot::ChooseNext() {
         int mechanic = Nearest(StationKind::Mechanic);
         if (m_load > 0 && go(emptying)) return;
         if (m_load <= 0 && go(mechanic)) return;
-        if (!m_filled && emptying >= 0 && go(pickup)) return;
+        if (!m_filled && go(pickup)) return;
         break;
     }
     case BotGoal::Explode: {
@@ -410,40 +412,51 @@ void Bot::ChooseNext() {
     case BotGoal::Clock:
         park();
         return;
-    case BotGoal::Pedestrian: {
+    case BotGoal::Pedestrian:
         // Round the junctions of the map until a marked pedestrian comes near.
-        if (!m_graph.nodes.empty()) {
-            PlanePoint at = m_view.truck().position;
-            int best = -1;
-            float bestScore = INFINITY;
-            for (size_t i = 0; i < m_graph.nodes.size(); ++i) {
-                const RoadNode& n = m_graph.nodes[i];
-                if (!n.junction) continue;
-                float d = Distance(at, n.position);
-                float score =
-                    d < 30 ? INFINITY
-                           : d + static_cast<float>((i * 37 + static_cast<size_t>(m_stuckCount) * 11) % 50);
-                if (score < bestScore) {
-                    bestScore = score;
-                    best = static_cast<int>(i);
-                }
-            }
-            if (best >= 0) {
-                Drive d;
-                d.target = "junction " + std::to_string(best);
-                d.goal = m_graph.nodes[static_cast<size_t>(best)].position;
-                d.stop = false;
-                if (StartDrive(std::move(d))) return;
-            }
-        }
+        if (DriveToAJunction()) return;
         break;
     }
-    }
+    // The station the truck stands on closes only once the truck has left it, and the next ones
+    // open after it: drive off the pad.
+    if (m_goal == BotGoal::Complete && OnAnOpenPad() && DriveToAJunction()) return;
     if (m_now - m_idleSince > kIdleLimit) {
         Emit("gave_up", "", "nothing left to drive to");
         Finish("gave_up");
     }
     park();
+}
+
+bool Bot::DriveToAJunction() {
+    if (m_graph.nodes.empty()) return false;
+    PlanePoint at = m_view.truck().position;
+    int best = -1;
+    float bestScore = INFINITY;
+    for (size_t i = 0; i < m_graph.nodes.size(); ++i) {
+        const RoadNode& n = m_graph.nodes[i];
+        if (!n.junction) continue;
+        float d = Distance(at, n.position);
+        float score = d < 30 ? INFINITY
+                             : d + static_cast<float>((i * 37 + static_cast<size_t>(m_stuckCount) * 11) % 50);
+        if (score < bestScore) {
+            bestScore = score;
+            best = static_cast<int>(i);
+        }
+    }
+    if (best < 0) return false;
+    Drive d;
+    d.target = "junction " + std::to_string(best);
+    d.goal = m_graph.nodes[static_cast<size_t>(best)].position;
+    d.stop = false;
+    return StartDrive(std::move(d));
+}
+
+bool Bot::OnAnOpenPad() const {
+    PlanePoint at = m_view.truck().position;
+    for (const StationView& s : m_view.stations())
+        if (s.active && Distance(at, s.position) < (s.driveThrough ? kDriveThroughReach : kStationReach))
+            return true;
+    return false;
 }
 
 float Bot::PedestrianCap(const TruckState& truck) const {
@@ -568,6 +581,12 @@ void Bot::BeginFrame() {
             const auto& stations = m_view.stations();
             for (size_t i = 0; i < stations.size(); ++i)
                 if (Distance(at, stations[i].position) < kStationReach) m_lastStation = static_cast<int>(i);
+            // A drive-through pad holds the truck wherever on its volume it stopped: it is filling.
+            for (const StationView& s : stations)
+                if (s.driveThrough && s.active && Distance(at, s.position) < kDriveThroughReach) {
+                    m_load = 1000;
+                    m_filled = true;
+                }
         }
         m_idleSince = m_now;
         return;

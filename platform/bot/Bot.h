@@ -85,6 +85,10 @@ private:
     void FindRoadGraph();
     [[nodiscard]] std::vector<PlanePoint> StationsToAvoid(int target) const;
     [[nodiscard]] int Nearest(StationKind kind) const;
+    /// Drives to a junction at least 30 away (the nearest, a little shuffled); false when none.
+    bool DriveToAJunction();
+    /// True while the truck stands on the pad of an open station.
+    [[nodiscard]] bool OnAnOpenPad() const;
     bool PlanChase(PlanRequest req, Route& out) const;
 
     Engine& m_engine;

@@ -54,10 +54,19 @@ bool LevelView::Refresh() {
     m_truck = m_engine.FindWithTag("OilTruck");
     m_stations.clear();
     m_walkers.clear();
+    m_named.clear();
     if (!m_truck) return false;
     for (const auto& o : m_engine.objects()) {
         if (o->isDestroying()) continue;
-        if (o->tag == "Pedestrian" || o->tag == "Enemy") m_walkers.push_back(o.get());
+        if (o->tag == "Pedestrian" || o->tag == "Enemy") {
+            Walker w{o.get(), false};
+            for (const auto& c : o->components()) {
+                Value marked;
+                if (ReadField(*c, "levelFailIfKilled", marked) && marked.isBool() && marked.asBool())
+                    w.marked = true;
+            }
+            m_walkers.push_back(w);
+        }
         for (const auto& c : o->components()) {
             Value kind;
             StationKind k;
@@ -122,35 +131,42 @@ bool LevelView::truckFrozen() const {
 
 std::vector<PedestrianView> LevelView::Pedestrians() const {
     std::vector<PedestrianView> out;
-    for (const Ref<GameObject>& ref : m_walkers) {
-        GameObject* o = ref.get();
+    for (const Walker& w : m_walkers) {
+        GameObject* o = w.object.get();
         if (!o || o->isDestroying() || !o->activeInHierarchy()) continue;
-        PedestrianView p;
-        p.name = o->name;
-        p.position = Flat(o->transform().position());
-        for (const auto& c : o->components()) {
-            Value marked;
-            if (ReadField(*c, "levelFailIfKilled", marked) && marked.isBool() && marked.asBool())
-                p.marked = true;
-        }
-        out.push_back(std::move(p));
+        out.push_back({o->name, Flat(o->transform().position()), w.marked});
     }
     return out;
 }
 
+const std::vector<Ref<GameObject>>& LevelView::Named(std::string_view objectName) const {
+    auto it = m_named.find(objectName);
+    if (it != m_named.end()) return it->second;
+    std::vector<Ref<GameObject>> found;
+    for (const auto& o : m_engine.objects())
+        if (o->name == objectName && !o->isDestroying()) found.emplace_back(o.get());
+    return m_named.emplace(std::string(objectName), std::move(found)).first->second;
+}
+
+GameObject* LevelView::FirstActive(std::string_view objectName) const {
+    for (const Ref<GameObject>& ref : Named(objectName))
+        if (GameObject* o = ref.get(); o && o->activeInHierarchy() && !o->isDestroying()) return o;
+    return nullptr;
+}
+
 bool LevelView::Showing(std::string_view objectName) const {
-    return m_engine.Find(objectName) != nullptr;
+    return FirstActive(objectName) != nullptr;
 }
 
 std::string LevelView::TextOf(std::string_view objectName) const {
-    GameObject* o = m_engine.Find(objectName);
+    GameObject* o = FirstActive(objectName);
     if (!o) return {};
     Ref<Text> text = o->GetComponent<Text>();
     return text && text->enabled() ? text->text() : std::string();
 }
 
 bool LevelView::PositionOf(std::string_view objectName, PlanePoint& out) const {
-    GameObject* o = m_engine.Find(objectName);
+    GameObject* o = FirstActive(objectName);
     if (!o) return false;
     out = Flat(o->transform().position());
     return true;

@@ -4,6 +4,7 @@
 // which interface elements are showing. It reads scene objects through names, tags and reflection,
 // never through the game's own classes, and changes nothing.
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,9 +57,18 @@ public:
 
 private:
     Engine& m_engine;
+    /// The objects of this name, active or not, looked up once per Refresh.
+    const std::vector<Ref<GameObject>>& Named(std::string_view objectName) const;
+    [[nodiscard]] GameObject* FirstActive(std::string_view objectName) const;
+
+    struct Walker {
+        Ref<GameObject> object;
+        bool marked = false;
+    };
     Ref<GameObject> m_truck;
     std::vector<StationView> m_stations;
-    std::vector<Ref<GameObject>> m_walkers; // tagged pedestrians and enemies, active or pooled
+    std::vector<Walker> m_walkers; // tagged pedestrians and enemies, active or pooled
+    mutable std::map<std::string, std::vector<Ref<GameObject>>, std::less<>> m_named;
 };
 
 [[nodiscard]] const char* StationKindName(StationKind kind);

@@ -66,6 +66,7 @@ void Engine::Tick(double realSeconds) {
     FlushDestroys();
     if (auto pending = m_scenes.pendingLoad()) PerformSceneLoad(*pending);
     ForEachService(&EngineService::EndFrame);
+    m_store.RetryPending();
     if (m_listsDirty) CompactLists();
 }
 
@@ -546,6 +547,15 @@ void Engine::LoadSceneNow(int buildIndex) {
 
 void Engine::PerformSceneLoad(int buildIndex) {
     m_scenes.m_pending.reset();
+    // An index with no scene is refused while the current scene still stands.
+    if (!m_scenes.HasScene(buildIndex)) {
+        m_log.Error("Scene " + std::to_string(buildIndex) +
+                    " was not loaded: no scene with that build index; the current scene stays");
+        if (m_trace.enabled())
+            m_trace.Emit("sceneRefused",
+                         {{"index", int64_t{buildIndex}}, {"reason", std::string("unknown index")}});
+        return;
+    }
     FlushDestroys();
     ForEachService(&EngineService::SceneUnloading);
 

@@ -1,8 +1,29 @@
 #include "platform/core/Transform.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "platform/core/GameObject.h"
 
 namespace tk {
+
+namespace {
+
+// Bit for bit, so that -0 and 0 differ and a NaN equals itself: the pose made from equal bits is
+// the same.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(sizeof(T) % sizeof(uint32_t) == 0, "plain floats");
+    using Words = std::array<uint32_t, sizeof(T) / sizeof(uint32_t)>;
+    const Words x = std::bit_cast<Words>(a), y = std::bit_cast<Words>(b);
+    uint32_t differ = 0; // all words at once, without a call to memcmp
+    for (size_t i = 0; i < x.size(); ++i)
+        differ |= x[i] ^ y[i];
+    return differ == 0;
+}
+
+} // namespace
 
 GameObject* Transform::root() const {
     GameObject* g = m_owner;
@@ -28,10 +49,25 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
 }
 
+const Transform::WorldPose& Transform::ChildPose() const {
+    const Transform& p = m_parent->transform();
+    PoseInputs in{localPosition, localRotation, p.localPosition, p.localRotation, p.lossyScale()};
+    if (p.m_parent) {
+        const WorldPose& above = p.ChildPose();
+        in.parentPosition = above.position;
+        in.parentRotation = above.rotation;
+    }
+    if (m_pose.parent == &p && SameBits(m_pose.inputs, in)) return m_pose;
+    m_pose.parent = &p;
+    m_pose.inputs = in;
+    m_pose.position = in.parentRotation * Vector3::Scale(in.parentScale, localPosition) + in.parentPosition;
+    m_pose.rotation = in.parentRotation * localRotation;
+    return m_pose;
+}
+
 Vector3 Transform::position() const {
     if (!m_parent) return localPosition;
-    const Transform& p = m_parent->transform();
-    return p.rotation() * Vector3::Scale(p.lossyScale(), localPosition) + p.position();
+    return ChildPose().position;
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -40,7 +76,7 @@ void Transform::SetPosition(Vector3 world) {
 
 Quaternion Transform::rotation() const {
     if (!m_parent) return localRotation;
-    return m_parent->transform().rotation() * localRotation;
+    return ChildPose().rotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
@@ -60,7 +96,7 @@ GameObject* Transform::Find(std::string_view path) const {
     return nullptr;
 }
 
-bool Transform::IsChildOf(const GameObject& other) const {
+bool Transform::isChildOf(const GameObject& other) const {
     for (const GameObject* g = m_owner; g; g = g->transform().m_parent)
         if (g == &other) return true;
     return false;

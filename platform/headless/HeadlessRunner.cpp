@@ -5,6 +5,7 @@
 #include "platform/bot/Bot.h"
 #include "platform/core/GamePaths.h"
 #include "platform/headless/GameSession.h"
+#include "platform/headless/Monkey.h"
 #include "platform/headless/NavBakeTool.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderService.h"
@@ -43,6 +44,7 @@ int RunSceneCheck(const RunOptions& options, std::ostream& out) {
 }
 
 int RunHeadless(const RunOptions& options, std::ostream& err, const OffscreenFactory& offscreen) {
+    if (options.monkeyEvents > 0) return RunMonkey(options, err);
     std::unique_ptr<GameSession> session = GameSession::Open(options, err);
     if (!session) return 2;
     Engine& engine = session->engine();

@@ -61,6 +61,7 @@ private:
         Rigidbody* rigidbody = nullptr;
         uint32_t serial = 0; ///< 0 while out of the world; orders contact pairs
         size_t index = 0;    ///< place in the world's list
+        bool moved = false;  ///< on the world's list of colliders whose trigger pairs are looked at again
         // What the fixture was built from, to rebuild it when a field or the pose under the body changes.
         PlaneShape shape;
         bool trigger = false;

@@ -10,15 +10,22 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/scene_io/Json.h"
 #include "platform/scene_io/PrefabInputs.h"
+#include "platform/scene_io/ScenePaths.h"
+#include "platform/scene_io/ValueLimits.h"
+#include "platform/scene_io/RequiredReferences.h"
 
 namespace tk {
 
 std::string SceneProblem::ToString() const {
     std::string kind = warning ? "warning: " : "";
+    std::string in;
+    for (const std::string& s : scenes)
+        in += (in.empty() ? " (in " : ", ") + s;
+    if (!in.empty()) in += ")";
     if (line > 0)
-        return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + kind + message;
-    if (path.empty()) return file + ": " + kind + message;
-    return file + ": " + path + ": " + kind + message;
+        return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + kind + message + in;
+    if (path.empty()) return file + ": " + kind + message + in;
+    return file + ": " + path + ": " + kind + message + in;
 }
 
 namespace {
@@ -93,7 +100,10 @@ struct ObjectSpec {
 
 class SceneReader {
 public:
-    explicit SceneReader(std::string prefabDir) : m_prefabDir(std::move(prefabDir)) {}
+    /// `requiredAsErrors`: the checker's view, where an unset required reference is an error; the
+    /// loader's is a warning, and the game goes on.
+    SceneReader(std::string prefabDir, bool requiredAsErrors)
+        : m_prefabDir(std::move(prefabDir)), m_requiredAsErrors(requiredAsErrors) {}
 
     std::vector<SceneProblem> problems;
     std::vector<ObjectSpec> objects;
@@ -153,6 +163,26 @@ public:
         for (const ObjectSpec& o : objects)
             for (const ComponentSpec& c : o.components)
                 ValidateComponent(c, byId);
+        if (!hasErrors()) CheckLimits();
+    }
+
+    // Values the physics would refuse at load (ValueLimits.h).
+    void CheckLimits() {
+        std::vector<LimitObject> view;
+        for (const ObjectSpec& o : objects) {
+            LimitObject& l = view.emplace_back(
+                LimitObject{o.id, o.parent, o.file, o.path, o.position, o.rotation, o.scale, {}});
+            for (const ComponentSpec& c : o.components) {
+                LimitComponent& lc = l.components.emplace_back(LimitComponent{c.info, {}});
+                for (const FieldSpec& f : c.fields)
+                    lc.fields.push_back({f.info->name, f.value, f.file, f.path,
+                                         [scope = f.scope](const std::string& id, std::string& full) {
+                                             return scope->Map(id, full);
+                                         }});
+            }
+        }
+        CheckValueLimits(view, [this](const std::string& file, const std::string& path,
+                                      const std::string& message) { Error(file, path, message); });
     }
 
     void Build(Engine& engine) const {
@@ -204,6 +234,11 @@ public:
 private:
     void Error(const std::string& file, const std::string& path, const std::string& message,
                bool warning = false) {
+        // A mistake in a prefab shows in every instance of it: it is reported once.
+        for (const SceneProblem& known : problems)
+            if (known.file == file && known.path == path && known.message == message &&
+                known.warning == warning)
+                return;
         SceneProblem p;
         p.file = file;
         p.path = path;
@@ -215,8 +250,8 @@ private:
     const Value* Load(const std::string& file) {
         if (auto it = m_docs.find(file); it != m_docs.end()) return it->second.get();
         std::string text;
-        if (!ReadTextFile(file, text)) {
-            Error(file, "", "cannot open the file");
+        if (std::string why; !ReadTextFile(file, text, &why)) {
+            Error(file, "", "cannot open the file (" + why + ")");
             m_docs[file] = nullptr;
             return nullptr;
         }
@@ -437,6 +472,10 @@ private:
             Error(file, path + ".prefab", "prefabs nested too deep (a prefab that contains itself?)");
             return;
         }
+        if (std::string why; !IsPlainSceneName(prefab->asString(), why)) {
+            Error(file, path + ".prefab", "prefab name \"" + prefab->asString() + "\" " + why);
+            return;
+        }
         std::string prefabFile = m_prefabDir + "/" + prefab->asString() + ".json";
         const Value* doc = Load(prefabFile);
         if (!doc) {
@@ -608,13 +647,25 @@ private:
                 if (!r.component) continue;
                 bool has = false;
                 for (const ComponentSpec& oc : objects[it->second].components)
-                    if (oc.info && oc.info->IsA(r.component)) has = true;
+                    if (oc.info && oc.info->isA(r.component)) has = true;
                 if (!has)
                     Error(f.file, r.path,
                           "mistyped reference: \"" + full + "\" has no " + r.componentName + " component");
             }
             given[f.info->name] = f.value;
         }
+        // A component disabled in the scene is held for the operations its buttons call (the rate-us
+        // panel's copy of the menu controller); what it needs is checked where it is enabled.
+        if (c.enabled)
+            CheckRequiredReferences(
+                *c.info, given,
+                [&](const std::string& field, const std::string& element, const std::string& message) {
+                    const FieldSpec* set = nullptr;
+                    for (const FieldSpec& f : c.fields)
+                        if (f.info->name == field) set = &f;
+                    Error(set ? set->file : c.file, (set ? set->path : c.path + ".fields." + field) + element,
+                          message, !m_requiredAsErrors);
+                });
         if (c.info->checkComponent && !hasErrors()) {
             c.info->checkComponent(given,
                                    [&](const std::string& field, const std::string& message, bool warning) {
@@ -627,6 +678,7 @@ private:
     }
 
     std::string m_prefabDir;
+    bool m_requiredAsErrors;
     std::map<std::string, std::unique_ptr<Value>> m_docs;
     std::vector<PrefabInputs::Binding> m_bindings;
 };
@@ -650,7 +702,7 @@ FileStamp Stamp(const std::string& path) {
 } // namespace
 
 struct CheckedScene::Impl {
-    explicit Impl(const std::string& prefabDir) : reader(prefabDir) {}
+    Impl(const std::string& prefabDir, bool requiredAsErrors) : reader(prefabDir, requiredAsErrors) {}
     SceneReader reader;
     bool errors = false;
     std::vector<FileStamp> stamps;
@@ -659,10 +711,10 @@ struct CheckedScene::Impl {
 CheckedScene::CheckedScene() = default;
 CheckedScene::~CheckedScene() = default;
 
-std::shared_ptr<const CheckedScene> CheckedScene::Read(const std::string& file,
-                                                       const std::string& prefabDir) {
+std::shared_ptr<const CheckedScene> CheckedScene::Read(const std::string& file, const std::string& prefabDir,
+                                                       bool requiredAsErrors) {
     std::shared_ptr<CheckedScene> scene(new CheckedScene());
-    scene->m_impl = std::make_unique<Impl>(prefabDir);
+    scene->m_impl = std::make_unique<Impl>(prefabDir, requiredAsErrors);
     SceneReader& reader = scene->m_impl->reader;
     reader.ReadScene(file);
     reader.Validate();
@@ -690,8 +742,9 @@ bool CheckedScene::UpToDate() const {
     return true;
 }
 
-std::vector<SceneProblem> CheckSceneFile(const std::string& file, const std::string& prefabDir) {
-    return CheckedScene::Read(file, prefabDir)->problems();
+std::vector<SceneProblem> CheckSceneFile(const std::string& file, const std::string& prefabDir,
+                                         bool requiredAsErrors) {
+    return CheckedScene::Read(file, prefabDir, requiredAsErrors)->problems();
 }
 
 bool BuildSceneFile(Engine& engine, const std::string& file, const std::string& prefabDir,

@@ -19,7 +19,10 @@ struct SceneProblem {
     int line = 0; ///< set for syntax errors
     int column = 0;
     bool warning = false;
-    /// "file: path: message", or "file:line:column: message" for syntax errors.
+    /// The scenes of the build list that use the file, when several are checked together.
+    std::vector<std::string> scenes;
+    /// "file: path: message", or "file:line:column: message" for syntax errors; then the scenes, if
+    /// any, as " (in menu, level01)".
     [[nodiscard]] std::string ToString() const;
 };
 
@@ -28,8 +31,9 @@ struct SceneProblem {
 class CheckedScene {
 public:
     /// Reads and checks `file` against the registered component types; `prefabDir` holds prefab files.
-    [[nodiscard]] static std::shared_ptr<const CheckedScene> Read(const std::string& file,
-                                                                  const std::string& prefabDir);
+    /// Unset required references are warnings (the game goes on), or errors with `requiredAsErrors`.
+    [[nodiscard]] static std::shared_ptr<const CheckedScene>
+    Read(const std::string& file, const std::string& prefabDir, bool requiredAsErrors = false);
     ~CheckedScene();
     CheckedScene(const CheckedScene&) = delete;
     CheckedScene& operator=(const CheckedScene&) = delete;
@@ -48,7 +52,9 @@ private:
 };
 
 /// Checks a scene file against the registered component types; `prefabDir` holds prefab files.
-std::vector<SceneProblem> CheckSceneFile(const std::string& file, const std::string& prefabDir);
+/// Unset required references are errors, or warnings (as when loading) without `requiredAsErrors`.
+std::vector<SceneProblem> CheckSceneFile(const std::string& file, const std::string& prefabDir,
+                                         bool requiredAsErrors = true);
 
 /// Checks and builds the scene's objects into `engine` (which must be building a scene). Returns
 /// false, with the problems, and builds nothing when the file has errors; warnings do not stop it.

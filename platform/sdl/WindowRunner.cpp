@@ -11,12 +11,16 @@
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDisplay.h"
+#include "platform/sdl/SdlUrlBackend.h"
 #include "platform/sdl/WindowLoop.h"
+#include "platform/services/Application.h"
 
 namespace tk {
 
 namespace {
 // Starts SDL's video and says whether it found a real display (not the offscreen or dummy driver).
+// With a real display the video subsystem stays started for the window, which would otherwise connect
+// to the display a second time; RunWindow's SDL_Quit ends it.
 bool HasDisplay() {
 #if defined(__linux__) && !defined(__ANDROID__)
     // With neither X11 nor Wayland named, probing would only print the drivers' own complaints.
@@ -29,7 +33,7 @@ bool HasDisplay() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     bool real = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!real) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return real;
 }
 
@@ -61,6 +65,8 @@ int RunWindow(const RunOptions& options, std::ostream& err, const std::string& p
             SDL_Quit();
             return 1;
         }
+        // External pages (More, Rate, Privacy) open in the system's browser.
+        session->engine().service<Application>().SetUrlBackend(CreateSdlUrlBackend());
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR); // play goes on without them
         SoundDef sound;
         sound.soundsDirectory = DefaultAssetsDirectory() + "/sounds";

@@ -169,6 +169,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tanker_run_script(const char* lines) {
         engine.log().Error(error);
         return 0;
     }
-    tk::g_game->session->player().Append(script, tk::g_game->loop->elapsed());
+    tk::g_game->session->player().Insert(script, tk::g_game->loop->elapsed());
     return 1;
 }

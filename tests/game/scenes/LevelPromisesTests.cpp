@@ -165,7 +165,7 @@ const std::vector<Level>& Levels() {
           {"DeliveryStationNorth", D, false, {"DeliveryStationEast"}},
           {"DeliveryStationEast", D, false, {"DeliveryStationSouth"}, "tank"},
           {"DeliveryStationSouth", D, false, {"EmptyStation"}},
-          {"EmptyStation", E, false, {"MechanicStation"}, "slow"},
+          {"EmptyStation", E, false, {"MechanicStation"}},
           {"MechanicStation", M, false, {}}},
          2,
          true,
@@ -347,6 +347,7 @@ TEST(LevelPromises, TheDriveThroughPadFillsATruckStandingOnItAndOpensTheNextStat
     t.Seconds(10);
     EXPECT_FLOAT_EQ(hud->OilPickup->fillAmount(), 1.0f);
     EXPECT_FALSE(truck->GetComponent<Rigidbody>()->isKinematic) << "a full tank lets the truck go";
+    EXPECT_TRUE(FindNamed(t.engine, "CarController")->activeSelf()) << "and gives the driving controls back";
 
     truck->transform().SetPosition({at.x, truck->transform().position().y, at.z + 30});
     t.Seconds(3);

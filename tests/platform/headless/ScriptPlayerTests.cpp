@@ -16,7 +16,7 @@ Script Parse(const std::string& text) {
     return s;
 }
 
-TEST(ScriptPlayer, AppendedLinesAreDueFromTheMomentTheyArrive) {
+TEST(ScriptPlayer, InsertedLinesAreDueFromTheMomentTheyArrive) {
     test::TestEngine t;
     Input& input = t.engine.input();
     ScriptPlayer& player = t.engine.service<ScriptPlayer>();
@@ -27,7 +27,7 @@ TEST(ScriptPlayer, AppendedLinesAreDueFromTheMomentTheyArrive) {
     EXPECT_EQ(input.GetAxis("Horizontal"), 1);
 
     // Arrives at 2 s: its 0.5 s falls before the script's own 4 s line, its 3 s after it.
-    player.Append(Parse(R"({"t": 0.5, "axis": "Vertical", "value": 1}
+    player.Insert(Parse(R"({"t": 0.5, "axis": "Vertical", "value": 1}
 {"t": 3.0, "axis": "Vertical", "value": 0.5}
 )"),
                   2.0);
