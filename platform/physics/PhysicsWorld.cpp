@@ -283,8 +283,9 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
 
     void SyncPose(Rigidbody& rb) {
         Transform& t = rb.transform();
-        Vector3 p = t.position();
-        Quaternion q = t.rotation();
+        Vector3 p, scale;
+        Quaternion q;
+        t.GetWorldPose(p, q, scale);
         if (p == rb.m_rt.position && q == rb.m_rt.rotation) return;
         b2Body* b = rb.m_rt.body;
         b->SetTransform(ToB2(p), -plane::Yaw(q));
@@ -319,14 +320,15 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
     void TakeColliderChanges(Collider& c) {
         Transform& t = c.transform();
         Rigidbody* rb = c.m_rt.rigidbody;
-        bool rebuild = c.isTrigger != c.m_rt.trigger || !(c.Shape(t.lossyScale()) == c.m_rt.shape);
+        Vector3 p, scale;
+        Quaternion q;
+        t.GetWorldPose(p, q, scale);
+        bool rebuild = c.isTrigger != c.m_rt.trigger || !(c.Shape(scale) == c.m_rt.shape);
         if (rb && &rb->gameObject() != &c.gameObject() &&
             (t.localPosition != c.m_rt.localPosition || !(t.localRotation == c.m_rt.localRotation)))
             rebuild = true;
         if (!rb) {
             // Static colliders follow their transform.
-            Vector3 p = t.position();
-            Quaternion q = t.rotation();
             if (p != c.m_rt.position || !(q == c.m_rt.rotation)) {
                 c.m_rt.body->SetTransform(ToB2(p), -plane::Yaw(q));
                 c.m_rt.position = p;
