@@ -81,6 +81,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
     std::vector<TriggerPair> pairs, merged, exits, enters, stays;
     std::vector<Collider*> moved;
     uint32_t stepCount = 0;
+    // The triggers alone, so that a solid collider that moved looks only among them.
+    b2DynamicTree triggers;
     std::vector<CollisionEvent> collisions, sending;
     Collider* querying = nullptr;
 
@@ -142,6 +144,19 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         return true;
     }
 
+    // A trigger found in the tree of triggers by a solid collider that moved.
+    bool QueryCallback(int32 proxy) {
+        auto* c = static_cast<Collider*>(triggers.GetUserData(proxy));
+        b2Fixture* f = c->m_rt.fixture;
+        return !f->GetBody()->IsEnabled() || ReportFixture(f);
+    }
+
+    static b2AABB BoundsOf(b2Fixture* f) {
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+        return box;
+    }
+
     static bool Overlap(b2Fixture* trigger, b2Fixture* other) {
         return b2TestOverlap(trigger->GetShape(), 0, other->GetShape(), 0, trigger->GetBody()->GetTransform(),
                              other->GetBody()->GetTransform());
@@ -201,6 +216,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
     }
 
     void DestroyFixture(Collider& c) {
+        if (c.m_rt.triggerProxy != -1) triggers.DestroyProxy(c.m_rt.triggerProxy);
+        c.m_rt.triggerProxy = -1;
         if (c.m_rt.fixture) c.m_rt.body->DestroyFixture(c.m_rt.fixture);
         c.m_rt.fixture = nullptr;
     }
@@ -253,6 +270,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         def.friction = 0.3f;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         c.m_rt.fixture = c.m_rt.body->CreateFixture(&def);
+        if (c.isTrigger) c.m_rt.triggerProxy = triggers.CreateProxy(BoundsOf(c.m_rt.fixture), &c);
         MarkMoved(c);
     }
 
@@ -386,11 +404,18 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
     void FindTriggerPairs() {
         ++stepCount;
         enters.clear();
+        for (Collider* c : moved)
+            if (c->m_rt.triggerProxy != -1)
+                triggers.MoveProxy(c->m_rt.triggerProxy, BoundsOf(c->m_rt.fixture), b2Vec2(0, 0));
         for (Collider* c : moved) {
             b2Fixture* f = c->m_rt.fixture;
             if (!f || !f->GetBody()->IsEnabled()) continue;
             querying = c;
-            world.QueryAABB(this, f->GetAABB(0));
+            // A trigger pairs with anything; a solid collider only with triggers.
+            if (f->IsSensor())
+                world.QueryAABB(this, f->GetAABB(0));
+            else
+                triggers.Query(this, f->GetAABB(0));
         }
         querying = nullptr;
         std::sort(enters.begin(), enters.end(), ByKey);
@@ -498,6 +523,8 @@ PhysicsWorld::~PhysicsWorld() {
         c->m_rt.fixture = nullptr;
         c->m_rt.rigidbody = nullptr;
         c->m_rt.serial = 0;
+        c->m_rt.moved = false;
+        c->m_rt.triggerProxy = -1;
     }
 }
 
