@@ -37,7 +37,7 @@ const char* UsageText() {
            "       tanker-run --headless [options] [--frame-time SECONDS]\n"
            "       tanker-run --check-scenes [--scenes DIR]\n"
            "options: [--scene N] [--script FILE] [--trace FILE|-] [--until SECONDS] [--seed N]\n"
-           "         [--data-dir DIR] [--scenes DIR] [--settings FILE] [--log]\n"
+           "         [--data-dir DIR] [--scenes DIR] [--settings FILE] [--log] [--flush-trace]\n"
            "         [--screenshot-at SECONDS FILE.png]...\n"
            "       tanker-run --monkey EVENTS [--seed N] [--monkey-script FILE] [--scenes DIR]\n";
 }
@@ -62,6 +62,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
             out.mode = RunOptions::Mode::Help;
         } else if (a == "--log") {
             out.log = true;
+        } else if (a == "--flush-trace") {
+            out.flushTrace = true;
         } else if (a == "--windowed") {
             out.windowed = true;
         } else if (a == "--screenshot-at") {

@@ -20,8 +20,9 @@ struct RunOptions {
     std::string scenesDir;
     std::string settings; ///< the build settings file; empty: the default one, if it exists
     double frameTime = 1.0 / 60.0;
-    bool log = false;      ///< echo the game's log to stderr
-    bool windowed = false; ///< keep a window even when the game asks for full screen
+    bool log = false;        ///< echo the game's log to stderr
+    bool flushTrace = false; ///< --flush-trace: the trace reaches its file after every frame
+    bool windowed = false;   ///< keep a window even when the game asks for full screen
 
     struct Screenshot {
         double at = 0;    ///< seconds since start

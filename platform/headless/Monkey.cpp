@@ -10,6 +10,7 @@
 #include "platform/core/Random.h"
 #include "platform/headless/GameSession.h"
 #include "platform/headless/MonkeyWatch.h"
+#include "platform/store/DataDirectory.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Selectable.h"
 
@@ -96,7 +97,7 @@ private:
 
 } // namespace
 
-int RunMonkey(const RunOptions& options, std::ostream& err) {
+int RunMonkey(const RunOptions& options, std::ostream& err, std::vector<std::unique_ptr<MonkeyWatch>> extra) {
     RunOptions run = options;
     run.script.clear();
     std::string freshDir;
@@ -108,6 +109,10 @@ int RunMonkey(const RunOptions& options, std::ostream& err) {
             return 2;
         }
         freshDir = run.dataDir = pattern;
+    }
+    if (std::string error; !EnsureDirectory(run.dataDir, error)) {
+        err << "--data-dir: " << error << "\n";
+        return 2;
     }
     std::string replayFile =
         run.monkeyScript.empty() ? run.dataDir + "/monkey-replay.jsonl" : run.monkeyScript;
@@ -126,6 +131,8 @@ int RunMonkey(const RunOptions& options, std::ostream& err) {
         Engine& engine = session->engine();
         ScriptPlayer& player = session->player();
         std::vector<std::unique_ptr<MonkeyWatch>> watches = CreateMonkeyWatches();
+        for (auto& w : extra)
+            watches.push_back(std::move(w));
         int sink = engine.trace().AddSink([&watches](const TraceEvent& e) {
             for (auto& w : watches)
                 w->OnTrace(e);
@@ -150,6 +157,8 @@ int RunMonkey(const RunOptions& options, std::ostream& err) {
             }
             player.QueueDue(frameEnd);
             engine.Tick(run.frameTime);
+            session->ReportUntakenPointers(); // as the headless runner does, so that replays match
+            if (run.flushTrace) session->FlushTrace();
             std::string failure;
             for (auto& w : watches)
                 if (failure.empty()) failure = w->Check(engine);
