@@ -17,7 +17,7 @@ cmake --build "$FUZZ_BUILD" -j "$JOBS" --target "${targets[@]}"
 
 corpus="$FUZZ_BUILD/corpus"
 mkdir -p "$corpus"/{SceneLoaderFuzz,ScriptParserFuzz,SettingsReaderFuzz,StoreOpenerFuzz}
-cp scenes/*.json scenes/prefabs/*.json scenes/demo/*.json "$corpus/SceneLoaderFuzz/"
+for f in scenes/*.json scenes/prefabs/*.json scenes/demo/*.json; do cp "$f" "$corpus/SceneLoaderFuzz/${f//\//-}"; done
 cp settings/*.json "$corpus/SettingsReaderFuzz/"
 # Scripts: every script the project keeps, and the lines its tests write inline.
 find . -path ./build\* -prune -o -name '*.jsonl' -print | while read -r f; do cp "$f" "$corpus/ScriptParserFuzz/"; done

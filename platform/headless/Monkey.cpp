@@ -26,17 +26,13 @@ constexpr float kScreenHeight = 576;
 constexpr int kLoadOneIn = 1500;
 
 // The names of active, interactable elements; buttons alone or every selectable.
-std::vector<std::string> ActiveElements(Engine& engine, bool buttonsOnly) {
+std::vector<std::string> ActiveElements(Engine& engine, ComponentCache<Selectable>& cache, bool buttonsOnly) {
     std::vector<std::string> names;
-    for (const auto& o : engine.objects()) {
-        if (!o->activeInHierarchy()) continue;
-        for (const auto& c : o->components()) {
-            const auto* s = dynamic_cast<const Selectable*>(c.get());
-            if (!s || !s->interactable() || !s->enabled()) continue;
-            if (buttonsOnly && !dynamic_cast<const Button*>(s)) continue;
-            names.push_back(o->name);
-            break;
-        }
+    for (const Ref<Selectable>& ref : cache.Get(engine)) {
+        const Selectable* s = ref.get();
+        if (!s || !s->interactable() || !s->isActiveAndEnabled()) continue;
+        if (buttonsOnly && !dynamic_cast<const Button*>(s)) continue;
+        names.push_back(s->gameObject().name);
     }
     return names;
 }
@@ -57,7 +53,7 @@ public:
         }
         int pick = m_random.Range(0, 100);
         if (pick < 40) {
-            std::vector<std::string> buttons = ActiveElements(m_engine, true);
+            std::vector<std::string> buttons = ActiveElements(m_engine, m_elements, true);
             if (!buttons.empty()) {
                 a.kind = ScriptAction::Kind::Tap;
                 a.target = buttons[static_cast<size_t>(m_random.Range(0, static_cast<int>(buttons.size())))];
@@ -68,7 +64,7 @@ public:
             a.kind = ScriptAction::Kind::TapAt;
             a.point = {m_random.Range(0.0f, kScreenWidth), m_random.Range(0.0f, kScreenHeight)};
         } else if (pick < 64) {
-            std::vector<std::string> held = ActiveElements(m_engine, false);
+            std::vector<std::string> held = ActiveElements(m_engine, m_elements, false);
             if (held.empty()) return Next(t);
             a.kind = ScriptAction::Kind::Pointer;
             a.target = held[static_cast<size_t>(m_random.Range(0, static_cast<int>(held.size())))];
@@ -93,6 +89,7 @@ public:
 private:
     Engine& m_engine;
     Random m_random;
+    ComponentCache<Selectable> m_elements;
 };
 
 } // namespace
