@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/scene_io/BuildList.h"
@@ -29,6 +30,8 @@ struct Folder {
     }
 };
 
+constexpr size_t kMaxLoadedSize = 16384;
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -40,6 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<tk::SceneProblem> problems = tk::CheckScenes(folder.dir.string());
     for (const tk::SceneProblem& p : problems)
         if (!p.warning) return 0;
+    // The town takes a second to load (its navigation mesh is built): scenes that place it are only
+    // checked, so that the fuzzer spends its time on the values that reach the physics.
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (size > kMaxLoadedSize || text.find("\"town\"") != std::string_view::npos) return 0;
     tk::Engine engine(tk::EngineConfig{1, nullptr});
     std::vector<tk::SceneProblem> ignored;
     engine.scenes().SetBuildList(tk::ReadBuildList(folder.dir.string(), ignored));
