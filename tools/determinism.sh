@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The same seed and script must give byte-identical traces in two builds (Release and the sanitizer
-# build): a monkey run writes the script, both builds replay it.
+# build): a monkey run that starts in level 1 writes the script, both builds replay it.
 #   usage: tools/determinism.sh [BUILD_A] [BUILD_B] [EVENTS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,11 +9,11 @@ b=${2:-build-asan}
 events=${3:-3000}
 work=$(mktemp -d /tmp/tanker-determinism-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-"$a/tanker-run" --monkey "$events" --seed 77 --monkey-script "$work/script.jsonl" --data-dir "$work/m" 2>/dev/null
+"$a/tanker-run" --monkey "$events" --seed 77 --scene 1 --monkey-script "$work/script.jsonl" --data-dir "$work/m" 2>/dev/null
 until=$(tail -n 1 "$work/script.jsonl" | grep -oE '"t":[0-9.e+-]+' | cut -d: -f2)
 for build in "$a" "$b"; do
   name=$(basename "$build")
-  ASAN_OPTIONS=detect_leaks=0 "$build/tanker-run" --headless --seed 77 --script "$work/script.jsonl" \
+  ASAN_OPTIONS=detect_leaks=0 "$build/tanker-run" --headless --seed 77 --scene 1 --script "$work/script.jsonl" \
     --until "$until" --trace "$work/$name.jsonl" --data-dir "$work/data-$name" 2>/dev/null
 done
 if cmp -s "$work/$(basename "$a").jsonl" "$work/$(basename "$b").jsonl"; then
