@@ -5,14 +5,18 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: play test bench asan-test setup configure build check-scenes screenshots format format-check clean
+PREFIX     ?= /usr/local
+
+.PHONY: play test bench asan-test setup configure build install bake-nav check-scenes screenshots format \
+	format-check clean
 
 # tanker-run exits with 3 when there is no display; its one line says what to run instead.
 play: build
 	@./$(BUILD)/tanker-run $(ARGS); rc=$$?; [ $$rc -eq 3 ] || exit $$rc
 
+# Every test case is a ctest test of its own; they run side by side, one per core.
 test: build
-	cd $(BUILD) && ctest --output-on-failure
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
@@ -24,7 +28,7 @@ asan-test: setup
 	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" $(CMAKE_ARGS) >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 setup:
 	@./scripts/setup
@@ -38,6 +42,14 @@ build: configure
 check-scenes: build
 	./$(BUILD)/tanker-run --check-scenes
 
+# The stripped game and its data into $(PREFIX) (bin/, share/tanker-run/, a desktop entry and an icon).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# Bakes the navigation mesh of every scene of scenes/build.json into scenes/nav/ (commit the result).
+bake-nav: build
+	./$(BUILD)/tanker-run --bake-nav
+
 # Renders the README screenshots headless into docs/screenshots/ (tools/screenshots.sh).
 screenshots: build
 	./tools/screenshots.sh $(BUILD)
@@ -47,7 +59,7 @@ SOURCES = $(shell git ls-files -co --exclude-standard -- '*.h' '*.inl' '*.cpp' 2
 format:
 	clang-format -i $(SOURCES)
 
-format-check:
+format-check: setup
 	clang-format --dry-run -Werror $(SOURCES)
 
 clean:

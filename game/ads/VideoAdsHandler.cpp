@@ -1,11 +1,13 @@
 #include "game/ads/VideoAdsHandler.h"
 
 #include "game/ads/AdsWrapper.h"
+#include "game/menu/StoredKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/services/AdsKit.h"
 #include "platform/services/Application.h"
 #include "platform/services/BuildSettings.h"
+#include "platform/services/ConsentPrompt.h"
 #include "platform/services/VideoAdsService.h"
 #include "platform/ui/Text.h"
 
@@ -44,12 +46,29 @@ void VideoAdsHandler::Awake() {
         log().Info("Advertisement is Initialized");
         return;
     }
+    // No video before the player has answered the consent question: the first run waits for it.
+    if (!ConsentAnswered()) {
+        m_waitingForConsent = true;
+        return;
+    }
+    InitializeAds();
+}
+
+bool VideoAdsHandler::ConsentAnswered() {
+    return store().getInt(ConsentPrompt::kAskedKey, 0) != 0;
+}
+
+void VideoAdsHandler::Update() {
+    if (!m_waitingForConsent || !ConsentAnswered()) return;
+    m_waitingForConsent = false;
     InitializeAds();
 }
 
 void VideoAdsHandler::InitializeAds() {
     _gameId = engine().service<Application>().isIPhone() ? _iOSGameId : _androidGameId;
-    engine().service<VideoAdsService>().Initialize(_gameId, _testMode, *this);
+    VideoAdsService& service = engine().service<VideoAdsService>();
+    service.SetConsent(store().getInt(StoredKeys::kSetConsent, 0) == 1);
+    service.Initialize(_gameId, _testMode, *this);
 }
 
 void VideoAdsHandler::OnInitializationComplete() {
@@ -91,6 +110,7 @@ void VideoAdsHandler::OnShowStart(const std::string& placementId) {
     log().Info("Video ad started: " + placementId);
     m_timeScaleBeforeShow = time().timeScale();
     time().SetTimeScale(0);
+    m_timeScaleWritesAtShow = time().timeScaleWrites();
 }
 
 void VideoAdsHandler::OnShowClick(const std::string& placementId) {
@@ -107,9 +127,9 @@ void VideoAdsHandler::OnShowComplete(const std::string& placementId, VideoAdsCom
         else
             log().Warning("No ad wrapper to reward the player");
     }
-    // Unless the game set a time scale of its own while the video played (a scene that loaded behind
-    // it), give back the one from before it started.
-    if (time().timeScale() == 0) time().SetTimeScale(m_timeScaleBeforeShow);
+    // Unless the game set a time scale of its own while the video played (even 0: a level that failed
+    // behind it stays stopped), give back the one from before it started.
+    if (time().timeScaleWrites() == m_timeScaleWritesAtShow) time().SetTimeScale(m_timeScaleBeforeShow);
     Invoke(&VideoAdsHandler::Lateee, 3);
 }
 

@@ -7,7 +7,11 @@
 //
 // When a video completes the handler gives back the time scale that was in force when it started,
 // not 1, so a level paused or ended behind the video stays stopped; a time scale that something else
-// set while the video played (the consent prompt of a menu scene that loaded behind it) is left as it is.
+// set while the video played, 0 included (a level that failed or opened its tutorial behind it, the
+// consent prompt of a menu scene that loaded behind it), is left as it is.
+//
+// The service is initialised only once the player has answered the ads consent question (at once
+// when it was answered in an earlier run), and is told the answer; until then no video is loaded.
 
 #include <string>
 
@@ -35,6 +39,8 @@ public:
     Ref<Text> _rewardedReadyStatus; ///< set in the scene; unused
 
     void Awake() override;
+    /// Initialises the service once the consent question has been answered, if Awake had to wait.
+    void Update() override;
 
     void InitializeAds();
     void LoadInerstitialAd();
@@ -60,7 +66,12 @@ public:
     [[nodiscard]] const std::string& gameId() const { return _gameId; }
 
 private:
+    /// True once the consent prompt has had its answer, in this run or an earlier one.
+    [[nodiscard]] bool ConsentAnswered();
+
     float m_timeScaleBeforeShow = 1;
+    unsigned long long m_timeScaleWritesAtShow = 0; ///< Time::timeScaleWrites() after the show stopped time
+    bool m_waitingForConsent = false;               ///< Initialise when the consent question is answered
 };
 
 } // namespace tk

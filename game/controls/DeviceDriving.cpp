@@ -35,15 +35,15 @@ void DeviceDriving::Start() {
 float DeviceDriving::WheelValue(float stick) const {
     if (stick != 0 || !m_holder->UseKeyboardControl) return stick;
     float keys = 0;
-    if (input().GetKey(Key::Left)) keys -= 1;
-    if (input().GetKey(Key::Right)) keys += 1;
+    if (input().isKeyHeld(Key::Left)) keys -= 1;
+    if (input().isKeyHeld(Key::Right)) keys += 1;
     return keys;
 }
 
 void DeviceDriving::Update() {
     if (!m_holder) return;
     MobileInput& holder = *m_holder;
-    float stick = input().GetDeviceAxis("Horizontal");
+    float stick = input().deviceAxis("Horizontal");
     if (m_feeder && m_feeder->steer) {
         if (m_feeder->steering)
             if (Ref<SteeringWheel> wheel = m_feeder->steering->GetComponent<SteeringWheel>())
@@ -52,19 +52,19 @@ void DeviceDriving::Update() {
         holder.SetSteer(stick); // the holder reads the arrow keys itself in the buttons mode
     }
 
-    if (float accel = input().GetDeviceAxis("Accelerate"); Changed(accel, m_accel)) holder.SetAccel(accel);
+    if (float accel = input().deviceAxis("Accelerate"); Changed(accel, m_accel)) holder.SetAccel(accel);
 
     bool brakeWasPressed = m_brake >= kBrakeSoundFrom;
-    if (float brake = input().GetDeviceAxis("Brake"); Changed(brake, m_brake)) {
+    if (float brake = input().deviceAxis("Brake"); Changed(brake, m_brake)) {
         holder.SetBrake(brake);
         bool pressed = brake >= kBrakeSoundFrom;
         if (pressed != brakeWasPressed) holder.BrakeButton(pressed);
     }
 
-    if (float handBrake = input().GetDeviceAxis("HandBrake"); Changed(handBrake, m_handBrake))
+    if (float handBrake = input().deviceAxis("HandBrake"); Changed(handBrake, m_handBrake))
         holder.SetEbrake(handBrake);
 
-    if (input().GetKeyDown(Key::Pause)) Pause();
+    if (input().wasKeyPressed(Key::Pause)) Pause();
 }
 
 void DeviceDriving::Pause() {

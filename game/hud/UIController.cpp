@@ -28,30 +28,30 @@ void TogglePanel(const Ref<GameObject>& panel) {
 } // namespace
 
 TK_COMPONENT(UIController) {
-    r.field("CurrentCar", &UIController::CurrentCar);
-    r.field("steering", &UIController::steering);
-    r.field("LeftRightCarControllers", &UIController::LeftRightCarControllers);
-    r.field("tilt", &UIController::tilt);
-    r.field("TutorialPoint", &UIController::TutorialPoint);
+    r.required("CurrentCar", &UIController::CurrentCar);
+    r.required("steering", &UIController::steering);
+    r.required("LeftRightCarControllers", &UIController::LeftRightCarControllers);
+    r.required("tilt", &UIController::tilt);
+    r.required("TutorialPoint", &UIController::TutorialPoint);
     r.field("startingcamera", &UIController::startingcamera);
-    r.field("InGame", &UIController::InGame);
-    r.field("PausePanel", &UIController::PausePanel);
-    r.field("FadePanel", &UIController::FadePanel);
-    r.field("LoadingPanel", &UIController::LoadingPanel);
-    r.field("LevelCompletePanel", &UIController::LevelCompletePanel);
-    r.field("LevelFailedPanel", &UIController::LevelFailedPanel);
-    r.field("DeliveryText", &UIController::DeliveryText);
-    r.field("OilDelivery", &UIController::OilDelivery);
-    r.field("delivery_slider", &UIController::delivery_slider);
-    r.field("OilPickup", &UIController::OilPickup);
-    r.field("Mech_img", &UIController::Mech_img);
-    r.field("mech_slider", &UIController::mech_slider);
-    r.field("Mini_camera", &UIController::Mini_camera);
-    r.field("gm", &UIController::gm);
-    r.field("Isfull", &UIController::Isfull);
+    r.required("InGame", &UIController::InGame);
+    r.required("PausePanel", &UIController::PausePanel);
+    r.required("FadePanel", &UIController::FadePanel);
+    r.required("LoadingPanel", &UIController::LoadingPanel);
+    r.required("LevelCompletePanel", &UIController::LevelCompletePanel);
+    r.required("LevelFailedPanel", &UIController::LevelFailedPanel);
+    r.required("DeliveryText", &UIController::DeliveryText);
+    r.required("OilDelivery", &UIController::OilDelivery);
+    r.required("delivery_slider", &UIController::delivery_slider);
+    r.required("OilPickup", &UIController::OilPickup);
+    r.required("Mech_img", &UIController::Mech_img);
+    r.required("mech_slider", &UIController::mech_slider);
+    r.required("Mini_camera", &UIController::Mini_camera);
+    r.required("gm", &UIController::gm);
+    r.required("Isfull", &UIController::Isfull);
     r.field("time", &UIController::time);
-    r.field("Petroltext", &UIController::Petroltext);
-    r.field("PedestrainText", &UIController::PedestrainText);
+    r.required("Petroltext", &UIController::Petroltext);
+    r.required("PedestrainText", &UIController::PedestrainText);
     r.field("buttonpress", &UIController::buttonpress);
     r.op("StartTutorial", &UIController::StartTutorial);
     r.op("CloseTutorial", &UIController::CloseTutorial);
@@ -92,10 +92,15 @@ bool UIController::AlreadyEnded(const char* operation) {
 }
 
 void UIController::Start() {
-    if (!startingcamera)
+    // Game time stands still until the tutorial is closed, whichever way the level was entered (from
+    // the menu the time scale is 1, after a restart from a panel 0); the clock, the pedestrians and
+    // the sequences must not run behind the level's full-screen ad and the tutorial.
+    if (!startingcamera) {
+        Component::time().SetTimeScale(0);
         StartSequence(StartTutorial());
-    else
+    } else {
         Component::time().SetTimeScale(1); // a restart from a panel left the time scale at 0
+    }
     SendEvent("LevelProgression:Level" + SceneNumber() + "Started");
 }
 
@@ -107,8 +112,12 @@ Sequence UIController::StartTutorial() {
 
 void UIController::CloseTutorial() {
     TogglePanel(TutorialPoint);
-    InGame->SetActive(true);
-    Component::time().SetTimeScale(1);
+    // Under an open pause panel the game stays paused and its controls hidden; ResumeGame resumes.
+    bool paused = PausePanel && PausePanel->GetComponent<UiTween>()->isOpen;
+    if (!paused) {
+        InGame->SetActive(true);
+        Component::time().SetTimeScale(1);
+    }
     ButtonSound();
 }
 

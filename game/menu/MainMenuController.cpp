@@ -8,6 +8,7 @@
 #include "game/ui_anim/PlayUIAnim.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Application.h"
@@ -20,6 +21,7 @@ namespace tk {
 
 namespace {
 constexpr const char* kRateUsObject = "Rate_Us";
+constexpr size_t kLevelsPlayUnlocks = 10; // play unlocks up to ten levels: each needs its button
 
 void Toggle(const Ref<GameObject>& panel) {
     panel->GetComponent<UiTween>()->Toggle();
@@ -27,20 +29,30 @@ void Toggle(const Ref<GameObject>& panel) {
 } // namespace
 
 TK_COMPONENT(MainMenuController) {
-    r.field("MMPanel", &MainMenuController::MMPanel);
-    r.field("LevelSelection", &MainMenuController::LevelSelection);
-    r.field("MainMenuPanel", &MainMenuController::MainMenuPanel);
-    r.field("LevelSelectionPanel", &MainMenuController::LevelSelectionPanel);
-    r.field("FadePanel", &MainMenuController::FadePanel);
-    r.field("LoadingPanel", &MainMenuController::LoadingPanel);
-    r.field("Levels", &MainMenuController::Levels);
+    r.required("MMPanel", &MainMenuController::MMPanel);
+    r.required("LevelSelection", &MainMenuController::LevelSelection);
+    r.required("MainMenuPanel", &MainMenuController::MainMenuPanel);
+    r.required("LevelSelectionPanel", &MainMenuController::LevelSelectionPanel);
+    r.required("FadePanel", &MainMenuController::FadePanel);
+    r.required("LoadingPanel", &MainMenuController::LoadingPanel);
+    r.required("Levels", &MainMenuController::Levels);
     r.field("maxLevels", &MainMenuController::maxLevels);
     r.field("Button_Sound", &MainMenuController::Button_Sound);
-    r.field("SettingsPanel", &MainMenuController::SettingsPanel);
-    r.field("lowQ", &MainMenuController::lowQ);
-    r.field("highQ", &MainMenuController::highQ);
+    r.required("SettingsPanel", &MainMenuController::SettingsPanel);
+    r.required("lowQ", &MainMenuController::lowQ);
+    r.required("highQ", &MainMenuController::highQ);
     r.field("graphicsQuality", &MainMenuController::graphicsQuality);
-    r.field("RateUsPanel", &MainMenuController::RateUsPanel);
+    r.required("RateUsPanel", &MainMenuController::RateUsPanel);
+    r.check([](const ComponentFields& fields, const ComponentReport& report) {
+        auto levels = fields.find("Levels");
+        if (levels != fields.end() && levels->second->isArray() && !levels->second->items().empty() &&
+            levels->second->items().size() < kLevelsPlayUnlocks)
+            report("Levels",
+                   "lists " + std::to_string(levels->second->items().size()) +
+                       " level buttons; play unlocks " + std::to_string(kLevelsPlayUnlocks) +
+                       ", each needs one",
+                   false);
+    });
     r.op("MainCall", &MainMenuController::MainCall);
     r.op("Play", &MainMenuController::Play);
     r.op("CallMMPAnel", &MainMenuController::CallMMPAnel);
@@ -100,7 +112,24 @@ void MainMenuController::CallLevelSelection() {
         Toggle(element);
 }
 
+namespace {
+// Clears a "sequence running" flag when the sequence ends, also when it is stopped with its object.
+struct RunningFlag {
+    bool& flag;
+    explicit RunningFlag(bool& f) : flag(f) { flag = true; }
+    ~RunningFlag() { flag = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+};
+
+bool Ignored(bool running, const char* operation, Log& log) {
+    if (running) log.Info(std::string(operation) + " ignored: its panels are still changing");
+    return running;
+}
+} // namespace
+
 void MainMenuController::Play() {
+    if (Ignored(m_playRunning, "Play", log())) return;
     ButtonSound();
     CallMMPAnel();
     StartSequence(LevelSelectionCall());
@@ -108,6 +137,7 @@ void MainMenuController::Play() {
 }
 
 Sequence MainMenuController::LevelSelectionCall() {
+    RunningFlag running(m_playRunning);
     co_await WaitForSeconds(1);
     FadePanel->Toggle();
     co_await WaitForSeconds(FadePanel->Duration());
@@ -121,12 +151,14 @@ Sequence MainMenuController::LevelSelectionCall() {
 }
 
 void MainMenuController::Back() {
+    if (Ignored(m_backRunning, "Back", log())) return;
     ButtonSound();
     CallLevelSelection();
     StartSequence(BackToPlay());
 }
 
 Sequence MainMenuController::BackToPlay() {
+    RunningFlag running(m_backRunning);
     co_await WaitForSeconds(1);
     FadePanel->Toggle();
     co_await WaitForSeconds(FadePanel->Duration());
@@ -137,11 +169,13 @@ Sequence MainMenuController::BackToPlay() {
 }
 
 void MainMenuController::LoadLevel(int levelno) {
+    if (Ignored(m_loadRunning, "LoadLevel", log())) return;
     StartSequence(LoadingLevel(levelno));
     engine().service<Analytics>().CustomEvent("CurrentLevel:" + std::to_string(levelno) + "Started");
 }
 
 Sequence MainMenuController::LoadingLevel(int levelno) {
+    RunningFlag running(m_loadRunning);
     FadePanel->Toggle();
     co_await WaitForSeconds(2);
     FadePanel->Toggle();
@@ -202,8 +236,10 @@ void MainMenuController::Rate() {
 }
 
 void MainMenuController::RewardComplete() {
-    if (maxLevels >= static_cast<int>(Levels.size())) return;
-    store().setInt(StoredKeys::kMaxLevels, store().getInt(StoredKeys::kMaxLevels, 1) + 1);
+    // The stored count decides, not the field: a reward may arrive before Start has read it.
+    int stored = store().getInt(StoredKeys::kMaxLevels, 1);
+    if (maxLevels >= static_cast<int>(Levels.size()) || stored >= static_cast<int>(Levels.size())) return;
+    store().setInt(StoredKeys::kMaxLevels, stored + 1);
     maxLevels = store().getInt(StoredKeys::kMaxLevels, 1);
     MakeSelectable();
     engine().service<Analytics>().CustomEvent("ShowReward:VideoClicked:RewardComplete");

@@ -71,6 +71,10 @@ private:
     void ButtonSound();
     void MakeSelectable();
     void OpenPage(const std::string& address);
+
+    /// True while the named sequence runs: a second press of its button would toggle the same
+    /// panels again (a second Play shut the level selection's elements, the Back button among them).
+    bool m_playRunning = false, m_backRunning = false, m_loadRunning = false;
 };
 
 } // namespace tk

@@ -10,7 +10,7 @@
 namespace tk {
 
 TK_COMPONENT(exit) {
-    r.field("ExitPanel", &exit::ExitPanel);
+    r.required("ExitPanel", &exit::ExitPanel);
     r.field("exitcall", &exit::exitcall);
     r.field("Player", &exit::Player);
     r.field("closepanel", &exit::closepanel);
@@ -31,7 +31,7 @@ void exit::Start() {
 
 void exit::Update() {
     if (isDestroying()) return; // a copy on its way out must not open a second prompt
-    if (input().GetKeyDown(Key::Escape) && !exitcall) Exit();
+    if (input().wasKeyPressed(Key::Escape) && !exitcall) Exit();
 }
 
 void exit::Exit() {
@@ -40,6 +40,7 @@ void exit::Exit() {
     exitcall = true;
     m_timeScaleBeforeOpen = time().timeScale();
     time().SetTimeScale(0);
+    m_timeScaleWritesAtOpen = time().timeScaleWrites();
     closepanel = false;
     AdsMaster::Instance->ShowInterstitia();
 }
@@ -49,9 +50,9 @@ void exit::exitclose() {
     exitcall = false;
     closepanel = true;
     ExitPanel->GetComponent<UiTween>()->Toggle();
-    // Unless the game set a time scale of its own while the prompt was open (a scene that loaded under
-    // the prompt starts its own way), give back the one from before it opened.
-    if (time().timeScale() == 0) time().SetTimeScale(m_timeScaleBeforeOpen);
+    // Unless the game set a time scale of its own while the prompt was open (even 0: a level that
+    // failed under the prompt stays stopped), give back the one from before it opened.
+    if (time().timeScaleWrites() == m_timeScaleWritesAtOpen) time().SetTimeScale(m_timeScaleBeforeOpen);
 }
 
 void exit::Quit() {

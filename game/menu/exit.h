@@ -6,7 +6,8 @@
 //
 // Closing gives back the time scale that was in force when the prompt opened, not 1: a level paused
 // or ended behind the prompt stays stopped. A time scale that something else set while the prompt was
-// open (the consent prompt of a menu scene that loaded under it) is left as it is.
+// open, 0 included (a panel opened by a failure, a tutorial's start, the consent prompt of a menu
+// scene that loaded under it), is left as it is.
 
 #include "platform/core/Component.h"
 
@@ -33,6 +34,7 @@ public:
 
 private:
     float m_timeScaleBeforeOpen = 1;
+    unsigned long long m_timeScaleWritesAtOpen = 0; ///< Time::timeScaleWrites() after opening
 };
 
 } // namespace tk

@@ -4,12 +4,14 @@
 #include "game/level/GameManager.h"
 #include "game/pedestrians/PedestrianTrace.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/nav/AIWalker.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/TrailerHitch.h"
 
 namespace tk {
 
@@ -18,7 +20,7 @@ TK_COMPONENT(Death) {
     r.field("isDead", &Death::isDead);
     r.field("CollisionCheck", &Death::CollisionCheck);
     r.field("getHitAudio", &Death::getHitAudio);
-    r.field("gm", &Death::gm);
+    r.field("gm", &Death::gm); // found on "GameManager" at start
     r.field("nma", &Death::nma);
     r.op("GetHit", &Death::GetHit);
     r.op("CallGetHitFromAnimator", &Death::CallGetHitFromAnimator);
@@ -45,6 +47,10 @@ void Death::GetHit(int /*damage*/) {
     if (levelFailIfKilled && TruckSpeed() >= kHitSpeed) {
         Rigidbody& truck = *gm->Truck->GetComponent<Rigidbody>();
         truck.SetVelocity({0, 0, 0});
+        // The trailer stops with it: left moving, it pushed the truck on into more pedestrians.
+        for (TrailerHitch* hitch : engine().FindObjectsOfType<TrailerHitch>())
+            if (hitch->truck.get() == &truck)
+                if (Rigidbody* trailer = hitch->trailerBody()) trailer->SetVelocity({0, 0, 0});
         gm->UI->PedestrainText->SetActive(true);
         if (CollisionCheck) {
             CollisionCheck = false;

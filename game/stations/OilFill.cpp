@@ -124,6 +124,7 @@ void OilFill::StayEmpty(Rigidbody& truck) {
     ShowControls(true);
     TraceEvent("emptied");
     if (OilGauge() <= 0) Close();
+    CloseEntryFade();
     isTruckEnter = false;
     OilButn->SetActive(false);
     Ui->OilSliderFill(false);
@@ -192,9 +193,17 @@ void OilFill::FadeBackAfterDelivery() {
     Ui->StartSequence(CloseFadeLater(Ui->FadePanel));
 }
 
+void OilFill::CloseEntryFade() {
+    if (!m_entryFading) return;
+    m_entryFading = false;
+    if (Ui->FadePanel->isOpen) Ui->FadePanel->Toggle();
+}
+
 Sequence OilFill::Cutscene_Start(int /*delay*/) {
     Ui->FadePanel->Toggle();
+    m_entryFading = true;
     co_await WaitForSeconds(kFadeSeconds);
+    m_entryFading = false;
     Ui->FadePanel->Toggle();
     FreezeTruck(true);
     Maincmra->SetActive(false);

@@ -36,6 +36,11 @@ private:
     /// After a delivery that leaves the level running: the fade back, which the station cuts short
     /// by switching itself off, is finished by the HUD.
     void FadeBackAfterDelivery();
+    /// The entry sequence stopped between its two fade toggles (the station finished that soon):
+    /// the fade it opened is closed, so the screen does not stay black.
+    void CloseEntryFade();
+
+    bool m_entryFading = false; ///< Cutscene_Start has faded out and not yet back in
 };
 
 } // namespace tk

@@ -12,6 +12,7 @@ namespace tk {
 class Component;
 struct GuiEvent;
 
+/// The kCalls* bits of the frame callbacks T overrides, worked out at compile time.
 template <class T>
 constexpr uint32_t CallbackMaskOf() {
     uint32_t m = 0;

@@ -11,6 +11,7 @@ constexpr double kTimeEpsilon = 1e-7;
 
 void Time::SetTimeScale(float scale) {
     scale = std::max(0.0f, scale);
+    ++m_timeScaleWrites;
     if (scale == m_timeScale) return;
     m_timeScale = scale;
     if (onTimeScaleChanged) onTimeScaleChanged(scale);

@@ -60,7 +60,7 @@ GameObject* Transform::Find(std::string_view path) const {
     return nullptr;
 }
 
-bool Transform::IsChildOf(const GameObject& other) const {
+bool Transform::isChildOf(const GameObject& other) const {
     for (const GameObject* g = m_owner; g; g = g->transform().m_parent)
         if (g == &other) return true;
     return false;

@@ -9,7 +9,7 @@
 namespace tk {
 
 struct RunOptions {
-    enum class Mode { Play, Headless, CheckScenes, Help };
+    enum class Mode { Play, Headless, CheckScenes, BakeNav, Help };
     Mode mode = Mode::Play;
     int scene = 0;
     std::string script;
@@ -31,6 +31,8 @@ struct RunOptions {
         std::string file; ///< a .png path
     };
     std::vector<Screenshot> screenshots; ///< --screenshot-at, in the order given
+    uint64_t monkeyEvents = 0;           ///< --monkey: random events to send; 0 is no monkey
+    std::string monkeyScript;            ///< where the monkey writes the replay of a failed run
 };
 
 /// Parses the arguments (without the program name); false with a one-line reason on bad input.

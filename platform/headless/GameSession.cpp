@@ -20,8 +20,18 @@ GameSession::~GameSession() {
 }
 
 std::unique_ptr<GameSession> GameSession::Open(const RunOptions& options, std::ostream& err) {
+    // Only the build list and the start scene are read and checked here; every other scene file is read
+    // at its first load (a scene that fails then is logged and not loaded; --check-scenes finds it).
     std::string scenesDir = options.scenesDir.empty() ? DefaultScenesDirectory() : options.scenesDir;
-    std::vector<SceneProblem> problems = CheckScenes(scenesDir);
+    std::vector<SceneProblem> problems;
+    std::vector<BuildEntry> entries = ReadBuildList(scenesDir, problems);
+    auto source = std::make_unique<FileSceneSource>(scenesDir);
+    auto start = std::find_if(entries.begin(), entries.end(),
+                              [&](const BuildEntry& e) { return e.index == options.scene; });
+    if (start != entries.end()) {
+        const std::vector<SceneProblem>& p = source->Check(*start);
+        problems.insert(problems.end(), p.begin(), p.end());
+    }
     bool bad = false;
     for (const SceneProblem& p : problems) {
         if (p.warning) continue;
@@ -29,12 +39,7 @@ std::unique_ptr<GameSession> GameSession::Open(const RunOptions& options, std::o
         bad = true;
     }
     if (bad) return nullptr;
-    std::vector<SceneProblem> ignored;
-    std::vector<BuildEntry> entries = ReadBuildList(scenesDir, ignored);
-    bool sceneKnown = false;
-    for (const BuildEntry& e : entries)
-        sceneKnown = sceneKnown || e.index == options.scene;
-    if (!sceneKnown) {
+    if (start == entries.end()) {
         err << "--scene " << options.scene << ": no such build index in " << scenesDir << "/build.json\n";
         return nullptr;
     }
@@ -86,7 +91,7 @@ std::unique_ptr<GameSession> GameSession::Open(const RunOptions& options, std::o
     engine.tracedStore().SetBackend(std::move(store));
 
     engine.scenes().SetBuildList(entries);
-    engine.scenes().SetSource(std::make_unique<FileSceneSource>(scenesDir));
+    engine.scenes().SetSource(std::move(source));
     s->m_player = &engine.service<ScriptPlayer>();
     s->m_until = options.until ? *options.until : script.lastTime() + 1.0;
     if (options.bot) {

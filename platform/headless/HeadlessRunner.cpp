@@ -1,45 +1,37 @@
 #include "platform/headless/HeadlessRunner.h"
 
-#include <filesystem>
 #include <iostream>
 
 #include "platform/bot/Bot.h"
+#include "platform/core/GamePaths.h"
 #include "platform/headless/GameSession.h"
+#include "platform/headless/Monkey.h"
+#include "platform/headless/NavBakeTool.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderService.h"
 #include "platform/scene_io/BuildList.h"
 
-#ifndef TANKER_SOURCE_DIR
-#define TANKER_SOURCE_DIR "."
-#endif
-
 namespace tk {
 
-namespace {
-// The project folder `name` beside the executable or one level up (an installed game, a build folder),
-// recognised by `marker` inside it; else the source tree's.
-std::string ProjectFolder(const char* name, const char* marker) {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (auto candidate : {exe.parent_path() / name, exe.parent_path().parent_path() / name})
-            if (std::filesystem::exists(candidate / marker, ec)) return candidate.string();
-    }
-    return std::string(TANKER_SOURCE_DIR) + "/" + name;
-}
-} // namespace
-
 std::string DefaultScenesDirectory() {
-    return ProjectFolder("scenes", "build.json");
+    return FindGamePath("scenes", "build.json");
 }
 
 std::string DefaultAssetsDirectory() {
-    return ProjectFolder("assets", "fonts");
+    return FindGamePath("assets", "fonts");
 }
 
 int RunSceneCheck(const RunOptions& options, std::ostream& out) {
     std::string dir = options.scenesDir.empty() ? DefaultScenesDirectory() : options.scenesDir;
     std::vector<SceneProblem> problems = CheckScenes(dir);
+    for (const NavBakeReport& r : CheckNavBakes(dir)) {
+        if (r.status == NavBakeStatus::Fresh) continue;
+        SceneProblem p;
+        p.file = r.bake;
+        p.message = std::string("navigation bake is ") + NavBakeStatusName(r.status) + " (" + r.detail +
+                    ") for " + r.scene + "; bake it with `tanker-run --bake-nav`";
+        problems.push_back(p);
+    }
     int errors = 0;
     for (const SceneProblem& p : problems) {
         out << p.ToString() << "\n";
@@ -52,6 +44,7 @@ int RunSceneCheck(const RunOptions& options, std::ostream& out) {
 }
 
 int RunHeadless(const RunOptions& options, std::ostream& err, const OffscreenFactory& offscreen) {
+    if (options.monkeyEvents > 0) return RunMonkey(options, err);
     std::unique_ptr<GameSession> session = GameSession::Open(options, err);
     if (!session) return 2;
     Engine& engine = session->engine();

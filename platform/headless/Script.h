@@ -5,6 +5,7 @@
 //   {"t":1,"key":"W","down":true}                 Left Right Up Down W A S D Space Escape
 //   {"t":1,"pointer":"Object","down":true}        press / release on an interface element
 //   {"t":1,"tap":"Object"}                        press, and release the next frame
+//   {"t":1,"tapAt":[x,y]}                         the same at a point (reference pixels, 1024 x 576)
 //   {"t":1,"axis":"Horizontal","value":-1}
 //   {"t":1,"accel":[x,y,z]}
 //   {"t":1,"load":N}                              load the scene with build index N
@@ -23,8 +24,17 @@
 
 namespace tk {
 
+/// Latest moment a script action or a run may name, in seconds: ten hours of play.
+inline constexpr double kMaxScriptSeconds = 36000;
+/// Largest accelerometer component a script may give, in g.
+inline constexpr float kMaxAccel = 100;
+/// Farthest a tapAt point may lie outside the reference screen, in reference pixels.
+inline constexpr float kMaxPointerCoordinate = 100000;
+/// Highest build index a script may load (the build list's own bound).
+inline constexpr int kMaxBuildIndex = 1000;
+
 struct ScriptAction {
-    enum class Kind { Call, Key, Pointer, Tap, Axis, Accel, Load, Screenshot, DriveTo, StopAt, Hold };
+    enum class Kind { Call, Key, Pointer, Tap, Axis, Accel, Load, Screenshot, DriveTo, StopAt, Hold, TapAt };
     Kind kind = Kind::Call;
     double t = 0;
     int line = 0;
@@ -38,7 +48,7 @@ struct ScriptAction {
     Vector3 accel;
     int load = 0;
     bool hasPoint = false; ///< driveTo / stopAt: `point` instead of an object
-    Vector2 point;         ///< world x, z
+    Vector2 point;         ///< driveTo / stopAt: world x, z; tapAt: reference pixels
     double holdFor = -1;   ///< hold: seconds at most, < 0 for no limit
 };
 
@@ -52,7 +62,9 @@ struct Script {
 bool ParseScript(const std::string& text, const std::string& file, Script& out, std::string& error);
 /// True for a path that names a .png file (any case), as screenshots take.
 bool IsPngPath(const std::string& path);
-/// Reads and parses a script file.
+/// One action as a script line (no newline), read back by ParseScript as the same action.
+std::string FormatScriptAction(const ScriptAction& a);
+/// Reads and parses a script file; a path that is not a readable regular file is an error.
 bool LoadScript(const std::string& path, Script& out, std::string& error);
 
 } // namespace tk

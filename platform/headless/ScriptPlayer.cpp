@@ -18,6 +18,9 @@ void ScriptPlayer::QueueDue(double frameTime) {
     for (const std::string& target : m_releases)
         input.QueuePointer({false, target, {}, 0});
     m_releases.clear();
+    for (Vector2 point : m_releasePoints)
+        input.QueuePointer({false, {}, point, 0});
+    m_releasePoints.clear();
     while (m_next < m_script.actions.size() && m_script.actions[m_next].t <= frameTime + kDueEpsilon) {
         const ScriptAction& a = m_script.actions[m_next++];
         switch (a.kind) {
@@ -30,6 +33,10 @@ void ScriptPlayer::QueueDue(double frameTime) {
         case ScriptAction::Kind::Tap:
             input.QueuePointer({true, a.target, {}, 0});
             m_releases.push_back(a.target);
+            break;
+        case ScriptAction::Kind::TapAt:
+            input.QueuePointer({true, {}, a.point, 0});
+            m_releasePoints.push_back(a.point);
             break;
         case ScriptAction::Kind::Axis:
             input.SetAxis(a.target, a.value);
@@ -45,7 +52,7 @@ void ScriptPlayer::QueueDue(double frameTime) {
         case ScriptAction::Kind::DriveTo:
         case ScriptAction::Kind::StopAt:
         case ScriptAction::Kind::Hold:
-            m_frameCalls.push_back(&a);
+            m_frameCalls.push_back(a);
             break;
         }
     }
@@ -67,9 +74,10 @@ void ScriptPlayer::AddScreenshots(const std::vector<ScriptAction>& shots) {
 }
 
 void ScriptPlayer::BeginFrame() {
-    std::vector<const ScriptAction*> calls;
+    std::vector<ScriptAction> calls;
     calls.swap(m_frameCalls);
-    for (const ScriptAction* a : calls) {
+    for (const ScriptAction& action : calls) {
+        const ScriptAction* a = &action;
         if (a->kind == ScriptAction::Kind::Load) {
             m_engine.scenes().LoadScene(a->load);
             continue;

@@ -47,11 +47,84 @@ NavMeshService::~NavMeshService() = default;
 
 void NavMeshService::SceneUnloading() {
     m_detour.reset();
+    m_data.reset();
     m_dirty = true;
+    m_bakePath.clear();
+    m_bakeStatus = NavBakeStatus::NotExpected;
 }
 
 void NavMeshService::SceneLoaded() {
+    const std::string& scene = m_engine.scenes().activeScenePath();
+    m_bakePath = scene.empty() ? "" : NavBakePathFor(scene);
+    m_bakeConsulted = false;
+    m_dirty = true;
+    if (m_buildOnLoad) EnsureBuilt();
+}
+
+std::shared_ptr<const NavMeshData> NavMeshService::meshData() {
     EnsureBuilt();
+    return m_detour ? m_data : nullptr;
+}
+
+NavMeshBuildInput NavMeshService::CollectInput() const {
+    NavMeshBuildInput input;
+    for (NavMeshSurface* s : m_engine.FindObjectsOfType<NavMeshSurface>())
+        if (s->enabled()) input.walkable.push_back(MakeNavBox(s->transform(), s->center, s->size));
+    for (NavMeshObstacle* o : m_engine.FindObjectsOfType<NavMeshObstacle>())
+        if (o->enabled()) input.obstacles.push_back(MakeNavBox(o->transform(), o->center, o->size));
+    return input;
+}
+
+NavBakeStatus NavMeshService::CheckBake(std::string& detail) const {
+    if (m_bakePath.empty()) return NavBakeStatus::NotExpected;
+    NavMeshBuildInput input = CollectInput();
+    if (input.walkable.empty()) return NavBakeStatus::NotExpected;
+    NavBakeStatus status;
+    std::shared_ptr<const NavMeshData> baked = ReadNavBake(m_bakePath, status, detail);
+    if (baked && baked->key != NavBakeKey(input, m_settings)) {
+        detail = "it was baked from other surfaces, obstacles or build settings";
+        return NavBakeStatus::Stale;
+    }
+    if (status == NavBakeStatus::Missing) detail = "there is no bake file";
+    return status;
+}
+
+// The bake's mesh when it matches `key`; otherwise `cached` (may be null). Sets the bake status and
+// reports a bake that cannot serve, once per file.
+std::shared_ptr<const NavMeshData> NavMeshService::FromBake(uint64_t key,
+                                                            std::shared_ptr<const NavMeshData> cached) {
+    std::string detail;
+    std::shared_ptr<const NavMeshData> result = cached;
+    if (cached) {
+        // The mesh is at hand; only the file's key is needed to tell whether the bake is fresh.
+        uint64_t fileKey = 0;
+        m_bakeStatus = ReadNavBakeKey(m_bakePath, fileKey, detail);
+        if (m_bakeStatus == NavBakeStatus::Fresh && fileKey != key) m_bakeStatus = NavBakeStatus::Stale;
+    } else {
+        std::shared_ptr<const NavMeshData> baked = ReadNavBake(m_bakePath, m_bakeStatus, detail);
+        if (baked && baked->key == key) {
+            NavMeshCache::Add(baked);
+            result = baked;
+        } else if (baked) {
+            m_bakeStatus = NavBakeStatus::Stale;
+        }
+    }
+    if (m_bakeStatus != NavBakeStatus::Fresh && m_reportedBakes.insert(m_bakePath).second) {
+        std::string why = m_bakeStatus == NavBakeStatus::Missing ? "missing"
+                          : m_bakeStatus == NavBakeStatus::Stale
+                              ? "stale (the surfaces, obstacles or build settings changed)"
+                              : "unreadable (" + detail + ")";
+        // A scene that was never baked only loads slower; a bake that no longer fits its scene is
+        // a file the developer forgot to renew.
+        std::string line =
+            "Navigation bake " + m_bakePath + " is " + why +
+            "; the navigation mesh is built at load instead. Bake it with `tanker-run --bake-nav`";
+        if (m_bakeStatus == NavBakeStatus::Missing)
+            m_engine.log().Info(line);
+        else
+            m_engine.log().Warning(line);
+    }
+    return result;
 }
 
 void NavMeshService::SetBuildSettings(const NavMeshBuildSettings& settings) {
@@ -83,31 +156,43 @@ void NavMeshService::Build() {
     ++m_version;
     m_warnedNoMesh = false;
     m_detour.reset();
+    m_data.reset();
 
-    NavMeshBuildInput input;
-    for (NavMeshSurface* s : m_engine.FindObjectsOfType<NavMeshSurface>())
-        if (s->enabled()) input.walkable.push_back(MakeNavBox(s->transform(), s->center, s->size));
-    for (NavMeshObstacle* o : m_engine.FindObjectsOfType<NavMeshObstacle>())
-        if (o->enabled()) input.obstacles.push_back(MakeNavBox(o->transform(), o->center, o->size));
+    NavMeshBuildInput input = CollectInput();
+    bool consultBake = !m_bakeConsulted;
+    m_bakeConsulted = true;
+    if (input.walkable.empty()) return; // no surfaces: no mesh, and no bake is expected
+    uint64_t key = NavBakeKey(input, m_settings);
+    std::shared_ptr<const NavMeshData> data = NavMeshCache::Find(key);
+    if (consultBake && !m_bakePath.empty()) data = FromBake(key, data);
 
-    NavMeshBuildResult result = BuildNavMeshData(input, m_settings);
-    switch (result.outcome) {
-    case NavMeshBuildOutcome::Built:
-        break;
-    case NavMeshBuildOutcome::NoSurfaces:
-        return;
-    case NavMeshBuildOutcome::NoWalkableArea:
-        m_engine.log().Warning("Navigation mesh is empty: " + result.message);
-        return;
-    case NavMeshBuildOutcome::TooLarge:
-    case NavMeshBuildOutcome::Failed:
-        m_engine.log().Error("Navigation mesh was not built: " + result.message);
-        return;
+    if (!data) {
+        NavMeshBuildResult result = BuildNavMeshData(input, m_settings);
+        switch (result.outcome) {
+        case NavMeshBuildOutcome::Built:
+            break;
+        case NavMeshBuildOutcome::NoSurfaces:
+            return;
+        case NavMeshBuildOutcome::NoWalkableArea:
+            m_engine.log().Warning("Navigation mesh is empty: " + result.message);
+            return;
+        case NavMeshBuildOutcome::TooLarge:
+        case NavMeshBuildOutcome::Failed:
+            m_engine.log().Error("Navigation mesh was not built: " + result.message);
+            return;
+        }
+        auto built = std::make_shared<NavMeshData>();
+        built->key = key;
+        built->polygons = result.polygons;
+        built->tile = std::move(result.data);
+        data = built;
+        NavMeshCache::Add(data);
     }
 
+    // Detour links its polygons inside the tile it is given, so every mesh gets its own copy.
     auto detour = std::make_unique<Detour>();
-    detour->data = std::move(result.data);
-    detour->polygons = result.polygons;
+    detour->data = data->tile;
+    detour->polygons = data->polygons;
     detour->mesh = dtAllocNavMesh();
     detour->query = dtAllocNavMeshQuery();
     if (!detour->mesh || !detour->query ||
@@ -137,6 +222,7 @@ void NavMeshService::Build() {
         }
     }
     m_detour = std::move(detour);
+    m_data = std::move(data);
 }
 
 NavPathStatus NavMeshService::CalculatePath(Vector3 start, Vector3 destination,

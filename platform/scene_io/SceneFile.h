@@ -4,6 +4,7 @@
 // the file and the JSON path (objects[12].components[0].fields.PointComp), or the line and column of
 // a syntax error.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,42 @@ struct SceneProblem {
     int line = 0; ///< set for syntax errors
     int column = 0;
     bool warning = false;
-    /// "file: path: message", or "file:line:column: message" for syntax errors.
+    /// The scenes of the build list that use the file, when several are checked together.
+    std::vector<std::string> scenes;
+    /// "file: path: message", or "file:line:column: message" for syntax errors; then the scenes, if
+    /// any, as " (in menu, level01)".
     [[nodiscard]] std::string ToString() const;
 };
 
+/// A scene file read and checked once: its problems, and its objects ready to be built any number of
+/// times (a level restarted, build indices that share a file).
+class CheckedScene {
+public:
+    /// Reads and checks `file` against the registered component types; `prefabDir` holds prefab files.
+    /// Unset required references are warnings (the game goes on), or errors with `requiredAsErrors`.
+    [[nodiscard]] static std::shared_ptr<const CheckedScene>
+    Read(const std::string& file, const std::string& prefabDir, bool requiredAsErrors = false);
+    ~CheckedScene();
+    CheckedScene(const CheckedScene&) = delete;
+    CheckedScene& operator=(const CheckedScene&) = delete;
+
+    [[nodiscard]] const std::vector<SceneProblem>& problems() const;
+    [[nodiscard]] bool hasErrors() const;
+    /// Builds the objects into `engine`, which must be building a scene. Not when hasErrors().
+    void Build(Engine& engine) const;
+    /// False once the scene file or one of its prefab files has changed on disk since it was read.
+    [[nodiscard]] bool UpToDate() const;
+
+private:
+    struct Impl;
+    CheckedScene();
+    std::unique_ptr<Impl> m_impl;
+};
+
 /// Checks a scene file against the registered component types; `prefabDir` holds prefab files.
-std::vector<SceneProblem> CheckSceneFile(const std::string& file, const std::string& prefabDir);
+/// Unset required references are errors, or warnings (as when loading) without `requiredAsErrors`.
+std::vector<SceneProblem> CheckSceneFile(const std::string& file, const std::string& prefabDir,
+                                         bool requiredAsErrors = true);
 
 /// Checks and builds the scene's objects into `engine` (which must be building a scene). Returns
 /// false, with the problems, and builds nothing when the file has errors; warnings do not stop it.

@@ -14,6 +14,8 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDisplay.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlUrlBackend.h"
+#include "platform/services/Application.h"
 
 namespace tk {
 
@@ -152,6 +154,8 @@ int RunWindow(const RunOptions& options, std::ostream& err, const std::string& p
             SDL_Quit();
             return 1;
         }
+        // External pages (More, Rate, Privacy) open in the system's browser.
+        session->engine().service<Application>().SetUrlBackend(CreateSdlUrlBackend());
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR); // play goes on without them
         SoundDef sound;
         sound.soundsDirectory = DefaultAssetsDirectory() + "/sounds";

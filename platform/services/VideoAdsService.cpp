@@ -246,7 +246,7 @@ void VideoAdsService::Deliver(const Pending& p) {
     TraceVideo(p);
 
     Component* component = nullptr;
-    if (!p.owner.IsNull()) {
+    if (!p.owner.isNull()) {
         component = static_cast<Component*>(ObjectTable::Get().Resolve(p.owner));
         if (!component) {
             m_engine.log().Warning("Video ads: the listener of placement '" + p.placementId +
@@ -300,6 +300,7 @@ void VideoAdsService::TraceVideo(const Pending& p) {
         event("initialized");
         fields.emplace_back("gameId", m_gameId);
         fields.emplace_back("testMode", m_testMode);
+        fields.emplace_back("consent", m_consent);
         break;
     case Call::InitFailed:
         event("init_failed");

@@ -58,6 +58,11 @@ public:
     /// (and a warning) when no video is playing.
     bool Click();
 
+    /// The player's answer to the ads consent question, for this network's requests from now on
+    /// (traced with the next `initialized`). False until told.
+    void SetConsent(bool consent) { m_consent = consent; }
+    [[nodiscard]] bool consent() const { return m_consent; }
+
     /// While true, every initialisation fails with InternalError.
     void SetFailInitialization(bool fail) { m_failInitialization = fail; }
     /// The next Load fails with NoFill after the usual delay.
@@ -143,6 +148,7 @@ private:
     bool m_initialized = false;
     std::string m_gameId;
     bool m_testMode = false;
+    bool m_consent = false;
     std::set<std::string, std::less<>> m_loaded;
     Playback m_show;
     bool m_failInitialization = false;

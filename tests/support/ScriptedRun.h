@@ -54,12 +54,12 @@ inline std::function<bool(const Value&)> Is(const std::string& kind, const char*
 }
 
 /// A fresh start through the menu into level 1: the consent answer (`consentButton`), the start-up
-/// video skipped at 2 s, the splash (main menu at 6.0 s), Play at 7 s (level selection at 14.5 s), the
+/// video skipped at 2.5 s, the splash (main menu at 6.0 s), Play at 7 s (level selection at 14.5 s), the
 /// level 1 button at 15 s (level 1 loads at 23.0 s with a full-screen ad, closed at 24 s; the
 /// tutorial opens at 24.5 s).
 inline std::string MenuToLevel1(const char* consentButton) {
     return std::string(R"({"t": 0.5, "tap": ")") + consentButton + R"("}
-{"t": 2.0, "call": "VideoAdsSettings.SkipVideo"}
+{"t": 2.5, "call": "VideoAdsSettings.SkipVideo"}
 {"t": 7.0, "tap": "PlayButton"}
 {"t": 15.0, "tap": "Level1Button"}
 {"t": 24.0, "tap": "AdClose"}

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "game/ads/VideoAdsHandler.h"
+#include "game/menu/StoredKeys.h"
 #include "platform/services/AdsKit.h"
 #include "platform/services/Application.h"
 #include "platform/services/BuildSettings.h"
+#include "platform/services/ConsentPrompt.h"
 #include "platform/services/VideoAdsService.h"
 #include "support/LevelFixture.h"
 #include "support/TraceCapture.h"
@@ -17,8 +19,10 @@ namespace {
 using test::LevelFixture;
 
 // A level with the ad objects; the handler is added by the test. Init 0.5 s, load 1 s, video 2 s.
+// The consent question was answered in an earlier run unless `consentAnswered` is false.
 struct VideoFixture : LevelFixture {
-    VideoFixture() {
+    explicit VideoFixture(bool consentAnswered = true) {
+        if (consentAnswered) t.engine.store().setInt(ConsentPrompt::kAskedKey, 1);
         LoadLevel(1, {.startingcamera = true});
         service().SetSimulation({0.5, 1.0, 2.0});
     }
@@ -119,6 +123,52 @@ TEST(VideoAdsHandler, ATimeScaleSetWhileTheVideoPlayedIsLeftAsItIs) {
     f.t.Seconds(2.1);
     ASSERT_EQ(f.Video().back(), "completed:Interstitial_Android");
     EXPECT_EQ(f.timeScale(), 1);
+}
+
+TEST(VideoAdsHandler, AStopSetWhileTheVideoPlayedStands) {
+    // The level fails behind the video (or its tutorial opens): the 0 it sets is not overwritten.
+    VideoFixture f;
+    f.AddHandler();
+    ASSERT_EQ(f.timeScale(), 1);
+    f.t.Seconds(1.7);
+    ASSERT_TRUE(f.service().isPlaying());
+    f.ui().LevelFailed();
+    f.t.Seconds(2.1);
+    ASSERT_EQ(f.Video().back(), "completed:Interstitial_Android");
+    EXPECT_EQ(f.timeScale(), 0) << "game time stays stopped behind the level-failed panel";
+}
+
+TEST(VideoAdsHandler, OnAFreshStartNoVideoComesBeforeTheConsentAnswer) {
+    // The video covered the consent question on a fresh start.
+    VideoFixture f(false);
+    f.AddHandler();
+    f.t.Seconds(5);
+    EXPECT_FALSE(f.service().isInitialized());
+    EXPECT_TRUE(f.Video().empty());
+    GameObject& prompt = f.t.Make("ConsentPrompt");
+    ConsentPrompt& consent = prompt.AddComponent<ConsentPrompt>();
+    f.t.Frames(1);
+    ASSERT_TRUE(consent.pending());
+    consent.Accept();
+    f.t.Seconds(1.7);
+    EXPECT_TRUE(f.service().isInitialized());
+    EXPECT_TRUE(f.service().consent()) << "told the answer";
+    EXPECT_TRUE(f.service().isPlaying());
+    std::vector<TraceEvent> init = f.trace.Of("video");
+    ASSERT_FALSE(init.empty());
+    EXPECT_EQ(test::Field(init[0], "consent"), "true");
+}
+
+TEST(VideoAdsHandler, AnAnswerOfAnEarlierRunInitialisesAtOnceWithThatAnswer) {
+    for (int stored : {0, 1}) {
+        SCOPED_TRACE(stored);
+        VideoFixture f;
+        f.t.engine.store().setInt(StoredKeys::kSetConsent, stored);
+        f.AddHandler();
+        f.t.Seconds(0.6);
+        EXPECT_TRUE(f.service().isInitialized());
+        EXPECT_EQ(f.service().consent(), stored == 1);
+    }
 }
 
 TEST(VideoAdsHandler, OnlyACompletedRewardedPlacementRewards) {

@@ -43,6 +43,41 @@ TEST(UIController, StartSendsTheStartEventAndOpensTheTutorialAfterOneAndAHalfRea
     EXPECT_EQ(ButtonSounds(f), 1);
 }
 
+TEST(UIController, ALevelThatOpensTheTutorialStandsStillUntilItIsClosedHoweverItWasEntered) {
+    // From the menu the time scale is 1; the clock and the pedestrians ran behind the ad and the
+    // tutorial, while after a restart from a panel (0) they stood still.
+    for (float entered : {1.0f, 0.0f}) {
+        SCOPED_TRACE(entered);
+        LevelFixture f;
+        f.t.engine.time().SetTimeScale(entered);
+        f.LoadLevel(1);
+        EXPECT_EQ(f.timeScale(), 0);
+        double gameTime = f.t.engine.time().time();
+        f.t.Seconds(3);
+        EXPECT_TRUE(f.Open("TutorialPanel"));
+        EXPECT_EQ(f.t.engine.time().time(), gameTime) << "no game time passes behind the tutorial";
+        f.ui().CloseTutorial();
+        EXPECT_EQ(f.timeScale(), 1);
+    }
+}
+
+TEST(UIController, ClosingTheTutorialUnderAnOpenPausePanelKeepsTheGamePaused) {
+    LevelFixture f;
+    f.LoadLevel(1);
+    f.t.Seconds(0.5);
+    f.ui().PauseGame(); // in the first second, before the tutorial opens
+    f.t.Seconds(1.5);
+    ASSERT_TRUE(f.Open("TutorialPanel"));
+    f.ui().CloseTutorial();
+    EXPECT_FALSE(f.Open("TutorialPanel"));
+    EXPECT_TRUE(f.Open("PausePanel"));
+    EXPECT_EQ(f.timeScale(), 0);
+    EXPECT_FALSE(f.Shown("InGame"));
+    f.ui().ResumeGame();
+    EXPECT_EQ(f.timeScale(), 1);
+    EXPECT_TRUE(f.Shown("InGame"));
+}
+
 TEST(UIController, WithStartingCameraSetThereIsNoTutorialAndGameTimeRuns) {
     LevelFixture f;
     f.t.engine.time().SetTimeScale(0); // restarted from the pause panel

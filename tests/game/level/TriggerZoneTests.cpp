@@ -217,6 +217,7 @@ TEST(TriggerActionScript_Old, RaisesItsEventListsInOrderAndPlaysItsSoundOnEntry)
     ZoneScene s;
     GameObject& hud = s.t.Make("UIController");
     UIController& ui = hud.AddComponent<UIController>();
+    ui.startingcamera = true; // no tutorial, whose start would stop game time
     auto& zone = s.zone->AddComponent<TriggerActionScript_Old>();
     AudioSource& sound = s.zone->AddComponent<AudioSource>();
     sound.clip = *AudioClip::Find("button_click");

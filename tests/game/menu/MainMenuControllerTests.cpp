@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/menu/StoredKeys.h"
 #include "game/menu/exit.h"
 #include "platform/ui/UiSystem.h"
@@ -213,6 +215,34 @@ TEST(MainMenuController, PlayShowsLevelSelectionSevenSecondsPlusTheFadeLater) {
     EXPECT_TRUE(m.Shown("MainMenuPanel"));
     EXPECT_TRUE(m.Open("PlayButton"));
     EXPECT_TRUE(m.Open("PrivacyButton"));
+}
+
+TEST(MainMenuController, ASecondPressWhileItsPanelsAreChangingIsIgnored) {
+    // Each second press started the same sequence again, which toggled the same panels twice: after a
+    // double press on Play the level selection opened without its Back button.
+    MenuScene m;
+    m.Start();
+    m.t.Seconds(MenuScene::kSplashSeconds + 1.5f);
+    m.Press("PlayButton");
+    m.t.Seconds(0.1); // while the button animates out
+    m.Press("PlayButton");
+    m.t.Seconds(8);
+    EXPECT_TRUE(m.Shown("LevelSelectionPanel"));
+    EXPECT_TRUE(m.Open("LevelBackButton")) << "the Back button is there";
+    EXPECT_FALSE(m.Open("LoadingPanel"));
+    EXPECT_EQ(std::count(m.sent().begin(), m.sent().end(), "MainMenu Play Clicked"), 1);
+
+    m.Press("LevelBackButton");
+    m.t.Seconds(0.1);
+    m.Press("LevelBackButton");
+    m.t.Seconds(2);
+    EXPECT_TRUE(m.Shown("MainMenuPanel"));
+    EXPECT_TRUE(m.Open("PlayButton"));
+
+    // Once its sequence is over, the button works again.
+    m.Press("PlayButton");
+    m.t.Seconds(8);
+    EXPECT_TRUE(m.Open("LevelBackButton"));
 }
 
 TEST(MainMenuController, ALevelButtonLoadsItsLevelEightSecondsLater) {

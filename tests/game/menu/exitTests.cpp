@@ -172,5 +172,23 @@ TEST(exit, ATimeScaleSetWhileThePromptWasOpenIsLeftAsItIs) {
     EXPECT_EQ(f.timeScale(), 1) << "not the 0 of the level that was left";
 }
 
+TEST(exit, AStopSetWhileThePromptWasOpenStands) {
+    // A level that fails behind the prompt sets 0; the prompt's restore of the 1 it found ran the
+    // game on behind the failed panel.
+    ExitFixture f;
+    f.Load(1);
+    ASSERT_EQ(f.timeScale(), 1);
+    f.Back();
+    f.ui().LevelFailed();
+    f.prompt().exitclose();
+    EXPECT_EQ(f.timeScale(), 0) << "the failed level stays stopped";
+
+    // With nothing set meanwhile the prompt gives back what it found.
+    f.t.engine.time().SetTimeScale(1);
+    f.Back();
+    f.prompt().exitclose();
+    EXPECT_EQ(f.timeScale(), 1);
+}
+
 } // namespace
 } // namespace tk

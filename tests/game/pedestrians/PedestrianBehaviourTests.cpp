@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/physics/Collision.h"
+#include "platform/vehicle/TrailerHitch.h"
 #include "support/PedestrianFixture.h"
 #include "support/TraceCapture.h"
 
@@ -244,8 +245,8 @@ TEST_P(PedestrianHit, SpeedAndMarkDecideWhatHappens) {
     EXPECT_EQ(death.isDead, c.dies);
     EXPECT_EQ(p->tag, c.dies ? "Untagged" : "Pedestrian");
     Animator& animator = *p->GetComponent<Animator>();
-    EXPECT_EQ(animator.IsTriggerSet("GetHit"), c.dies);
-    EXPECT_EQ(animator.GetBool("Dead"), c.dies);
+    EXPECT_EQ(animator.isTriggerSet("GetHit"), c.dies);
+    EXPECT_EQ(animator.boolParameter("Dead"), c.dies);
     EXPECT_EQ(p->GetComponent<AIWalker>()->enabled(), !c.dies);
     EXPECT_EQ(p->GetComponent<NavMeshAgent>()->enabled(), !c.dies);
     EXPECT_EQ(p->GetComponent<CapsuleCollider>()->enabled(), !c.dies);
@@ -312,7 +313,7 @@ TEST(PedestrianHit, CallGetHitFromAnimatorOnADeadPedestrianOnlySetsTheTriggerAga
         TraceCapture trace(w.e());
         w.truckBody->SetVelocity({0, 0, c.truckSpeed});
         death.CallGetHitFromAnimator();
-        EXPECT_TRUE(animator.IsTriggerSet("GetHit"));
+        EXPECT_TRUE(animator.isTriggerSet("GetHit"));
         EXPECT_TRUE(death.isDead);
         EXPECT_FLOAT_EQ(w.truckBody->velocity().magnitude(), c.truckSpeed);
         EXPECT_FALSE(w.level.ui().PedestrainText->activeSelf());
@@ -353,6 +354,39 @@ TEST(PedestrianHit, RunningOverAMarkedPedestrianInThePhysicsWorld) {
     EXPECT_LT(w.truckBody->velocity().magnitude(), 0.5f) << "stopped dead";
     w.Steps(52);
     EXPECT_TRUE(w.level.Open("LevelFailedPanel"));
+}
+
+TEST(PedestrianHit, TheTrailerStopsWithTheTruck) {
+    // A rig at 10 units/s: the truck alone stopped dead left its trailer pushing it on.
+    PedestrianWorld w;
+    GameObject& walker = w.Template({.levelFailIfKilled = true});
+    w.Pool({&walker}, 1);
+    GameObject& a = w.Node("A", {0, 0, 0});
+    w.Connect(a, {&a});
+    GameObject* p = w.Place(a);
+    ASSERT_NE(p, nullptr);
+    w.truck->transform().SetPosition({0, 0, -20});
+    GameObject& trailer = w.e().CreateGameObject("Trailer");
+    trailer.tag = "Trailer";
+    trailer.transform().SetPosition({0, 0, -27.5f});
+    Rigidbody& trailerBody = trailer.AddComponent<Rigidbody>();
+    trailerBody.mass = 4000;
+    trailer.AddComponent<BoxCollider>().size = {2.5f, 3, 9};
+    TrailerHitch& hitch = trailer.AddComponent<TrailerHitch>();
+    hitch.truck = w.truckBody;
+    hitch.truckAnchor = {0, 0, -3};
+    hitch.anchor = {0, 0, 4.5f};
+    w.Steps(1);
+    w.truckBody->SetVelocity({0, 0, 10});
+    trailerBody.SetVelocity({0, 0, 10});
+    Death& death = *p->GetComponent<Death>();
+    for (int i = 0; i < 150 && !death.isDead; ++i)
+        w.Steps(1);
+    ASSERT_TRUE(death.isDead);
+    EXPECT_LT(trailerBody.velocity().magnitude(), 0.5f) << "the trailer stopped with the truck";
+    float stoppedAt = w.truck->transform().position().z;
+    w.Steps(25);
+    EXPECT_LT(w.truck->transform().position().z - stoppedAt, 0.5f) << "nothing pushes the truck on";
 }
 
 } // namespace

@@ -30,6 +30,8 @@ protected:
     void SetUp() override {
         LoadProjectScene(t.engine, 1);
         t.Frames(2);
+        t.engine.time().SetTimeScale(1); // as once the tutorial is closed: game time stands still behind it
+        t.Frames(2);
         ASSERT_EQ(t.log.Count(LogLevel::Error), 0) << t.log.Of(LogLevel::Error)[0];
         GameObject* holder = Named("Radar");
         ASSERT_NE(holder, nullptr);

@@ -121,7 +121,7 @@ TEST(MenuFlowRun, TheRateUsPanelComesAtThreeLevelsAndNotAgainAfterRate) {
 )";
         };
     ScriptedRun r = Play(dir, R"({"t": 0.5, "tap": "ConsentAccept"}
-{"t": 2.0, "call": "VideoAdsSettings.SkipVideo"}
+{"t": 2.5, "call": "VideoAdsSettings.SkipVideo"}
 )" + level2(7) + R"({"t": 25.0, "tap": "RateNowButton"}
 )" + level2(26) + "",
                          {"--until", "45"});
@@ -173,7 +173,9 @@ TEST(MenuFlowRun, TheMainMenuButtonOfALevelReplaysTheSplash) {
 
 TEST(MenuFlowRun, BackOpensTheExitPromptInEverySceneAndQuitEndsTheRun) {
     TempDir dir;
-    ScriptedRun r = Play(dir, R"({"t": 2.0, "key": "Escape", "down": true}
+    // In the menu the consent question is open, so no start-up video comes.
+    ScriptedRun r = Play(dir, R"({"t": 1.8, "tap": "CloseTutorialButton"}
+{"t": 2.0, "key": "Escape", "down": true}
 {"t": 2.1, "key": "Escape", "down": false}
 {"t": 2.5, "tap": "AdClose"}
 {"t": 3.0, "tap": "ExitCloseButton"}
@@ -183,7 +185,6 @@ TEST(MenuFlowRun, BackOpensTheExitPromptInEverySceneAndQuitEndsTheRun) {
 {"t": 5.2, "key": "Escape", "down": true}
 {"t": 5.3, "key": "Escape", "down": false}
 {"t": 5.5, "tap": "AdClose"}
-{"t": 5.8, "tap": "VideoSkip"}
 {"t": 6.0, "tap": "ExitQuitButton"}
 )",
                          {"--scene", "1", "--until", "20"});

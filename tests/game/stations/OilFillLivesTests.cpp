@@ -156,6 +156,22 @@ TEST(OilFillLife, AnEmptyingPointDrainsTheTankAndClosesAtOnce) {
     EXPECT_TRUE(f.Shown("CutsceneCamera"));
 }
 
+TEST(OilFillLife, AnEmptyingPointReachedWithAnEmptyTankLeavesNoBlackScreen) {
+    // The station finishes on its first stay step, which stops the entry sequence after it faded out.
+    StationFixture f({.kind = Kind::oilempty});
+    ASSERT_EQ(f.oilGauge(), 0);
+    ASSERT_TRUE(f.DriveIn());
+    f.Steps(2);
+    EXPECT_EQ(f.StationEvents(), (Events{"accepted", "emptied"}));
+    EXPECT_FALSE(f.Shown("Station"));
+    f.Seconds(3);
+    EXPECT_FALSE(f.Obj("FadePanel")->GetComponent<UiTween>()->isOpen) << "the fade it opened is closed";
+    EXPECT_EQ(f.FadeToggles(), 2);
+    EXPECT_TRUE(f.Shown("Main Camera"));
+    EXPECT_TRUE(f.Shown("CarController"));
+    EXPECT_FALSE(f.truckBody().isKinematic);
+}
+
 TEST(OilFillLife, AMechanicRepairsAnEmptyTruckAndCompletesTheLevel) {
     StationFixture f({.kind = Kind::Mechanics});
     ASSERT_TRUE(f.DriveIn());
@@ -198,7 +214,7 @@ TEST(OilFillLife, AMechanicBlowsUpATruckThatStillCarriesOil) {
     EXPECT_FALSE(f.Shown("mech_slider"));
     EXPECT_EQ(f.walker().currentState(), "Walk");
     f.Seconds(4.55);
-    EXPECT_TRUE(f.walker().GetBool("welding")) << "the worker welds 4.5 s after it starts";
+    EXPECT_TRUE(f.walker().boolParameter("welding")) << "the worker welds 4.5 s after it starts";
     f.Seconds(2.1);
     EXPECT_FALSE(f.Shown("Explosion"));
     f.Seconds(0.15);

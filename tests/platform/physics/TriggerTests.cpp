@@ -259,7 +259,7 @@ TEST(Triggers, StaticVolumesFollowTheirTransformOntoASleepingBody) {
     PhysicsTest t;
     StationScene s(t, {0, 0, 0}, 0);
     t.StepSeconds(2);
-    ASSERT_TRUE(s.body->IsSleeping());
+    ASSERT_TRUE(s.body->isSleeping());
     s.station.transform().SetPosition({1, 0, 0});
     t.Steps(1);
     EXPECT_EQ(s.stationLog->Count("enter Truck"), 1);
