@@ -221,7 +221,7 @@ bool Bot::HandleStationButtons(bool autonomous) {
     return false;
 }
 
-int Bot::Nearest(StationKind kind) const {
+int Bot::Nearest(StationKind kind, bool closedToo) const {
     TruckState t = m_view.truck();
     int best = -1;
     float bestDist = INFINITY;
@@ -229,7 +229,8 @@ int Bot::Nearest(StationKind kind) const {
     for (size_t i = 0; i < stations.size(); ++i) {
         const StationView& s = stations[i];
         // A drive-through pad fills the truck standing on it; it serves only as a pickup.
-        if (!s.active || (s.driveThrough && kind != StationKind::Pickup) || s.kind != kind) continue;
+        if ((!s.active && !closedToo) || (s.driveThrough && kind != StationKind::Pickup) || s.kind != kind)
+            continue;
         // Nearest by road: what the route would cost, stations passed on the way included.
         PlanRequest req;
         req.from = t.position;
@@ -402,7 +403,8 @@ void Bot::ChooseNext() {
             }
             return;
         }
-        if (go(Nearest(StationKind::Mechanic))) return;
+        // The mechanic may open only once the truck has left the pickup: head there all the same.
+        if (go(Nearest(StationKind::Mechanic, true))) return;
         break;
     }
     case BotGoal::Dry:
@@ -419,7 +421,7 @@ void Bot::ChooseNext() {
     }
     // The station the truck stands on closes only once the truck has left it, and the next ones
     // open after it: drive off the pad.
-    if (m_goal == BotGoal::Complete && OnAnOpenPad() && DriveToAJunction()) return;
+    if (OnAnOpenPad() && DriveToAJunction()) return;
     if (m_now - m_idleSince > kIdleLimit) {
         Emit("gave_up", "", "nothing left to drive to");
         Finish("gave_up");

@@ -84,7 +84,8 @@ private:
     void Release();
     void FindRoadGraph();
     [[nodiscard]] std::vector<PlanePoint> StationsToAvoid(int target) const;
-    [[nodiscard]] int Nearest(StationKind kind) const;
+    /// The open station of `kind` nearest by road (closed ones too with `closedToo`), or -1.
+    [[nodiscard]] int Nearest(StationKind kind, bool closedToo = false) const;
     /// Drives to a junction at least 30 away (the nearest, a little shuffled); false when none.
     bool DriveToAJunction();
     /// True while the truck stands on the pad of an open station.

@@ -28,16 +28,16 @@ void PrintTo(const BotLevel& level, std::ostream* os) {
 
 const std::vector<BotLevel>& BotLevels() {
     static const std::vector<BotLevel> levels = {
-        {1, 55.8, {"MechanicStation", "DeliveryStation"}},
-        {2, 142.5, {"MechanicStation", "DeliveryStationEast", "DeliveryStationSouth"}},
-        {3, 99.3, {"DeliveryStationTown", "DeliveryStationDocks"}},
-        {4, 136.1, {"DeliveryStationMarket", "DeliveryStationEast", "DeliveryStationNorth"}},
-        {5, 156.0, {"DeliveryStationWest", "DeliveryStationNorth", "DeliveryStationEast"}},
-        {6, 109.6, {"DeliveryStationSouth", "DeliveryStationWest"}},
-        {7, 136.5, {"MechanicStation", "EmptyStation", "DeliveryStation"}},
-        {8, 215.5, {"MechanicStation", "EmptyStation", "DeliveryStationQuay"}},
-        {9, 167.1, {"DeliveryStationTown", "DeliveryStationWest", "DeliveryStationField"}},
-        {10, 180.6, {"MechanicStation", "EmptyStation", "DeliveryStationSouth"}},
+        {1, 57.3, {"MechanicStation", "DeliveryStation"}},
+        {2, 142.9, {"MechanicStation", "DeliveryStationEast", "DeliveryStationSouth"}},
+        {3, 100.8, {"DeliveryStationTown", "DeliveryStationDocks"}},
+        {4, 137.6, {"DeliveryStationMarket", "DeliveryStationEast", "DeliveryStationNorth"}},
+        {5, 157.5, {"DeliveryStationWest", "DeliveryStationNorth", "DeliveryStationEast"}},
+        {6, 111.2, {"DeliveryStationSouth", "DeliveryStationWest"}},
+        {7, 138.0, {"MechanicStation", "EmptyStation", "DeliveryStation"}},
+        {8, 217.0, {"MechanicStation", "EmptyStation", "DeliveryStationQuay"}},
+        {9, 168.6, {"DeliveryStationTown", "DeliveryStationWest", "DeliveryStationField"}},
+        {10, 182.2, {"MechanicStation", "EmptyStation", "DeliveryStationSouth"}},
     };
     return levels;
 }

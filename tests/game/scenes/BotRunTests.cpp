@@ -74,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "DeliveryStation:accepted", "DeliveryStation:delivered"}},
                     LevelCase{2,
                               {"PickupStation:accepted", "PickupStation:filled", "PickupStation:released",
-                               "DeliveryStationSouth:accepted", "DeliveryStationSouth:delivered",
-                               "DeliveryStationEast:accepted", "DeliveryStationEast:delivered"}}));
+                               "DeliveryStationEast:accepted", "DeliveryStationEast:delivered",
+                               "DeliveryStationSouth:accepted", "DeliveryStationSouth:delivered"}}));
 
 // Level 1 with a leaking emptying point and a little oil in the tank from the start, so that the leak
 // has something to drain while the level goes on.
@@ -90,7 +90,10 @@ std::string LeakingLevelScenes(const TempDir& dir) {
         EXPECT_NE(p, std::string::npos) << at;
         if (p != std::string::npos) level.insert(p + at.size(), text);
     };
-    insert(R"("empty": {"components": {"OilFill": {"fields": {)", R"("leakage_work": true, )");
+    // The emptying point open from the start (it opens after the pickup in the level's order).
+    insert(
+        R"("inputs": {"hud": "hud", "gm": "gm", "truck": "truck", "camera": "camera"})",
+        R"(, "overrides": {"empty": {"active": true, "components": {"OilFill": {"fields": {"leakage_work": true}}}}})");
     insert(
         R"("hud": {"components": {"UIController": {"fields": {"gm": {"ref": "gm"}, "Mini_camera": {"ref": "camera"}, "CurrentCar": {"ref": "truck"}}}}},)",
         R"( "oilGauge": {"components": {"Image": {"fields": {"fillAmount": 0.2}}}},)");

@@ -54,8 +54,11 @@ bool IsMapGround(const uint8_t* p) { // the mini-map camera's background
 
 TEST(MiniMapShot, LevelOneShowsARoundMapWithTheTruckAndTheOpenPickupOnItsRim) {
     TempDir dir;
+    // Game time, and with it the radar, runs once the tutorial (open at 1.5 s) is closed.
+    std::string script = dir.Write("script.jsonl", R"({"t": 2.0, "tap": "CloseTutorialButton"}
+)");
     GameRun r = RunGame({"--headless", "--scenes", SourcePath("scenes"), "--scene", "1", "--data-dir",
-                         dir.File("data"), "--screenshot-at", "3", dir.File("shot.png")},
+                         dir.File("data"), "--script", script, "--screenshot-at", "3", dir.File("shot.png")},
                         dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     Picture pic;
