@@ -1,7 +1,8 @@
 // The driving bot on each of the ten levels: it completes the level from its start within the level's
 // par time (docs/levels.md) plus a margin, with the level-complete panel, the "maxLevels" write and
-// the analytics event; and driving straight to the stations out of their order completes nothing,
-// since a station opens only once the one before it has done its job.
+// the analytics event; driving straight to the stations out of their order completes nothing, since a
+// station opens only once the one before it has done its job; and from a fresh start it plays the ten
+// levels one after another through the menu.
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,42 @@ TEST_P(BotPlays, StraightToTheStationsOutOfOrderCompletesNothing) {
         EXPECT_EQ(Count(r, "station", "object", station), 0) << station << " is closed: it takes no truck";
     EXPECT_EQ(Count(r, "tween", "object", "LevelCompletePanel"), 0);
     EXPECT_EQ(Find(r.events, 0, Is("store", "key", "maxLevels")), -1);
+}
+
+TEST(BotPlaysAllLevels, FromAFreshStartThroughTheMenuToTenUnlockedLevels) {
+    TempDir dir;
+    ScriptedRun r = Play(dir, "", {"--scene", "0", "--bot-levels"});
+    ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
+    ExpectNoErrorsOrWarnings(r);
+    std::vector<std::string> completed;
+    std::vector<double> unlocked;
+    for (const Value& e : r.events) {
+        if (Str(e, "kind") == "analytics" && Str(e, "name").ends_with("Level Complete"))
+            completed.push_back(Str(e, "name"));
+        if (Str(e, "kind") == "store" && Str(e, "key") == "maxLevels") unlocked.push_back(Num(e, "value"));
+    }
+    std::vector<std::string> inOrder;
+    for (int n = 1; n <= 10; ++n)
+        inOrder.push_back("LevelProgression:Level" + std::to_string(n) + "Level Complete");
+    EXPECT_EQ(completed, inOrder) << "each level once, one after another";
+    EXPECT_EQ(unlocked, (std::vector<double>{2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(Count(r, "tween", "object", "LevelFailedPanel"), 0);
+    // Next leads back to the level selection each time; the last one shows ten buttons to press.
+    int lastMenu = -1;
+    for (size_t i = 0; i < r.events.size(); ++i)
+        if (Str(r.events[i], "kind") == "scene" && Num(r.events[i], "index") == 0)
+            lastMenu = static_cast<int>(i);
+    ASSERT_GE(lastMenu, 0);
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_GE(Find(r.events, static_cast<size_t>(lastMenu),
+                       [&](const Value& e) {
+                           return Str(e, "kind") == "interactable" &&
+                                  Str(e, "object") == "Level" + std::to_string(n) + "Button" &&
+                                  e.find("value") && e.find("value")->asBool();
+                       }),
+                  0)
+            << "Level" << n << "Button";
+    EXPECT_GE(Count(r, "active", "object", "LevelSelectionPanel"), 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ten, BotPlays, testing::ValuesIn(BotLevels()),
