@@ -1,8 +1,10 @@
 #include "game/controls/ChaseCamera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 
@@ -16,6 +18,7 @@ TK_COMPONENT(ChaseCamera) {
     r.field("lookHeight", &ChaseCamera::lookHeight);
     r.field("positionSmoothing", &ChaseCamera::positionSmoothing);
     r.field("headingSmoothing", &ChaseCamera::headingSmoothing);
+    r.field("wallMargin", &ChaseCamera::wallMargin);
     r.op("Snap", &ChaseCamera::Snap);
     r.check([](const ComponentFields& fields, const ComponentReport& report) {
         for (const char* name : {"positionSmoothing", "headingSmoothing"}) {
@@ -47,6 +50,18 @@ Vector3 ChaseCamera::PlaceFor(Vector3 at, float yawDegrees) const {
     return at - Heading(yawDegrees) * distance + Vector3::up() * height;
 }
 
+Vector3 ChaseCamera::PullIn(Vector3 pivot, Vector3 place) {
+    if (!m_blockersCollected) {
+        m_blockers.Collect(engine()); // the town stands still, so once is enough
+        m_blockersCollected = true;
+    }
+    float clear = m_blockers.ClearFraction(pivot, place);
+    if (clear >= 1) return place;
+    float length = Vector3::Distance(pivot, place);
+    float keep = length > 0 ? std::max(0.0f, clear - wallMargin / length) : 0.0f;
+    return pivot + (place - pivot) * keep;
+}
+
 void ChaseCamera::LateUpdate() {
     const Transform& followed = target->transform();
     Vector3 at = followed.position();
@@ -67,6 +82,7 @@ void ChaseCamera::LateUpdate() {
         Vector3 from = transform().position();
         place = from + (PlaceFor(at, m_yaw) - from) * Closing(positionSmoothing, dt);
     }
+    place = PullIn(at + Vector3::up() * lookHeight, place);
     transform().SetPosition(place);
     transform().LookAt(at + Heading(m_yaw) * lookAhead + Vector3::up() * lookHeight);
 }

@@ -1,5 +1,7 @@
 #include "game/controls/DeviceDriving.h"
 
+#include <algorithm>
+
 #include "game/controls/MobileInput.h"
 #include "game/controls/MobileInputGet.h"
 #include "game/hud/UIController.h"
@@ -12,6 +14,7 @@
 namespace tk {
 
 TK_COMPONENT(DeviceDriving) {
+    r.field("keyLockSeconds", &DeviceDriving::keyLockSeconds);
 }
 
 namespace {
@@ -32,12 +35,25 @@ void DeviceDriving::Start() {
     m_ui = engine().FindObjectOfType<UIController>();
 }
 
-float DeviceDriving::WheelValue(float stick) const {
-    if (stick != 0 || !m_holder->UseKeyboardControl) return stick;
+float DeviceDriving::WheelValue(float stick) {
     float keys = 0;
-    if (input().isKeyHeld(Key::Left)) keys -= 1;
-    if (input().isKeyHeld(Key::Right)) keys += 1;
-    return keys;
+    if (m_holder->UseKeyboardControl) {
+        if (input().isKeyHeld(Key::Left)) keys -= 1;
+        if (input().isKeyHeld(Key::Right)) keys += 1;
+    }
+    if (keys == 0 || keys * m_keyTurn < 0) {
+        m_keyTurn = 0; // let go (or turned the other way): the wheel springs back at its own pace
+    }
+    if (keys != 0) {
+        float step = keyLockSeconds > 0 ? time().unscaledDeltaTime() / keyLockSeconds : 1.0f;
+        m_keyTurn = std::clamp(m_keyTurn + keys * step, -1.0f, 1.0f);
+    }
+    return stick != 0 ? stick : m_keyTurn;
+}
+
+float DeviceDriving::KeyBrake() const {
+    if (!m_holder->UseKeyboardControl) return 0;
+    return input().isKeyHeld(Key::S) || input().isKeyHeld(Key::Down) ? 1.0f : 0.0f;
 }
 
 void DeviceDriving::Update() {
@@ -55,7 +71,7 @@ void DeviceDriving::Update() {
     if (float accel = input().deviceAxis("Accelerate"); Changed(accel, m_accel)) holder.SetAccel(accel);
 
     bool brakeWasPressed = m_brake >= kBrakeSoundFrom;
-    if (float brake = input().deviceAxis("Brake"); Changed(brake, m_brake)) {
+    if (float brake = std::max(input().deviceAxis("Brake"), KeyBrake()); Changed(brake, m_brake)) {
         holder.SetBrake(brake);
         bool pressed = brake >= kBrakeSoundFrom;
         if (pressed != brakeWasPressed) holder.BrakeButton(pressed);

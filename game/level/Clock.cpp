@@ -1,5 +1,6 @@
 #include "game/level/Clock.h"
 
+#include "game/hud/FailureNote.h"
 #include "game/hud/UIController.h"
 #include "game/level/ClockFormat.h"
 #include "platform/core/Log.h"
@@ -46,6 +47,7 @@ void Clock::Timerout() {
     FailActive = false;
     log().Info("Timer");
     if (Minutes == 0 && Seconds == 0) {
+        FailureNote::NoteOn(*ui, FailureNote::Cause::TimeUp);
         ui->LevelFailed();
         gameObject().SetActive(false); // ends the frame updates; this frame's steps still finish
     }

@@ -1,5 +1,6 @@
 #include "game/pedestrians/Death.h"
 
+#include "game/hud/FailureNote.h"
 #include "game/hud/UIController.h"
 #include "game/level/GameManager.h"
 #include "game/pedestrians/PedestrianTrace.h"
@@ -54,6 +55,7 @@ void Death::GetHit(int /*damage*/) {
         gm->UI->PedestrainText->SetActive(true);
         if (CollisionCheck) {
             CollisionCheck = false;
+            FailureNote::NoteOn(*gm->UI, FailureNote::Cause::Pedestrian);
             gm->Lev_failed(1.0f);
         }
     }

@@ -1,5 +1,6 @@
 #include "game/stations/OilStation.h"
 
+#include "game/hud/FailureNote.h"
 #include "game/hud/UIController.h"
 #include "game/level/GameManager.h"
 #include "game/stations/Anim_Walk.h"
@@ -192,6 +193,7 @@ Sequence OilStation::Mechwork() {
     }
     if (dry) {
         TraceEvent("leak_failed");
+        FailureNote::NoteOn(*Ui, FailureNote::Cause::TankDry);
         Ui->LevelFailed();
     }
     if (drained) StartSequence(Mechwork());
@@ -208,6 +210,7 @@ Sequence OilStation::Explosionwork(float wait) {
     truckback->SetColor(grey);
     truckfrnt->SetColor(grey);
     TraceEvent("exploded");
+    FailureNote::NoteOn(*Ui, FailureNote::Cause::Exploded);
     g_manager->Lev_failed(3.0f);
     Ui->FadePanel->SetEnabled(false);
     cutscene->SetActive(true);

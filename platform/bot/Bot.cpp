@@ -8,10 +8,10 @@
 #include "platform/bot/RoutePlanner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/services/AdsKit.h"
 #include "platform/core/Trace.h"
 #include "platform/input/Input.h"
 #include "platform/scene_io/Json.h"
+#include "platform/services/AdsKit.h"
 
 namespace tk {
 
@@ -28,6 +28,7 @@ constexpr float kStationReach = 6.5f;      // the truck is on a pad this close t
 constexpr float kDriveThroughReach = 9.0f; // half the pad's volume and half the truck
 constexpr float kCrawl = 2.5f;             // a full pickup stops a faster truck dead in its volume
 constexpr float kCrawlRadius = 9;
+constexpr float kPassBy = 14;        // a way-point is passed this far before it
 constexpr double kWaitLimit = 5;     // seconds waiting for a walker before creeping on
 constexpr float kCreep = 1.5f;       // units/s: a walker is only hurt from 3 units/s on
 constexpr float kChaseReach = 45;    // a marked pedestrian this near is worth chasing
@@ -444,6 +445,8 @@ void Bot::ChooseNext() {
     }
     case BotGoal::Dry:
         if (m_load <= 0 && go(pickup)) return;
+        // Off the pad first: what leaks may open only once the truck has left the pickup.
+        if (OnAnOpenPad() && DriveToAJunction()) return;
         park();
         return;
     case BotGoal::Clock:
@@ -485,6 +488,8 @@ bool Bot::DriveToAJunction() {
     d.target = "junction " + std::to_string(best);
     d.goal = m_graph.nodes[static_cast<size_t>(best)].position;
     d.stop = false;
+    // Done on the lane into it, so that the next route takes the junction on its own curve.
+    d.passBy = true;
     return StartDrive(std::move(d));
 }
 
@@ -538,7 +543,9 @@ void Bot::DriveFrame(float& speedCap) {
 
     float toGoal = Distance(t.position, m_drive.goal);
     bool arrived = m_drive.stop ? (m_follower.remaining() < 2.0f && std::fabs(t.speed) < 0.4f)
-                                : (m_follower.remaining() < 1.0f || (m_drive.station >= 0 && toGoal < 3.0f));
+                   : m_drive.passBy
+                       ? m_follower.remaining() < kPassBy
+                       : (m_follower.remaining() < 1.0f || (m_drive.station >= 0 && toGoal < 3.0f));
     if (arrived && !m_drive.chase) {
         Emit("arrived", m_drive.target);
         m_mode = Mode::Idle;

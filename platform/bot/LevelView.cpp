@@ -166,11 +166,11 @@ std::string LevelView::TextOf(std::string_view objectName) const {
 }
 
 bool LevelView::PositionOf(std::string_view objectName, PlanePoint& out) const {
-    // A station that opens later in the level's order is switched off until then, but it stands where
-    // it stands: a route may lead there before it opens.
     GameObject* o = FirstActive(objectName);
-    for (const auto& each : m_engine.objects())
-        if (!o && !each->isDestroying() && each->name == objectName) o = each.get();
+    // A place not open yet (a station that opens once an earlier one is done) is still there.
+    if (!o)
+        for (const Ref<GameObject>& ref : Named(objectName))
+            if ((o = ref.get())) break;
     if (!o) return false;
     out = Flat(o->transform().position());
     return true;

@@ -82,6 +82,8 @@ public:
     [[nodiscard]] bool isDestroying() const { return m_destroying || m_gameObject->isDestroying(); }
     /// The registered type information, or nullptr for a component made outside the registry (tests).
     [[nodiscard]] const TypeInfo* type() const { return m_type; }
+    /// True when the component's type overrides the callback `bit` (a CallbackBits value).
+    [[nodiscard]] bool Overrides(uint32_t bit) const { return (m_callbacks & bit) != 0; }
     /// The registered type name ("GameManager"), for logs and traces.
     [[nodiscard]] std::string_view TypeName() const;
 

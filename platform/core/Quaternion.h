@@ -28,10 +28,18 @@ struct Quaternion {
     /// The opposite rotation (the conjugate); exact for a normalized quaternion.
     [[nodiscard]] Quaternion inverse() const { return {-x, -y, -z, w}; }
 
-    /// This rotation after `o`: (a * b) * v turns v by b first, then by a.
-    Quaternion operator*(const Quaternion& o) const;
+    /// This rotation after `o`: (a * b) * v turns v by b first, then by a. Inline: transforms
+    /// compose these many times a frame.
+    constexpr Quaternion operator*(const Quaternion& o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+                w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
     /// `v` turned by this rotation (which must be normalized).
-    Vector3 operator*(Vector3 v) const;
+    constexpr Vector3 operator*(Vector3 v) const {
+        Vector3 q{x, y, z};
+        Vector3 t = Vector3::Cross(q, v) * 2.0f;
+        return v + t * w + Vector3::Cross(q, t);
+    }
 };
 
 } // namespace tk

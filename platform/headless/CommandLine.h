@@ -26,6 +26,7 @@ struct RunOptions {
     std::string botGoal = "complete"; ///< --bot-goal: complete, explode, dry, clock, pedestrian
     bool botLevels = false;           ///< --bot-levels: the bot plays levels 1 to 10 through the menu
     bool traceTruck = false;          ///< kind "truck" samples in the trace
+    bool flushTrace = false;          ///< --flush-trace: the trace reaches its file after every frame
 
     struct Screenshot {
         double at = 0;    ///< seconds since start

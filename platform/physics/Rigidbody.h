@@ -97,6 +97,8 @@ private:
         float mass = 0;
         Vector3 position;
         Quaternion rotation;
+        // The body's plane pose (x, y, sine, cosine) when its trigger pairs were last looked at.
+        float pairPose[4] = {};
     };
     Runtime m_rt;
 };

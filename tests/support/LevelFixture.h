@@ -1,12 +1,14 @@
 #pragma once
 // A level built in code for the game's unit tests: the shared ad objects, the level state, the HUD
-// with its panels, texts and gauges, a directional light and a placeholder station, under any build
-// index. Build index 0 is a bare menu scene holding the ad objects. Resets the menu's static flags.
+// with its panels (the failed one with its reason line), texts and gauges, a directional light and a
+// placeholder station, under any build index. Build index 0 is a bare menu scene holding the ad
+// objects. Resets the menu's static flags.
 
 #include <string>
 
 #include "game/ads/AdsMaster.h"
 #include "game/ads/AdsWrapper.h"
+#include "game/hud/FailureNote.h"
 #include "game/hud/UIController.h"
 #include "game/level/GameManager.h"
 #include "game/menu/MainMenuController.h"
@@ -87,6 +89,9 @@ public:
         ui.PausePanel = &panel("PausePanel", 0.3f);
         ui.LevelCompletePanel = &panel("LevelCompletePanel", 0.3f);
         ui.LevelFailedPanel = &panel("LevelFailedPanel", 0.3f);
+        GameObject& reason = e.CreateGameObject("LevelFailedReason", ui.LevelFailedPanel.get());
+        reason.AddComponent<Text>();
+        reason.AddComponent<FailureNote>();
         ui.FadePanel = panel("FadePanel", kFadeSeconds).GetComponent<UiTween>();
         ui.FadePanel->kind = TweenKind::Fade;
         GameObject& loading = e.CreateGameObject("LoadingPanel", &hud);

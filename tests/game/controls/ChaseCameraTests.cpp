@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/controls/ChaseCamera.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/scene_io/SceneFile.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
@@ -142,6 +143,45 @@ TEST(ChaseCamera, SceneFilesRefuseNegativeSmoothing) {
     EXPECT_EQ(
         problems[0].ToString(),
         file + ": objects[0].components[0].fields.headingSmoothing: headingSmoothing must not be negative");
+}
+
+TEST(ChaseCamera, ABuildingBetweenTheTruckAndTheCameraPullsTheCameraIn) {
+    struct Case {
+        const char* what;
+        Vector3 building, size;
+        bool pulls;
+    };
+    // The camera's place for a truck at the origin heading north is (0, 8, -16).
+    const Case cases[] = {
+        {"a building right behind the truck", {0, 5, -10}, {20, 10, 4}, true},
+        {"the camera's place inside a building", {0, 5, -16}, {10, 20, 10}, true},
+        {"a low wall under the sight line", {0, 0.5f, -10}, {20, 1, 1}, false},
+        {"a building beside the road", {15, 5, -10}, {6, 10, 6}, false},
+    };
+    for (const Case& c : cases) {
+        Chase f({0, 0, 0}, 0);
+        GameObject& building = f.t.Make("Building");
+        building.transform().localPosition = c.building;
+        building.AddComponent<BoxCollider>().size = c.size;
+        f.t.Frames(1);
+        Vector3 cam = f.camera();
+        Vector3 pivot{0, f.chase.lookHeight, 0};
+        if (!c.pulls) {
+            ExpectNear(cam, f.chase.PlaceFor({0, 0, 0}, 0), 1e-3f, c.what);
+            continue;
+        }
+        EXPECT_LT(Vector3::Distance(cam, pivot), Vector3::Distance(f.chase.PlaceFor({0, 0, 0}, 0), pivot))
+            << c.what;
+        float nearFace = c.building.z + c.size.z / 2;
+        EXPECT_GT(cam.z, nearFace) << c.what << ": in front of the building, not in it";
+        EXPECT_NEAR(cam.z, nearFace + f.chase.wallMargin * 16 / std::sqrt(16 * 16 + 6.5f * 6.5f), 0.05f)
+            << c.what;
+
+        // The truck drives on, away from the building: the camera trails out to its place again.
+        f.Place({0, 0, 30}, 0);
+        f.t.Seconds(3);
+        EXPECT_LT(f.Gap({0, 0, 30}, 0), 0.1f) << c.what;
+    }
 }
 
 } // namespace

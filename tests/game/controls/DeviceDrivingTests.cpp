@@ -39,17 +39,53 @@ TEST(DeviceDriving, TheStickAndTheArrowsTurnTheWheelInTheWheelMode) {
     d.f.Seconds(1);
     EXPECT_EQ(d.f.wheel().value(), 0) << "centred, the wheel springs back";
 
+    // Held, an arrow turns the wheel gradually: full lock after about a second, so it can be dosed.
     d.Key(Key::Left, true);
-    d.f.Seconds(1);
+    d.f.Seconds(0.25);
+    EXPECT_NEAR(d.f.wheel().value(), -0.25f, 0.06f);
+    d.f.Seconds(0.25);
+    EXPECT_NEAR(d.f.wheel().value(), -0.5f, 0.06f);
+    d.f.Seconds(0.4);
+    EXPECT_GT(d.f.wheel().value(), -1) << "not yet at full lock";
+    d.f.Seconds(0.2);
     EXPECT_EQ(d.f.wheel().value(), -1);
     d.Key(Key::Left, false);
-    d.f.Seconds(1);
+    d.f.Seconds(0.4);
+    EXPECT_EQ(d.f.wheel().value(), 0) << "let go, it springs back";
+
+    // A short tap turns it a little and no more.
+    d.Key(Key::Right, true);
+    d.f.Seconds(0.2);
+    d.Key(Key::Right, false);
+    EXPECT_NEAR(d.f.wheel().value(), 0.22f, 0.06f);
+    d.f.Seconds(0.4);
     EXPECT_EQ(d.f.wheel().value(), 0);
 
     d.f.input().UseKeyboardControl = false;
     d.Key(Key::Right, true);
     d.f.Seconds(1);
     EXPECT_EQ(d.f.wheel().value(), 0) << "without keyboard control the arrows do nothing";
+}
+
+TEST(DeviceDriving, SAndDownBrakeAndFromAStandstillBackUp) {
+    for (tk::Key key : {Key::S, Key::Down}) {
+        DeviceLevel d;
+        d.f.input().SetAccel(1);
+        d.f.Seconds(2);
+        d.f.input().SetAccel(0);
+        float moving = d.f.truckBody().velocity().z;
+        ASSERT_GT(moving, 5);
+        d.Key(key, true);
+        EXPECT_EQ(d.f.input().brake, 1);
+        EXPECT_TRUE(d.f.input().sound) << "the brake sounds";
+        d.f.Seconds(1);
+        EXPECT_LT(d.f.truckBody().velocity().z, moving - 3) << "it brakes";
+        d.f.Seconds(4);
+        EXPECT_LT(d.f.truckBody().velocity().z, -1) << "stopped, it backs up";
+        d.Key(key, false);
+        EXPECT_EQ(d.f.input().brake, 0);
+        EXPECT_FALSE(d.f.input().sound);
+    }
 }
 
 TEST(DeviceDriving, InTheButtonsModeTheStickSetsTheHoldersSteering) {

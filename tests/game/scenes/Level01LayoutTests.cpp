@@ -74,7 +74,10 @@ const std::vector<std::string> kDriving = {"StatusBack",
                                            "ClockBack",
                                            "ClockText",
                                            "GuidancePanel",
-                                           "StationGuidancePanel"};
+                                           "StationGuidancePanel",
+                                           "GoalPanel",
+                                           "StationLegend",
+                                           "Speedometer"};
 const std::vector<std::string> kStationButtons = {"OilButton", "DeliverButton", "MechanicButton",
                                                   "EmptyButton"};
 
@@ -90,10 +93,10 @@ TEST_F(Level01Layout, EveryElementIsOnTheScreenAndOffTheMiniMap) {
 }
 
 TEST_F(Level01Layout, GuidancePanelsCoverNeitherEachOtherNorTheControls) {
-    std::vector<std::string> controls = {"StatusBack",  "FillMessageBack",    "DeliveredMessageBack",
-                                         "PauseButton", "SteeringModeButton", "steering",
-                                         "AccelPedal",  "BrakePedal",         "HandBrakeButton",
-                                         "BoostButton", "ClockBack"};
+    std::vector<std::string> controls = {
+        "StatusBack", "FillMessageBack", "DeliveredMessageBack", "PauseButton",     "SteeringModeButton",
+        "steering",   "AccelPedal",      "BrakePedal",           "HandBrakeButton", "BoostButton",
+        "ClockBack",  "GoalPanel",       "StationLegend",        "Speedometer"};
     controls.insert(controls.end(), kStationButtons.begin(), kStationButtons.end());
     EXPECT_FALSE(Overlap(Layout("GuidancePanel"), Layout("StationGuidancePanel")));
     for (const char* panel : {"GuidancePanel", "StationGuidancePanel"})
@@ -101,18 +104,28 @@ TEST_F(Level01Layout, GuidancePanelsCoverNeitherEachOtherNorTheControls) {
             EXPECT_FALSE(Overlap(Layout(panel), Layout(control))) << panel << " covers " << control;
 }
 
+TEST_F(Level01Layout, NoPanelCoversTheRoadAheadOrTheStationsCloseUp) {
+    // The chase view puts the road ahead and the rig in the middle of the screen below the horizon
+    // (y 190); a station's close-up shows the rig and its pad in the same band.
+    constexpr Rect kRoadAhead{372, 190, 280, 260};
+    for (const char* panel :
+         {"GuidancePanel", "StationGuidancePanel", "GoalPanel", "StationLegend", "Speedometer"})
+        EXPECT_FALSE(Overlap(Layout(panel), kRoadAhead)) << panel;
+}
+
 TEST_F(Level01Layout, TheDrivingControlsAndTheStatusDoNotOverlap) {
     // Each pair may be on the screen at once; the station buttons replace the driving controls.
-    std::vector<std::string> shown = {"StatusBack",  "FillMessageBack",    "DeliveredMessageBack",
-                                      "PauseButton", "SteeringModeButton", "steering",
-                                      "AccelPedal",  "BrakePedal",         "HandBrakeButton",
-                                      "BoostButton", "ClockBack"};
+    std::vector<std::string> shown = {
+        "StatusBack", "FillMessageBack", "DeliveredMessageBack", "PauseButton",     "SteeringModeButton",
+        "steering",   "AccelPedal",      "BrakePedal",           "HandBrakeButton", "BoostButton",
+        "ClockBack",  "GoalPanel",       "StationLegend",        "Speedometer"};
     for (size_t i = 0; i < shown.size(); ++i)
         for (size_t j = i + 1; j < shown.size(); ++j)
             EXPECT_FALSE(Overlap(Layout(shown[i]), Layout(shown[j]))) << shown[i] << " and " << shown[j];
     for (const std::string& button : kStationButtons)
-        for (const char* other : {"StatusBack", "FillMessageBack", "DeliveredMessageBack", "PauseButton",
-                                  "SteeringModeButton", "ClockBack"})
+        for (const char* other :
+             {"StatusBack", "FillMessageBack", "DeliveredMessageBack", "PauseButton", "SteeringModeButton",
+              "ClockBack", "GoalPanel", "StationLegend", "Speedometer"})
             EXPECT_FALSE(Overlap(Layout(button), Layout(other))) << button << " and " << other;
 }
 

@@ -107,14 +107,15 @@ TEST(PedestrianRun, PedestriansAppearWalkGoBackAndTheMarkedOneFailsTheLevel) {
     }
     ASSERT_GE(markedHit, 0) << "the truck ran over a marked pedestrian";
     const Value& hit = ev[static_cast<size_t>(markedHit)];
-    // In the same step: the warning, then the hit animation and the death.
+    // In the same step: the warning, the failed panel's reason, then the hit animation and the death.
     std::vector<std::string> after;
-    for (size_t i = static_cast<size_t>(markedHit) + 1; i < ev.size() && after.size() < 4; ++i)
+    for (size_t i = static_cast<size_t>(markedHit) + 1; i < ev.size() && after.size() < 5; ++i)
         after.push_back(Str(ev[i], "kind") + " " + Str(ev[i], "object") + " " + Str(ev[i], "event") +
                         Str(ev[i], "trigger") + Str(ev[i], "param"));
     const std::string who = Str(hit, "object");
-    EXPECT_EQ(after, (std::vector<std::string>{"active PedestrainText ", "animator " + who + " GetHit",
-                                               "animator " + who + " Dead", "pedestrian " + who + " died"}));
+    EXPECT_EQ(after, (std::vector<std::string>{"active PedestrainText ", "text LevelFailedReason ",
+                                               "animator " + who + " GetHit", "animator " + who + " Dead",
+                                               "pedestrian " + who + " died"}));
     int failed = -1, died = 0;
     for (size_t i = 0; i < ev.size(); ++i) {
         if (Str(ev[i], "kind") == "pedestrian" && Str(ev[i], "event") == "died") ++died;

@@ -1,0 +1,23 @@
+#pragma once
+// The truck's speed on the HUD, in km/h (one world unit is a metre), whole numbers, forward or in
+// reverse alike.
+
+#include "platform/core/Component.h"
+
+namespace tk {
+
+class Text;
+class UIController;
+
+class Speedometer : public Component {
+public:
+    Ref<UIController> ui; ///< the HUD, whose CurrentCar is the truck (with its Rigidbody)
+    Ref<Text> speedText;  ///< "42 km/h"
+
+    void LateUpdate() override;
+
+    /// What the speedometer writes for `unitsPerSecond`.
+    [[nodiscard]] static std::string Label(float unitsPerSecond);
+};
+
+} // namespace tk
