@@ -317,26 +317,25 @@ TEST(SceneChecker, TheMenuNeedsAButtonForEveryLevelPlayUnlocks) {
         << problems[0].ToString();
 }
 
-// Two mistakes in a prefab that level 1's file places, and that file serves nine build indexes: two
-// problems, each naming those scenes.
+// Two mistakes in a prefab that every level places (the truck): two problems, each naming the ten
+// scenes.
 TEST(SceneChecker, AMistakeInASharedFileIsReportedOnceWithTheScenesThatUseIt) {
     ScenesCopy copy;
-    Value doc = copy.Read("prefabs/stations-level01.json");
+    Value doc = copy.Read("prefabs/truck.json");
     Value* objects = Member(doc, "objects");
     ASSERT_TRUE(objects && objects->items().size() > 1);
     objects->items()[0].members().emplace_back("colour", Value::String("red"));
     objects->items()[1].members().emplace_back("colour", Value::String("blue"));
-    copy.Write("prefabs/stations-level01.json", doc);
+    copy.Write("prefabs/truck.json", doc);
     std::vector<SceneProblem> problems = CheckScenes(copy.dir());
     ASSERT_EQ(problems.size(), 2u);
-    const std::vector<std::string> scenes{"level01", "level03", "level04", "level05", "level06",
-                                          "level07", "level08", "level09", "level10"};
+    const std::vector<std::string> scenes{"level01", "level02", "level03", "level04", "level05",
+                                          "level06", "level07", "level08", "level09", "level10"};
     for (const SceneProblem& p : problems) {
-        EXPECT_EQ(p.file, copy.path("prefabs/stations-level01.json"));
+        EXPECT_EQ(p.file, copy.path("prefabs/truck.json"));
         EXPECT_EQ(p.scenes, scenes) << p.ToString();
-        EXPECT_TRUE(
-            p.ToString().ends_with("(in level01, level03, level04, level05, level06, level07, level08, "
-                                   "level09, level10)"))
+        EXPECT_TRUE(p.ToString().ends_with("(in level01, level02, level03, level04, level05, level06, "
+                                           "level07, level08, level09, level10)"))
             << p.ToString();
     }
 }
