@@ -39,7 +39,7 @@ THIRD_PARTY = {
     "box2d": {"physics", "vehicle"},
     "sqlite3.h": {"store"},
     "recastnavigation": {"nav"},
-    "zlib.h": {"nav"},
+    "zlib.h": {"nav", "scene_io"},
     "nlohmann": {"scene_io", "headless"},
     "glm": {"render", "gl"},
 }

@@ -70,7 +70,8 @@ std::vector<BuildEntry> ReadBuildList(const std::string& dir, std::vector<SceneP
         }
         std::string full = dir + "/" + sceneFile->asString();
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(full, ec)) {
+        if (!std::filesystem::is_regular_file(full, ec) &&
+            !std::filesystem::is_regular_file(full + ".gz", ec)) {
             problems.push_back(Problem(file, path + ".file",
                                        "build index " + std::to_string(index->asInteger()) +
                                            " names a file that does not exist: " + full));
@@ -85,7 +86,7 @@ std::vector<BuildEntry> ReadBuildList(const std::string& dir, std::vector<SceneP
     return out;
 }
 
-std::vector<SceneProblem> CheckScenes(const std::string& dir, bool requiredAsErrors) {
+std::vector<SceneProblem> CheckScenes(const std::string& dir) {
     std::vector<SceneProblem> problems;
     std::vector<BuildEntry> entries = ReadBuildList(dir, problems);
     // A file shared by several scenes (a prefab, a level file listed under several build indexes) is
@@ -93,7 +94,7 @@ std::vector<SceneProblem> CheckScenes(const std::string& dir, bool requiredAsErr
     std::map<std::string, std::vector<SceneProblem>> byFile;
     for (const BuildEntry& e : entries) {
         auto [found, fresh] = byFile.try_emplace(e.path);
-        if (fresh) found->second = CheckSceneFile(e.path, dir + "/prefabs", requiredAsErrors);
+        if (fresh) found->second = CheckSceneFile(e.path, dir + "/prefabs");
         for (const SceneProblem& p : found->second) {
             auto same = std::find_if(problems.begin(), problems.end(), [&](const SceneProblem& q) {
                 return q.file == p.file && q.path == p.path && q.message == p.message && q.line == p.line &&

@@ -9,10 +9,10 @@
 #include "platform/core/Layers.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/scene_io/Json.h"
+#include "platform/scene_io/RequiredReferences.h"
 #include "platform/scene_io/PrefabInputs.h"
 #include "platform/scene_io/ScenePaths.h"
 #include "platform/scene_io/ValueLimits.h"
-#include "platform/scene_io/RequiredReferences.h"
 
 namespace tk {
 
@@ -100,10 +100,7 @@ struct ObjectSpec {
 
 class SceneReader {
 public:
-    /// `requiredAsErrors`: the checker's view, where an unset required reference is an error; the
-    /// loader's is a warning, and the game goes on.
-    SceneReader(std::string prefabDir, bool requiredAsErrors)
-        : m_prefabDir(std::move(prefabDir)), m_requiredAsErrors(requiredAsErrors) {}
+    explicit SceneReader(std::string prefabDir) : m_prefabDir(std::move(prefabDir)) {}
 
     std::vector<SceneProblem> problems;
     std::vector<ObjectSpec> objects;
@@ -232,8 +229,9 @@ public:
     }
 
 private:
+    /// `requiredReference`: an unset required reference, a warning here that the checker makes an error.
     void Error(const std::string& file, const std::string& path, const std::string& message,
-               bool warning = false) {
+               bool warning = false, bool requiredReference = false) {
         // A mistake in a prefab shows in every instance of it: it is reported once.
         for (const SceneProblem& known : problems)
             if (known.file == file && known.path == path && known.message == message &&
@@ -244,6 +242,7 @@ private:
         p.path = path;
         p.message = message;
         p.warning = warning;
+        p.requiredReference = requiredReference;
         problems.push_back(std::move(p));
     }
 
@@ -664,7 +663,7 @@ private:
                     for (const FieldSpec& f : c.fields)
                         if (f.info->name == field) set = &f;
                     Error(set ? set->file : c.file, (set ? set->path : c.path + ".fields." + field) + element,
-                          message, !m_requiredAsErrors);
+                          message, true, true);
                 });
         if (c.info->checkComponent && !hasErrors()) {
             c.info->checkComponent(given,
@@ -678,7 +677,6 @@ private:
     }
 
     std::string m_prefabDir;
-    bool m_requiredAsErrors;
     std::map<std::string, std::unique_ptr<Value>> m_docs;
     std::vector<PrefabInputs::Binding> m_bindings;
 };
@@ -693,8 +691,11 @@ struct FileStamp {
 
 FileStamp Stamp(const std::string& path) {
     std::error_code ec;
-    FileStamp s{path, std::filesystem::last_write_time(path, ec), 0};
-    s.size = std::filesystem::file_size(path, ec);
+    // The gzipped file stands in for a missing one (ReadTextFile).
+    std::string real =
+        std::filesystem::exists(path, ec) || !std::filesystem::exists(path + ".gz", ec) ? path : path + ".gz";
+    FileStamp s{path, std::filesystem::last_write_time(real, ec), 0};
+    s.size = std::filesystem::file_size(real, ec);
     if (ec) s.size = static_cast<uintmax_t>(-1);
     return s;
 }
@@ -702,7 +703,7 @@ FileStamp Stamp(const std::string& path) {
 } // namespace
 
 struct CheckedScene::Impl {
-    Impl(const std::string& prefabDir, bool requiredAsErrors) : reader(prefabDir, requiredAsErrors) {}
+    explicit Impl(const std::string& prefabDir) : reader(prefabDir) {}
     SceneReader reader;
     bool errors = false;
     std::vector<FileStamp> stamps;
@@ -711,10 +712,10 @@ struct CheckedScene::Impl {
 CheckedScene::CheckedScene() = default;
 CheckedScene::~CheckedScene() = default;
 
-std::shared_ptr<const CheckedScene> CheckedScene::Read(const std::string& file, const std::string& prefabDir,
-                                                       bool requiredAsErrors) {
+std::shared_ptr<const CheckedScene> CheckedScene::Read(const std::string& file,
+                                                       const std::string& prefabDir) {
     std::shared_ptr<CheckedScene> scene(new CheckedScene());
-    scene->m_impl = std::make_unique<Impl>(prefabDir, requiredAsErrors);
+    scene->m_impl = std::make_unique<Impl>(prefabDir);
     SceneReader& reader = scene->m_impl->reader;
     reader.ReadScene(file);
     reader.Validate();
@@ -742,9 +743,11 @@ bool CheckedScene::UpToDate() const {
     return true;
 }
 
-std::vector<SceneProblem> CheckSceneFile(const std::string& file, const std::string& prefabDir,
-                                         bool requiredAsErrors) {
-    return CheckedScene::Read(file, prefabDir, requiredAsErrors)->problems();
+std::vector<SceneProblem> CheckSceneFile(const std::string& file, const std::string& prefabDir) {
+    std::vector<SceneProblem> problems = CheckedScene::Read(file, prefabDir)->problems();
+    for (SceneProblem& p : problems)
+        if (p.requiredReference) p.warning = false; // what loading lets pass, the checker calls an error
+    return problems;
 }
 
 bool BuildSceneFile(Engine& engine, const std::string& file, const std::string& prefabDir,
