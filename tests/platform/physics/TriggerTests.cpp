@@ -316,7 +316,7 @@ TEST(Triggers, AColliderChangedInPlaceIsLookedAtAgain) {
         PhysicsTest t;
         StationScene s(t, c.truckAt, 0);
         t.StepSeconds(2);
-        ASSERT_TRUE(s.body->IsSleeping());
+        ASSERT_TRUE(s.body->isSleeping());
         size_t before = s.stationLog->events.size();
         c.change(s);
         t.Steps(1);
