@@ -27,6 +27,7 @@ constexpr float kStationReach = 6.5f;      // the truck is on a pad this close t
 constexpr float kDriveThroughReach = 9.0f; // half the pad's volume and half the truck
 constexpr float kCrawl = 2.5f;             // a full pickup stops a faster truck dead in its volume
 constexpr float kCrawlRadius = 9;
+constexpr float kPassBy = 14;        // a way-point is passed this far before it
 constexpr double kWaitLimit = 5;     // seconds waiting for a walker before creeping on
 constexpr float kCreep = 1.5f;       // units/s: a walker is only hurt from 3 units/s on
 constexpr float kChaseReach = 45;    // a marked pedestrian this near is worth chasing
@@ -407,6 +408,8 @@ void Bot::ChooseNext() {
     }
     case BotGoal::Dry:
         if (m_load <= 0 && go(pickup)) return;
+        // Off the pad first: what leaks may open only once the truck has left the pickup.
+        if (OnAnOpenPad() && DriveToAJunction()) return;
         park();
         return;
     case BotGoal::Clock:
@@ -419,7 +422,7 @@ void Bot::ChooseNext() {
     }
     // The station the truck stands on closes only once the truck has left it, and the next ones
     // open after it: drive off the pad.
-    if (m_goal == BotGoal::Complete && OnAnOpenPad() && DriveToAJunction()) return;
+    if (OnAnOpenPad() && DriveToAJunction()) return;
     if (m_now - m_idleSince > kIdleLimit) {
         Emit("gave_up", "", "nothing left to drive to");
         Finish("gave_up");
@@ -448,6 +451,8 @@ bool Bot::DriveToAJunction() {
     d.target = "junction " + std::to_string(best);
     d.goal = m_graph.nodes[static_cast<size_t>(best)].position;
     d.stop = false;
+    // Done on the lane into it, so that the next route takes the junction on its own curve.
+    d.passBy = true;
     return StartDrive(std::move(d));
 }
 
@@ -501,7 +506,9 @@ void Bot::DriveFrame(float& speedCap) {
 
     float toGoal = Distance(t.position, m_drive.goal);
     bool arrived = m_drive.stop ? (m_follower.remaining() < 2.0f && std::fabs(t.speed) < 0.4f)
-                                : (m_follower.remaining() < 1.0f || (m_drive.station >= 0 && toGoal < 3.0f));
+                   : m_drive.passBy
+                       ? m_follower.remaining() < kPassBy
+                       : (m_follower.remaining() < 1.0f || (m_drive.station >= 0 && toGoal < 3.0f));
     if (arrived && !m_drive.chase) {
         Emit("arrived", m_drive.target);
         m_mode = Mode::Idle;

@@ -66,9 +66,10 @@ private:
     struct Drive {
         std::string target; ///< what for the trace
         PlanePoint goal;
-        bool stop = false;  ///< stop on the goal (else a station takes over)
-        bool chase = false; ///< replan toward a moving target
-        int station = -1;   ///< the station driven to, or -1
+        bool stop = false;   ///< stop on the goal (else a station takes over)
+        bool chase = false;  ///< replan toward a moving target
+        bool passBy = false; ///< a way-point: done on the lane into it, before the junction it is
+        int station = -1;    ///< the station driven to, or -1
     };
 
     void StartTask(const BotTask& task);

@@ -25,6 +25,7 @@ struct RunOptions {
     bool bot = false;                 ///< the driving bot plays the levels
     std::string botGoal = "complete"; ///< --bot-goal: complete, explode, dry, clock, pedestrian
     bool traceTruck = false;          ///< kind "truck" samples in the trace
+    bool flushTrace = false;          ///< --flush-trace: the trace reaches its file after every frame
 
     struct Screenshot {
         double at = 0;    ///< seconds since start

@@ -70,7 +70,8 @@ std::vector<BuildEntry> ReadBuildList(const std::string& dir, std::vector<SceneP
         }
         std::string full = dir + "/" + sceneFile->asString();
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(full, ec)) {
+        if (!std::filesystem::is_regular_file(full, ec) &&
+            !std::filesystem::is_regular_file(full + ".gz", ec)) {
             problems.push_back(Problem(file, path + ".file",
                                        "build index " + std::to_string(index->asInteger()) +
                                            " names a file that does not exist: " + full));

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene_io/Gzip.h"
+
 namespace tk {
 
 namespace {
@@ -156,6 +158,18 @@ std::optional<Value> ParseJson(const std::string& text, JsonError& error) {
 bool ReadTextFile(const std::string& path, std::string& out, std::string* why) {
     std::error_code ec;
     std::filesystem::file_status status = std::filesystem::status(path, ec);
+    std::error_code gzEc;
+    if (status.type() == std::filesystem::file_type::not_found &&
+        std::filesystem::is_regular_file(path + ".gz", gzEc)) {
+        // The installed game ships its scene files gzipped.
+        std::string packed, error;
+        if (!ReadTextFile(path + ".gz", packed, why)) return false;
+        if (!InflateGzip(packed, out, error)) {
+            if (why) *why = path + ".gz: " + error;
+            return false;
+        }
+        return true;
+    }
     if (ec || !std::filesystem::is_regular_file(status)) {
         if (why)
             *why =

@@ -23,7 +23,8 @@ struct JsonError {
 /// kMaxJsonDepth returns nothing and fills `error` with its line and column. Never throws.
 std::optional<Value> ParseJson(const std::string& text, JsonError& error);
 /// Reads a whole regular file; false when it is missing, not a regular file (a directory) or
-/// unreadable, with the reason in `why` when given.
+/// unreadable, with the reason in `why` when given. Where `path` is missing but `path`.gz is there, the
+/// text is that file's, inflated (the installed game's scene files).
 bool ReadTextFile(const std::string& path, std::string& out, std::string* why = nullptr);
 
 } // namespace tk

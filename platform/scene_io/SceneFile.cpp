@@ -691,8 +691,11 @@ struct FileStamp {
 
 FileStamp Stamp(const std::string& path) {
     std::error_code ec;
-    FileStamp s{path, std::filesystem::last_write_time(path, ec), 0};
-    s.size = std::filesystem::file_size(path, ec);
+    // The gzipped file stands in for a missing one (ReadTextFile).
+    std::string real =
+        std::filesystem::exists(path, ec) || !std::filesystem::exists(path + ".gz", ec) ? path : path + ".gz";
+    FileStamp s{path, std::filesystem::last_write_time(real, ec), 0};
+    s.size = std::filesystem::file_size(real, ec);
     if (ec) s.size = static_cast<uintmax_t>(-1);
     return s;
 }

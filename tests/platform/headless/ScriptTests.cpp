@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadLine{R"({"t": 1, "call": "Pause"})", "\"call\" must be \"Name.Operation\", got \"Pause\""},
         BadLine{R"({"call": "A.B"})", "missing \"t\" (seconds since start)"},
-        BadLine{R"({"t": 1})",
-                "no action (call, key, pointer, tap, tapAt, axis, accel, load, screenshot, driveTo, stopAt, hold)"},
+        BadLine{R"({"t": 1})", "no action (call, key, pointer, tap, tapAt, axis, accel, load, screenshot, "
+                               "driveTo, stopAt, hold)"},
         BadLine{R"({"t": 1, "key": "W", "tap": "X", "down": true})", "more than one action on a line"},
         BadLine{R"({"t": 1, "driveTo": ""})", "\"driveTo\" must name an object or be [x, z]"},
         BadLine{R"({"t": 1, "stopAt": [1, 2, 3]})", "\"stopAt\" must name an object or be [x, z]"},
