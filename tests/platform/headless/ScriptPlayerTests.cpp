@@ -24,7 +24,7 @@ TEST(ScriptPlayer, InsertedLinesAreDueFromTheMomentTheyArrive) {
 {"t": 4.0, "axis": "Horizontal", "value": -1}
 )"));
     player.QueueDue(1.0);
-    EXPECT_EQ(input.GetAxis("Horizontal"), 1);
+    EXPECT_EQ(input.axis("Horizontal"), 1);
 
     // Arrives at 2 s: its 0.5 s falls before the script's own 4 s line, its 3 s after it.
     player.Insert(Parse(R"({"t": 0.5, "axis": "Vertical", "value": 1}
@@ -32,15 +32,15 @@ TEST(ScriptPlayer, InsertedLinesAreDueFromTheMomentTheyArrive) {
 )"),
                   2.0);
     player.QueueDue(2.4);
-    EXPECT_EQ(input.GetAxis("Vertical"), 0) << "not due before 2.5 s";
+    EXPECT_EQ(input.axis("Vertical"), 0) << "not due before 2.5 s";
     player.QueueDue(2.5);
-    EXPECT_EQ(input.GetAxis("Vertical"), 1);
+    EXPECT_EQ(input.axis("Vertical"), 1);
     player.QueueDue(4.0);
-    EXPECT_EQ(input.GetAxis("Horizontal"), -1);
-    EXPECT_EQ(input.GetAxis("Vertical"), 1) << "the appended 3 s line is due at 5 s";
+    EXPECT_EQ(input.axis("Horizontal"), -1);
+    EXPECT_EQ(input.axis("Vertical"), 1) << "the appended 3 s line is due at 5 s";
     EXPECT_FALSE(player.finished());
     player.QueueDue(5.0);
-    EXPECT_EQ(input.GetAxis("Vertical"), 0.5f);
+    EXPECT_EQ(input.axis("Vertical"), 0.5f);
     EXPECT_TRUE(player.finished());
 }
 
