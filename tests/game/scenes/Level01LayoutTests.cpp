@@ -93,10 +93,10 @@ TEST_F(Level01Layout, EveryElementIsOnTheScreenAndOffTheMiniMap) {
 }
 
 TEST_F(Level01Layout, GuidancePanelsCoverNeitherEachOtherNorTheControls) {
-    std::vector<std::string> controls = {"StatusBack",  "FillMessageBack",    "DeliveredMessageBack",
-                                         "PauseButton", "SteeringModeButton", "steering",
-                                         "AccelPedal",  "BrakePedal",         "HandBrakeButton",
-                                         "BoostButton", "ClockBack"};
+    std::vector<std::string> controls = {
+        "StatusBack", "FillMessageBack", "DeliveredMessageBack", "PauseButton",     "SteeringModeButton",
+        "steering",   "AccelPedal",      "BrakePedal",           "HandBrakeButton", "BoostButton",
+        "ClockBack",  "GoalPanel",       "StationLegend",        "Speedometer"};
     controls.insert(controls.end(), kStationButtons.begin(), kStationButtons.end());
     EXPECT_FALSE(Overlap(Layout("GuidancePanel"), Layout("StationGuidancePanel")));
     for (const char* panel : {"GuidancePanel", "StationGuidancePanel"})
