@@ -1,7 +1,5 @@
 #include "platform/store/SqliteStore.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cinttypes>
 #include <climits>
@@ -10,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 #include <vector>
+
+#include <sqlite3.h>
 
 namespace tk {
 

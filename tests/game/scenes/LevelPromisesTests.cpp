@@ -3,13 +3,13 @@
 // goal, the clock, the leaks, the people on its streets and its guidance zones. One drive-through pad
 // is played to show that the second station variant fills a truck standing on it and opens what follows.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "game/hud/UIController.h"
 #include "game/level/Clock.h"

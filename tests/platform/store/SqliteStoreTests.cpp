@@ -1,15 +1,3 @@
-#include "platform/store/SqliteStore.h"
-#include "platform/store/TracedStore.h"
-
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <climits>
 #include <ctime>
@@ -19,6 +7,17 @@
 #include <map>
 #include <random>
 #include <set>
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/store/SqliteStore.h"
+#include "platform/store/TracedStore.h"
 
 namespace tk {
 namespace {
