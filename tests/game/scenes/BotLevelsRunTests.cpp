@@ -4,10 +4,10 @@
 // station opens only once the one before it has done its job; and from a fresh start it plays the ten
 // levels one after another through the menu.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/scene_io/Json.h"
 #include "support/ScriptedRun.h"
