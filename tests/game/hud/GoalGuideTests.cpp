@@ -70,8 +70,13 @@ TEST(GoalGuide, LevelOneFromThePickupToTheDelivery) {
     PlayThrough(
         1, {
                {"before the pickup", [](ProjectLevel&) {}, "Drive to the pickup station", "PickupStation"},
-               {"filling, below a delivery's share", [](ProjectLevel& l) { l.SetLoad(250); },
-                "Drive to the pickup station", "PickupStation"},
+               {"on the pickup's pad",
+                [](ProjectLevel& l) { l.Obj("PickupStation").GetComponent<OilFill>()->isTruckEnter = true; },
+                "Fill the tank", "PickupStation"},
+               {"filling, below a delivery's share", [](ProjectLevel& l) { l.SetLoad(250); }, "Fill the tank",
+                "PickupStation"},
+               {"filling, below what the pickup needs to let the truck go",
+                [](ProjectLevel& l) { l.SetLoad(450); }, "Fill the tank", "PickupStation"},
                {"filled, in the pickup", [](ProjectLevel& l) { l.SetLoad(1000); },
                 "Deliver the oil: 1 of 1 point", "DeliveryStation"},
                {"filled, the pickup done", Off("PickupStation"), "Deliver the oil: 1 of 1 point",
