@@ -2,17 +2,26 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+WEB_BUILD  ?= build-web
+WEB_PORT   ?= 8080
+# emscripten's JavaScript tools need Debian's node modules (node-acorn), also under a node of its own.
+WEB_NODE_PATH ?= /usr/share/nodejs
+WEB_PYTHON ?= /usr/bin/python3
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: play test bench asan-test setup configure build check-scenes screenshots format format-check clean
+PREFIX     ?= /usr/local
+
+.PHONY: play test bench asan-test setup configure build install bake-nav fuzz check-scenes screenshots format \
+	format-check clean web web-serve web-test
 
 # tanker-run exits with 3 when there is no display; its one line says what to run instead.
 play: build
 	@./$(BUILD)/tanker-run $(ARGS); rc=$$?; [ $$rc -eq 3 ] || exit $$rc
 
+# Every test case is a ctest test of its own; they run side by side, one per core.
 test: build
-	cd $(BUILD) && ctest --output-on-failure
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
@@ -24,7 +33,12 @@ asan-test: setup
 	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" $(CMAKE_ARGS) >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# The libFuzzer targets (clang, ASan, UBSan) for FUZZ_SECONDS each (tools/fuzz.sh).
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) ./tools/fuzz.sh
 
 setup:
 	@./scripts/setup
@@ -38,17 +52,42 @@ build: configure
 check-scenes: build
 	./$(BUILD)/tanker-run --check-scenes
 
+# The stripped game and its data into $(PREFIX) (bin/, share/tanker-run/, a desktop entry and an icon).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# Bakes the navigation mesh of every scene of scenes/build.json into scenes/nav/ (commit the result).
+bake-nav: build
+	./$(BUILD)/tanker-run --bake-nav
+
 # Renders the README screenshots headless into docs/screenshots/ (tools/screenshots.sh).
 screenshots: build
 	./tools/screenshots.sh $(BUILD)
+
+# The browser build (docs/web.md): libraries from Debian's source packages once, then the game.
+# The navigation bakes are the scenes' own (scenes/nav, make bake-nav), preloaded with them.
+web:
+	@./scripts/setup --web
+	./scripts/web-deps $(WEB_BUILD)
+	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
+	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page on this machine's loopback; WEB_HOST=0.0.0.0 lets a phone on the network in.
+web-serve: web
+	python3 ./tools/web_serve.py $(WEB_BUILD) --host $${WEB_HOST:-127.0.0.1} --port $(WEB_PORT)
+
+# The game in headless Chromium, driven over its DevTools protocol (tests/web/browser_test.py).
+# Debian's python3 (python3-websocket); the desktop build is the benchmark's yardstick.
+web-test: web build
+	$(WEB_PYTHON) ./tests/web/browser_test.py $(WEB_BUILD)
 
 SOURCES = $(shell git ls-files -co --exclude-standard -- '*.h' '*.inl' '*.cpp' 2>/dev/null)
 
 format:
 	clang-format -i $(SOURCES)
 
-format-check:
+format-check: setup
 	clang-format --dry-run -Werror $(SOURCES)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) build-fuzz

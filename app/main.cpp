@@ -6,6 +6,7 @@
 
 #include "platform/headless/CommandLine.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/NavBakeTool.h"
 #include "platform/sdl/SdlDisplay.h"
 #include "platform/sdl/WindowRunner.h"
 
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
         return 0;
     case tk::RunOptions::Mode::CheckScenes:
         return tk::RunSceneCheck(options, std::cout);
+    case tk::RunOptions::Mode::BakeNav:
+        return tk::RunNavBake(options.scenesDir.empty() ? tk::DefaultScenesDirectory() : options.scenesDir,
+                              std::cout);
     case tk::RunOptions::Mode::Headless:
         return tk::RunHeadless(options, std::cerr, tk::CreateOffscreenBackend);
     case tk::RunOptions::Mode::Play:

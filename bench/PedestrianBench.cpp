@@ -1,7 +1,8 @@
 // One level frame with pedestrians: a pool walking a way-point graph over the navigation mesh (every
 // pedestrian with its agent, AI walker, motion, behaviour, death, animator, capsule and body), the
-// nodes' trigger volumes, the sight volume over the whole graph, and the radar tracking objects.
-// Arguments: pedestrians, nodes, tracked radar objects.
+// nodes' trigger volumes, the sight volume over the whole graph, the radar tracking objects, and the
+// stations' trigger volumes on a ring across the graph, which the pedestrians walk through.
+// Arguments: pedestrians, nodes, tracked radar objects, stations.
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +30,14 @@ namespace tk {
 namespace {
 
 constexpr float kSpacing = 6; // between neighbouring nodes
+
+// A station's volume: it looks at everyone who comes in and stays, as a station looks for the truck.
+class StationVolume : public Component {
+public:
+    static inline int visits = 0, stays = 0;
+    void OnTriggerEnter(Collider& other) override { visits += other.gameObject().CompareTag("Pedestrian"); }
+    void OnTriggerStay(Collider& other) override { stays += other.gameObject().CompareTag("Pedestrian"); }
+};
 
 GameObject& PedestrianTemplate(Engine& e, const char* name, bool marked) {
     GameObject& p = e.CreateGameObject(name);
@@ -89,7 +98,7 @@ std::vector<GameObject*> NodeGrid(Engine& e, int count, float& halfWidth) {
 
 void BM_LevelFrameWithPedestrians(benchmark::State& state) {
     const int peds = static_cast<int>(state.range(0)), nodeCount = static_cast<int>(state.range(1)),
-              tracked = static_cast<int>(state.range(2));
+              tracked = static_cast<int>(state.range(2)), stations = static_cast<int>(state.range(3));
     Engine engine(EngineConfig{11, nullptr});
     float half = 0;
     std::vector<GameObject*> nodes = NodeGrid(engine, nodeCount, half);
@@ -122,6 +131,17 @@ void BM_LevelFrameWithPedestrians(benchmark::State& state) {
         radar.trackedObjects.emplace_back(&o);
     }
 
+    StationVolume::visits = StationVolume::stays = 0;
+    for (int i = 0; i < stations; ++i) {
+        float a = static_cast<float>(i) * 6.2831853f / static_cast<float>(stations);
+        GameObject& station = engine.CreateGameObject("Station");
+        station.transform().SetPosition({half * 0.6f * std::cos(a), 0, half * 0.6f * std::sin(a)});
+        auto& box = station.AddComponent<BoxCollider>();
+        box.size = {10, 3, 10};
+        box.isTrigger = true;
+        station.AddComponent<StationVolume>();
+    }
+
     for (int i = 0; i < 120; ++i) // build the mesh, fill the pool, place and start everyone
         engine.Tick(0.02);
     for (auto _ : state)
@@ -130,12 +150,15 @@ void BM_LevelFrameWithPedestrians(benchmark::State& state) {
     for (NavMeshAgent* a : engine.FindObjectsOfType<NavMeshAgent>())
         walking += a->velocity().sqrMagnitude() > 0;
     state.counters["walking"] = walking;
+    state.counters["stationVisits"] = StationVolume::visits;
+    state.counters["stationStays"] = StationVolume::stays;
     state.SetItemsProcessed(state.iterations() * peds);
 }
 BENCHMARK(BM_LevelFrameWithPedestrians)
-    ->Args({100, 250, 25})
-    ->Args({200, 500, 50})
-    ->Args({400, 1000, 100})
+    ->Args({100, 250, 25, 20})
+    ->Args({200, 500, 50, 20})
+    ->Args({400, 1000, 100, 20})
+    ->Args({800, 2000, 200, 20})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Synthesizes the game's sounds into assets/sounds/NAME.wav.
+"""Synthesizes the game's sounds into assets/sounds/NAME.ogg (Ogg Vorbis).
 
 The clip names and lengths come from the clip table in platform/audio/AudioClip.cpp, so a file is
-exactly as long as the game thinks the clip is. Python's standard library only; the output is the same
-on every run (fixed random seeds), so regenerating changes no committed file.
+exactly as long as the game thinks the clip is. The samples are made with Python's standard library
+(fixed random seeds, the same on every run) and compressed with oggenc (Debian's vorbis-tools) with a
+fixed stream serial number.
 
     python3 tools/make_sounds.py            # writes every clip
     python3 tools/make_sounds.py --check    # exits 1 when a file is missing or of the wrong length
@@ -13,12 +14,16 @@ import argparse
 import math
 import random
 import re
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 import wave
 from pathlib import Path
 
 RATE = 22050  # samples per second, mono, 16 bit
+QUALITY = "2"  # oggenc's quality scale, -1..10: clean enough for these synthetic sounds
 ROOT = Path(__file__).resolve().parent.parent
 TABLE = ROOT / "platform" / "audio" / "AudioClip.cpp"
 OUT = ROOT / "assets" / "sounds"
@@ -150,9 +155,25 @@ def write_wav(path, frames):
         w.writeframes(frames)
 
 
-def wav_seconds(path):
-    with wave.open(str(path), "rb") as w:
-        return w.getnframes() / w.getframerate()
+def write_ogg(path, frames):
+    """Encodes the frames to Ogg Vorbis at `path` through a temporary WAV file."""
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = Path(tmp) / "clip.wav"
+        write_wav(wav, frames)
+        subprocess.run(["oggenc", "--quiet", "--serial", "1", "-q", QUALITY, "-o", str(path), str(wav)],
+                       check=True)
+
+
+def ogg_seconds(path):
+    """The length of an Ogg Vorbis file: the last page's granule position over the stream's rate."""
+    data = path.read_bytes()
+    header = data.find(b"\x01vorbis")
+    last = data.rfind(b"OggS")
+    if header < 0 or last < 0:
+        raise ValueError("not an Ogg Vorbis file")
+    rate = struct.unpack_from("<I", data, header + 12)[0]
+    granule = struct.unpack_from("<q", data, last + 6)[0]
+    return granule / rate
 
 
 def main():
@@ -165,19 +186,21 @@ def main():
     if missing:
         sys.exit(f"make_sounds.py: no recipe for the clip(s) {', '.join(missing)} of {TABLE}")
 
+    if not args.check and not shutil.which("oggenc"):
+        sys.exit("make_sounds.py: needs oggenc (apt-get install vorbis-tools)")
     problems = 0
     OUT.mkdir(parents=True, exist_ok=True)
     for name, length in sorted(clips.items()):
-        path = OUT / f"{name}.wav"
+        path = OUT / f"{name}.ogg"
         if args.check:
             if not path.exists():
                 print(f"{path}: missing", file=sys.stderr)
                 problems += 1
-            elif abs(wav_seconds(path) - length) > 0.01:
-                print(f"{path}: {wav_seconds(path):.3f} s, the table says {length} s", file=sys.stderr)
+            elif abs(ogg_seconds(path) - length) > 0.01:
+                print(f"{path}: {ogg_seconds(path):.3f} s, the table says {length} s", file=sys.stderr)
                 problems += 1
             continue
-        write_wav(path, synthesize(name, length))
+        write_ogg(path, synthesize(name, length))
         print(f"{path.relative_to(ROOT)}: {length} s")
     return 1 if problems else 0
 

@@ -14,7 +14,10 @@ import json
 import pathlib
 import random
 
+from road_graph import write_road_graph
+
 OUT = pathlib.Path(__file__).resolve().parent.parent / "scenes" / "prefabs" / "town.json"
+ROADS_OUT = OUT.with_name("town.roads.json")
 
 ROAD_LINES = (-60, 0, 60)
 ROAD_HALF = 6
@@ -312,6 +315,13 @@ def main():
     lines = ",\n".join("    " + json.dumps(o, separators=(", ", ": ")) for o in town["objects"])
     OUT.write_text('{\n  "name": "town",\n  "objects": [\n' + lines + "\n  ]\n}\n")
     print(f"{OUT}: {len(town['objects'])} objects")
+    # The bot's road graph: every road line from end to end, two-way.
+    roads = [{"points": [[-ROAD_END, line], [ROAD_END, line]], "width": 2 * ROAD_HALF, "two_way": True}
+             for line in ROAD_LINES]
+    roads += [{"points": [[line, -ROAD_END], [line, ROAD_END]], "width": 2 * ROAD_HALF, "two_way": True}
+              for line in ROAD_LINES]
+    graph = write_road_graph(ROADS_OUT, roads)
+    print(f"{ROADS_OUT}: {len(graph['nodes'])} nodes, {len(graph['lanes'])} lanes")
 
 
 if __name__ == "__main__":

@@ -78,3 +78,38 @@ shot station "$root/scenes" 1 14 '{"t": 2.0, "tap": "CloseTutorialButton"}' \
 
 # Level 1 behind the truck, the tutorial closed.
 shot level1-chase "$root/scenes" 1 4 '{"t": 3.5, "tap": "CloseTutorialButton"}'
+
+# Every level's map from straight above (docs/levels.md), all its stations shown open: one scene per
+# map over the shipped prefabs, with the level's HUD and level state only as the stations' inputs.
+for n in 01 02 03 04 05 06 07 08 09 10; do
+    maps=$work/map$n
+    mkdir -p "$maps"
+    ln -s "$root/scenes/prefabs" "$maps/prefabs"
+    echo '{"scenes": [{"index": 0, "name": "map", "file": "map.json"}]}' >"$maps/build.json"
+    python3 - "$root/scenes" "$n" >"$maps/map.json" <<'END'
+import json, sys
+scenes, n = sys.argv[1], sys.argv[2]
+level = json.load(open(f"{scenes}/level{n}.json"))
+ids = {o["id"]: o.get("prefab") for o in level["objects"]}
+town = ids["map"] if "map" in ids else ids["town"]
+stations = json.load(open(f"{scenes}/prefabs/{ids['stations']}.json"))
+pads = {o["id"]: {"active": True} for o in stations["objects"]
+        if any(c["type"] in ("OilFill", "oilfill1") for c in o.get("components", []))}
+half = max(abs(v) for o in json.load(open(f"{scenes}/prefabs/{town}.json"))["objects"]
+           if o.get("name") == "EdgeWall" for v in o["transform"]["position"])
+cull = ["Default", "TransparentFX", "Ignore Raycast", "Water", "UI", "Ground"]
+print(json.dumps({"name": "map", "objects": [
+    {"id": "light", "name": "Directional Light", "transform": {"rotation": [60, -30, 0]},
+     "components": [{"type": "Light", "fields": {"type": "Directional", "shadows": "Soft"}}]},
+    {"id": "camera", "name": "Main Camera", "transform": {"position": [0, 200, 0], "rotation": [90, 0, 0]},
+     "components": [{"type": "Camera", "fields": {"orthographic": True, "orthographicSize": half + 2,
+                                                  "farClip": 400, "cullingMask": cull}}]},
+    {"id": "map", "prefab": town},
+    {"id": "stations", "prefab": ids["stations"], "overrides": pads,
+     "inputs": {"hud": "hud", "gm": "gm", "truck": "truck", "camera": "camera"}},
+    {"id": "hud", "prefab": "hud", "active": False},
+    {"id": "gm", "name": "GameManager", "active": False, "components": [{"type": "GameManager"}]},
+    {"id": "truck", "name": "Truck"}]}))
+END
+    shot "map-level$n" "$maps" 0 0.5
+done

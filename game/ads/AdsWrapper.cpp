@@ -18,7 +18,7 @@ struct EnumNames<AdsWrapper::CurrentBanner> {
 };
 
 TK_COMPONENT(AdsWrapper) {
-    r.field("_txtStatus", &AdsWrapper::_txtStatus);
+    r.required("_txtStatus", &AdsWrapper::_txtStatus);
     r.field("RespawnPreviousBanner", &AdsWrapper::RespawnPreviousBanner);
     r.op("HideBanner", &AdsWrapper::HideBanner);
     r.op("HideBigBanner", &AdsWrapper::HideBigBanner);
@@ -139,7 +139,7 @@ void AdsWrapper::ShowInterstitial() {
 
 void AdsWrapper::ShowRewardedAd() {
     AdsKit& kit = engine().service<AdsKit>();
-    if (!kit.IsRewardedReady()) {
+    if (!kit.isRewardedReady()) {
         _txtStatus->SetText("Show rewarded video not available popup");
         return;
     }

@@ -11,7 +11,7 @@
 namespace tk {
 
 TK_COMPONENT(ChaseCamera) {
-    r.field("target", &ChaseCamera::target);
+    r.required("target", &ChaseCamera::target);
     r.field("distance", &ChaseCamera::distance);
     r.field("height", &ChaseCamera::height);
     r.field("lookAhead", &ChaseCamera::lookAhead);

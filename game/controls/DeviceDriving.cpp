@@ -38,8 +38,8 @@ void DeviceDriving::Start() {
 float DeviceDriving::WheelValue(float stick) {
     float keys = 0;
     if (m_holder->UseKeyboardControl) {
-        if (input().GetKey(Key::Left)) keys -= 1;
-        if (input().GetKey(Key::Right)) keys += 1;
+        if (input().isKeyHeld(Key::Left)) keys -= 1;
+        if (input().isKeyHeld(Key::Right)) keys += 1;
     }
     if (keys == 0 || keys * m_keyTurn < 0) {
         m_keyTurn = 0; // let go (or turned the other way): the wheel springs back at its own pace
@@ -53,13 +53,13 @@ float DeviceDriving::WheelValue(float stick) {
 
 float DeviceDriving::KeyBrake() const {
     if (!m_holder->UseKeyboardControl) return 0;
-    return input().GetKey(Key::S) || input().GetKey(Key::Down) ? 1.0f : 0.0f;
+    return input().isKeyHeld(Key::S) || input().isKeyHeld(Key::Down) ? 1.0f : 0.0f;
 }
 
 void DeviceDriving::Update() {
     if (!m_holder) return;
     MobileInput& holder = *m_holder;
-    float stick = input().GetDeviceAxis("Horizontal");
+    float stick = input().deviceAxis("Horizontal");
     if (m_feeder && m_feeder->steer) {
         if (m_feeder->steering)
             if (Ref<SteeringWheel> wheel = m_feeder->steering->GetComponent<SteeringWheel>())
@@ -68,19 +68,19 @@ void DeviceDriving::Update() {
         holder.SetSteer(stick); // the holder reads the arrow keys itself in the buttons mode
     }
 
-    if (float accel = input().GetDeviceAxis("Accelerate"); Changed(accel, m_accel)) holder.SetAccel(accel);
+    if (float accel = input().deviceAxis("Accelerate"); Changed(accel, m_accel)) holder.SetAccel(accel);
 
     bool brakeWasPressed = m_brake >= kBrakeSoundFrom;
-    if (float brake = std::max(input().GetDeviceAxis("Brake"), KeyBrake()); Changed(brake, m_brake)) {
+    if (float brake = std::max(input().deviceAxis("Brake"), KeyBrake()); Changed(brake, m_brake)) {
         holder.SetBrake(brake);
         bool pressed = brake >= kBrakeSoundFrom;
         if (pressed != brakeWasPressed) holder.BrakeButton(pressed);
     }
 
-    if (float handBrake = input().GetDeviceAxis("HandBrake"); Changed(handBrake, m_handBrake))
+    if (float handBrake = input().deviceAxis("HandBrake"); Changed(handBrake, m_handBrake))
         holder.SetEbrake(handBrake);
 
-    if (input().GetKeyDown(Key::Pause)) Pause();
+    if (input().wasKeyPressed(Key::Pause)) Pause();
 }
 
 void DeviceDriving::Pause() {

@@ -5,7 +5,7 @@
 namespace tk {
 
 TK_COMPONENT(FollowCharacter) {
-    r.field("MainTarget", &FollowCharacter::MainTarget);
+    r.required("MainTarget", &FollowCharacter::MainTarget);
 }
 
 void FollowCharacter::LateUpdate() {

@@ -7,8 +7,8 @@
 namespace tk {
 
 TK_COMPONENT(GUIManager) {
-    r.field("MiniMapTexture", &GUIManager::MiniMapTexture);
-    r.field("MiniMapMaterial", &GUIManager::MiniMapMaterial);
+    r.required("MiniMapTexture", &GUIManager::MiniMapTexture);
+    r.required("MiniMapMaterial", &GUIManager::MiniMapMaterial);
     r.field("offset", &GUIManager::offset);
 }
 

@@ -92,17 +92,17 @@ void MobileInput::Update() {
     if (!UseKeyboardControl) return;
     const Input& in = input();
     // Left is tested while held, Right only on its press: holding both ends at -1.
-    if (in.GetKey(Key::Left))
+    if (in.isKeyHeld(Key::Left))
         steer = -1;
-    else if (in.GetKeyUp(Key::Left))
+    else if (in.wasKeyReleased(Key::Left))
         steer = 0;
-    if (in.GetKeyDown(Key::Right))
+    if (in.wasKeyPressed(Key::Right))
         steer = 1;
-    else if (in.GetKeyUp(Key::Right))
+    else if (in.wasKeyReleased(Key::Right))
         steer = 0;
-    if (in.GetKeyDown(Key::W))
+    if (in.wasKeyPressed(Key::W))
         accel = 1;
-    else if (in.GetKeyUp(Key::W))
+    else if (in.wasKeyReleased(Key::W))
         accel = 0;
 }
 

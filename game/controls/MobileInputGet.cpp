@@ -13,7 +13,7 @@ TK_COMPONENT(MobileInputGet) {
     r.field("steerFactor", &MobileInputGet::steerFactor);
     r.field("flipFactor", &MobileInputGet::flipFactor);
     r.field("deltaFactor", &MobileInputGet::deltaFactor);
-    r.field("steering", &MobileInputGet::steering);
+    r.required("steering", &MobileInputGet::steering);
     r.field("steer", &MobileInputGet::steer);
     r.field("tilt", &MobileInputGet::tilt);
     r.field("button", &MobileInputGet::button);

@@ -14,8 +14,8 @@ TK_COMPONENT(Player) {
 void Player::Update() {
     float dt = time().deltaTime();
     // Turn first, then move along the new heading of the same frame.
-    transform().Rotate({0, input().GetAxis("Horizontal") * turningSpeed * dt, 0});
-    transform().Translate({0, 0, input().GetAxis("Vertical") * movementSpeed * dt});
+    transform().Rotate({0, input().axis("Horizontal") * turningSpeed * dt, 0});
+    transform().Translate({0, 0, input().axis("Vertical") * movementSpeed * dt});
 }
 
 } // namespace tk

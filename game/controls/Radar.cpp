@@ -7,11 +7,11 @@
 namespace tk {
 
 TK_COMPONENT(Radar) {
-    r.field("trackedObjects", &Radar::trackedObjects);
-    r.field("radarPrefab", &Radar::radarPrefab);
+    r.required("trackedObjects", &Radar::trackedObjects);
+    r.required("radarPrefab", &Radar::radarPrefab);
     r.field("borderObjects", &Radar::borderObjects);
     r.field("switchDistance", &Radar::switchDistance);
-    r.field("helpTransform", &Radar::helpTransform);
+    r.required("helpTransform", &Radar::helpTransform);
 }
 
 GameObject& Radar::MakeBlip(GameObject& tracked) {

@@ -5,7 +5,7 @@
 namespace tk {
 
 TK_COMPONENT(miniCameraScript) {
-    r.field("MiniMapTarget", &miniCameraScript::MiniMapTarget);
+    r.required("MiniMapTarget", &miniCameraScript::MiniMapTarget);
 }
 
 void miniCameraScript::LateUpdate() {

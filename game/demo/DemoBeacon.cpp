@@ -21,8 +21,8 @@ void DemoBeacon::Start() {
 }
 
 void DemoBeacon::Update() {
-    if (input().GetKeyDown(Key::Space)) SetSpeed(time().timeScale() > 0 ? 0.0f : 1.0f);
-    if (input().GetKeyDown(Key::W)) Ping();
+    if (input().wasKeyPressed(Key::Space)) SetSpeed(time().timeScale() > 0 ? 0.0f : 1.0f);
+    if (input().wasKeyPressed(Key::W)) Ping();
 }
 
 void DemoBeacon::Ping() {

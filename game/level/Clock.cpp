@@ -11,10 +11,10 @@
 namespace tk {
 
 TK_COMPONENT(Clock) {
-    r.field("ui", &Clock::ui);
+    r.required("ui", &Clock::ui);
     r.field("Seconds", &Clock::Seconds);
     r.field("Minutes", &Clock::Minutes);
-    r.field("timeText", &Clock::timeText);
+    r.required("timeText", &Clock::timeText);
     r.field("FailActive", &Clock::FailActive);
 }
 

@@ -19,7 +19,7 @@ constexpr int kLevelWithFixedLight = 4;
 } // namespace
 
 TK_COMPONENT(GameManager) {
-    r.field("UI", &GameManager::UI);
+    r.required("UI", &GameManager::UI);
     r.field("Pause", &GameManager::Pause);
     r.field("LvlCmp", &GameManager::LvlCmp);
     r.field("Lvlfail", &GameManager::Lvlfail);
@@ -28,12 +28,12 @@ TK_COMPONENT(GameManager) {
     r.field("RequireGallons", &GameManager::RequireGallons);
     r.field("CurrentgalnCollected", &GameManager::CurrentgalnCollected);
     r.field("deliverGallons", &GameManager::deliverGallons);
-    r.field("Truck", &GameManager::Truck);
+    r.required("Truck", &GameManager::Truck);
     r.field("PointComp", &GameManager::PointComp);
     r.field("AllComplete", &GameManager::AllComplete);
-    r.field("directional_Light", &GameManager::directional_Light);
+    r.required("directional_Light", &GameManager::directional_Light);
     r.field("Positionpoint", &GameManager::Positionpoint);
-    r.field("mb", &GameManager::mb);
+    r.required("mb", &GameManager::mb);
     r.op("Delpoint", &GameManager::Delpoint);
     r.op("Allcomplete", &GameManager::Allcomplete);
     r.op("Level_cmplete", &GameManager::Level_cmplete);

@@ -12,7 +12,7 @@
 namespace tk {
 
 TK_COMPONENT(Timer) {
-    r.field("TimerText", &Timer::TimerText);
+    r.required("TimerText", &Timer::TimerText);
     r.field("Level_clockTime", &Timer::Level_clockTime);
     r.field("allowTimer", &Timer::allowTimer);
 }

@@ -38,7 +38,7 @@ void CheckActionList(const ComponentFields& fields, const ComponentReport& repor
 } // namespace
 
 TK_COMPONENT(TriggerActionScript) {
-    r.field("PointUI", &TriggerActionScript::PointUI);
+    r.required("PointUI", &TriggerActionScript::PointUI);
     r.field("PointText", &TriggerActionScript::PointText);
     r.field("activatorTags", &TriggerActionScript::activatorTags);
     r.field("triggerEnterActionObjects", &TriggerActionScript::triggerEnterActionObjects);

@@ -9,7 +9,7 @@
 namespace tk {
 
 TK_COMPONENT(TriggerActionScript_Old) {
-    r.field("PointUI", &TriggerActionScript_Old::PointUI);
+    r.required("PointUI", &TriggerActionScript_Old::PointUI);
     r.field("PointText", &TriggerActionScript_Old::PointText);
     r.field("activatorTags", &TriggerActionScript_Old::activatorTags);
     r.field("TriggerEnter_Events", &TriggerActionScript_Old::TriggerEnter_Events);

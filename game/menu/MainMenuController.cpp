@@ -21,6 +21,7 @@ namespace tk {
 
 namespace {
 constexpr const char* kRateUsObject = "Rate_Us";
+constexpr size_t kLevelsPlayUnlocks = 10; // play unlocks up to ten levels: each needs its button
 
 void Toggle(const Ref<GameObject>& panel) {
     panel->GetComponent<UiTween>()->Toggle();
@@ -28,20 +29,30 @@ void Toggle(const Ref<GameObject>& panel) {
 } // namespace
 
 TK_COMPONENT(MainMenuController) {
-    r.field("MMPanel", &MainMenuController::MMPanel);
-    r.field("LevelSelection", &MainMenuController::LevelSelection);
-    r.field("MainMenuPanel", &MainMenuController::MainMenuPanel);
-    r.field("LevelSelectionPanel", &MainMenuController::LevelSelectionPanel);
-    r.field("FadePanel", &MainMenuController::FadePanel);
-    r.field("LoadingPanel", &MainMenuController::LoadingPanel);
-    r.field("Levels", &MainMenuController::Levels);
+    r.required("MMPanel", &MainMenuController::MMPanel);
+    r.required("LevelSelection", &MainMenuController::LevelSelection);
+    r.required("MainMenuPanel", &MainMenuController::MainMenuPanel);
+    r.required("LevelSelectionPanel", &MainMenuController::LevelSelectionPanel);
+    r.required("FadePanel", &MainMenuController::FadePanel);
+    r.required("LoadingPanel", &MainMenuController::LoadingPanel);
+    r.required("Levels", &MainMenuController::Levels);
     r.field("maxLevels", &MainMenuController::maxLevels);
     r.field("Button_Sound", &MainMenuController::Button_Sound);
-    r.field("SettingsPanel", &MainMenuController::SettingsPanel);
-    r.field("lowQ", &MainMenuController::lowQ);
-    r.field("highQ", &MainMenuController::highQ);
+    r.required("SettingsPanel", &MainMenuController::SettingsPanel);
+    r.required("lowQ", &MainMenuController::lowQ);
+    r.required("highQ", &MainMenuController::highQ);
     r.field("graphicsQuality", &MainMenuController::graphicsQuality);
-    r.field("RateUsPanel", &MainMenuController::RateUsPanel);
+    r.required("RateUsPanel", &MainMenuController::RateUsPanel);
+    r.check([](const ComponentFields& fields, const ComponentReport& report) {
+        auto levels = fields.find("Levels");
+        if (levels != fields.end() && levels->second->isArray() && !levels->second->items().empty() &&
+            levels->second->items().size() < kLevelsPlayUnlocks)
+            report("Levels",
+                   "lists " + std::to_string(levels->second->items().size()) +
+                       " level buttons; play unlocks " + std::to_string(kLevelsPlayUnlocks) +
+                       ", each needs one",
+                   false);
+    });
     r.op("MainCall", &MainMenuController::MainCall);
     r.op("Play", &MainMenuController::Play);
     r.op("CallMMPAnel", &MainMenuController::CallMMPAnel);
@@ -225,8 +236,10 @@ void MainMenuController::Rate() {
 }
 
 void MainMenuController::RewardComplete() {
-    if (maxLevels >= static_cast<int>(Levels.size())) return;
-    store().setInt(StoredKeys::kMaxLevels, store().getInt(StoredKeys::kMaxLevels, 1) + 1);
+    // The stored count decides, not the field: a reward may arrive before Start has read it.
+    int stored = store().getInt(StoredKeys::kMaxLevels, 1);
+    if (maxLevels >= static_cast<int>(Levels.size()) || stored >= static_cast<int>(Levels.size())) return;
+    store().setInt(StoredKeys::kMaxLevels, stored + 1);
     maxLevels = store().getInt(StoredKeys::kMaxLevels, 1);
     MakeSelectable();
     engine().service<Analytics>().CustomEvent("ShowReward:VideoClicked:RewardComplete");

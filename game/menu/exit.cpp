@@ -10,7 +10,7 @@
 namespace tk {
 
 TK_COMPONENT(exit) {
-    r.field("ExitPanel", &exit::ExitPanel);
+    r.required("ExitPanel", &exit::ExitPanel);
     r.field("exitcall", &exit::exitcall);
     r.field("Player", &exit::Player);
     r.field("closepanel", &exit::closepanel);
@@ -31,7 +31,7 @@ void exit::Start() {
 
 void exit::Update() {
     if (isDestroying()) return; // a copy on its way out must not open a second prompt
-    if (input().GetKeyDown(Key::Escape) && !exitcall) Exit();
+    if (input().wasKeyPressed(Key::Escape) && !exitcall) Exit();
 }
 
 void exit::Exit() {

@@ -10,11 +10,11 @@
 namespace tk {
 
 TK_COMPONENT(loading) {
-    r.field("Mainmenu", &loading::Mainmenu);
+    r.required("Mainmenu", &loading::Mainmenu);
     r.field("delay", &loading::delay);
-    r.field("fadePanel", &loading::fadePanel);
-    r.field("Mainmenu_Controller", &loading::Mainmenu_Controller);
-    r.field("LevelSelectionBack", &loading::LevelSelectionBack);
+    r.required("fadePanel", &loading::fadePanel);
+    r.required("Mainmenu_Controller", &loading::Mainmenu_Controller);
+    r.required("LevelSelectionBack", &loading::LevelSelectionBack);
     r.field("LevelsUnlocked", &loading::LevelsUnlocked);
 }
 

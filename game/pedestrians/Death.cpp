@@ -21,7 +21,7 @@ TK_COMPONENT(Death) {
     r.field("isDead", &Death::isDead);
     r.field("CollisionCheck", &Death::CollisionCheck);
     r.field("getHitAudio", &Death::getHitAudio);
-    r.field("gm", &Death::gm);
+    r.field("gm", &Death::gm); // found on "GameManager" at start
     r.field("nma", &Death::nma);
     r.op("GetHit", &Death::GetHit);
     r.op("CallGetHitFromAnimator", &Death::CallGetHitFromAnimator);

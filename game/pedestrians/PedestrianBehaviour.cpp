@@ -12,8 +12,8 @@ TK_COMPONENT(PedestrianBehaviour) {
     r.field("ParentNode", &PedestrianBehaviour::ParentNode);
     r.field("currentTargetNode", &PedestrianBehaviour::currentTargetNode);
     r.field("speed", &PedestrianBehaviour::speed);
-    r.field("nma", &PedestrianBehaviour::nma);
-    r.field("aicc", &PedestrianBehaviour::aicc);
+    r.required("nma", &PedestrianBehaviour::nma);
+    r.required("aicc", &PedestrianBehaviour::aicc);
     r.field("nmaStoppingDistance", &PedestrianBehaviour::nmaStoppingDistance);
     r.field("allowMovement", &PedestrianBehaviour::allowMovement);
     r.op("Select_Target_Node", &PedestrianBehaviour::Select_Target_Node);

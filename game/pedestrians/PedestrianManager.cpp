@@ -9,7 +9,7 @@
 namespace tk {
 
 TK_COMPONENT(PedestrianManager) {
-    r.field("pedsToPool", &PedestrianManager::pedsToPool);
+    r.required("pedsToPool", &PedestrianManager::pedsToPool);
     r.field("noOfPeds", &PedestrianManager::noOfPeds);
     r.field("pooledObjects", &PedestrianManager::pooledObjects);
     r.op("AddExtraPed", &PedestrianManager::AddExtraPed);

@@ -22,26 +22,30 @@ struct EnumNames<OilStation::SliderType> {
     static int count() { return 4; }
 };
 
+// The references every station needs are required; a kind's own button, and the mechanic's cut-scene
+// truck, workers and explosion, only for that kind.
 template <class T>
 void ReflectStation(Reflector<T>& r) {
-    r.field("Ui", &T::Ui);
-    r.field("g_manager", &T::g_manager);
-    r.field("OilButn", &T::OilButn);
-    r.field("DeliveryButn", &T::DeliveryButn);
-    r.field("MechanicButton", &T::MechanicButton);
-    r.field("oilEmptyButton", &T::oilEmptyButton);
-    r.field("pickupCylinder", &T::pickupCylinder);
+    using Station = OilStation::SliderType;
+    auto Kind = [](Station kind) { return EnumFieldIs("TYpe", kind, Station::Mechanics); };
+    r.required("Ui", &T::Ui);
+    r.required("g_manager", &T::g_manager);
+    r.required("OilButn", &T::OilButn);
+    r.requiredWhen("DeliveryButn", &T::DeliveryButn, Kind(Station::OilDelivery), "a delivery station");
+    r.requiredWhen("MechanicButton", &T::MechanicButton, Kind(Station::Mechanics), "a mechanic station");
+    r.requiredWhen("oilEmptyButton", &T::oilEmptyButton, Kind(Station::oilempty), "an emptying station");
+    r.required("pickupCylinder", &T::pickupCylinder);
     r.field("truckpos", &T::truckpos);
     r.field("truckpickpos1", &T::truckpickpos1);
-    r.field("carcontroller", &T::carcontroller);
-    r.field("oilTanker", &T::oilTanker);
+    r.required("carcontroller", &T::carcontroller);
+    r.required("oilTanker", &T::oilTanker);
     r.field("isTruckEnter", &T::isTruckEnter);
     r.field("tocheck", &T::tocheck);
     r.field("Oil_fill", &T::Oil_fill);
     r.field("speed", &T::speed);
     r.field("Litre", &T::Litre);
-    r.field("Weld_anim", &T::Weld_anim);
-    r.field("welding", &T::welding);
+    r.requiredWhen("Weld_anim", &T::Weld_anim, Kind(Station::Mechanics), "a mechanic station");
+    r.requiredWhen("welding", &T::welding, Kind(Station::Mechanics), "a mechanic station");
     r.field("S_active", &T::S_active);
     r.field("Delivery_act", &T::Delivery_act);
     r.field("Mechanic_act", &T::Mechanic_act);
@@ -50,18 +54,18 @@ void ReflectStation(Reflector<T>& r) {
     r.field("Mech_work", &T::Mech_work);
     r.field("leakage_work", &T::leakage_work);
     r.field("Required_Oil", &T::Required_Oil);
-    r.field("cutscene", &T::cutscene);
-    r.field("Maincmra", &T::Maincmra);
-    r.field("particle", &T::particle);
-    r.field("F_img", &T::F_img);
-    r.field("Petr_img", &T::Petr_img);
-    r.field("truckfrnt", &T::truckfrnt);
-    r.field("truckback", &T::truckback);
-    r.field("OilTruck", &T::OilTruck);
-    r.field("Explosion", &T::Explosion);
-    r.field("Welderman", &T::Welderman);
+    r.required("cutscene", &T::cutscene);
+    r.required("Maincmra", &T::Maincmra);
+    r.required("particle", &T::particle);
+    r.required("F_img", &T::F_img);
+    r.requiredWhen("Petr_img", &T::Petr_img, Kind(Station::OilDelivery), "a delivery station");
+    r.requiredWhen("truckfrnt", &T::truckfrnt, Kind(Station::Mechanics), "a mechanic station");
+    r.requiredWhen("truckback", &T::truckback, Kind(Station::Mechanics), "a mechanic station");
+    r.requiredWhen("OilTruck", &T::OilTruck, Kind(Station::Mechanics), "a mechanic station");
+    r.requiredWhen("Explosion", &T::Explosion, Kind(Station::Mechanics), "a mechanic station");
+    r.requiredWhen("Welderman", &T::Welderman, Kind(Station::Mechanics), "a mechanic station");
     r.field("end", &T::end);
-    r.field("trailer", &T::trailer);
+    r.requiredWhen("trailer", &T::trailer, Kind(Station::Mechanics), "a mechanic station");
     r.field("TYpe", &T::TYpe);
     r.field("AfterComplete", &T::AfterComplete);
     r.op("CompleteAfter", &T::CompleteAfter);

@@ -79,7 +79,7 @@ void Animator::Play(const std::string& state) {
 
 void Animator::SetTrigger(const std::string& name) {
     if (!Has(triggers, name)) return Refuse("trigger", name);
-    if (!IsTriggerSet(name)) m_rt.setTriggers.push_back(name);
+    if (!isTriggerSet(name)) m_rt.setTriggers.push_back(name);
     Trace& trace = engine().trace();
     if (trace.enabled()) trace.Emit("animator", {{"object", gameObject().name}, {"trigger", name}});
 }
@@ -88,13 +88,13 @@ void Animator::ResetTrigger(const std::string& name) {
     std::erase(m_rt.setTriggers, name);
 }
 
-bool Animator::IsTriggerSet(const std::string& name) const {
+bool Animator::isTriggerSet(const std::string& name) const {
     return Has(m_rt.setTriggers, name);
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
     if (!Has(bools, name)) return Refuse("boolean", name);
-    if (GetBool(name) == value) return;
+    if (boolParameter(name) == value) return;
     if (value)
         m_rt.trueBools.push_back(name);
     else
@@ -104,19 +104,19 @@ void Animator::SetBool(const std::string& name, bool value) {
         trace.Emit("animator", {{"object", gameObject().name}, {"param", name}, {"value", value}});
 }
 
-bool Animator::GetBool(const std::string& name) const {
+bool Animator::boolParameter(const std::string& name) const {
     return Has(m_rt.trueBools, name);
 }
 
 void Animator::Update() {
     for (const AnimatorTransition& t : transitions) {
         if (!t.from.empty() && t.from != m_rt.state) continue;
-        if (IsTriggerSet(t.parameter)) {
+        if (isTriggerSet(t.parameter)) {
             ResetTrigger(t.parameter);
             Enter(t.to);
             return;
         }
-        if (Has(bools, t.parameter) && GetBool(t.parameter) == t.value && m_rt.state != t.to) {
+        if (Has(bools, t.parameter) && boolParameter(t.parameter) == t.value && m_rt.state != t.to) {
             Enter(t.to);
             return;
         }

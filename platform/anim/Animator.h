@@ -41,9 +41,9 @@ public:
     /// Sets a boolean parameter.
     void SetBool(const std::string& name, bool value);
     /// A boolean parameter's value; false for an undeclared name.
-    [[nodiscard]] bool GetBool(const std::string& name) const;
+    [[nodiscard]] bool boolParameter(const std::string& name) const;
     /// True while the trigger is set and not yet consumed.
-    [[nodiscard]] bool IsTriggerSet(const std::string& name) const;
+    [[nodiscard]] bool isTriggerSet(const std::string& name) const;
     /// The state it is in ("" before its first enable when no default state is set).
     [[nodiscard]] const std::string& currentState() const { return m_rt.state; }
     /// How many times a state was entered (Play or a transition), for tests.

@@ -10,6 +10,7 @@ enum class ArgKind { None, Bool, Int, Float, String };
 
 using BindArg = std::variant<std::monostate, bool, int, float, std::string>;
 
+/// "none", "bool", "int", "float" or "string", for messages.
 [[nodiscard]] const char* ArgKindName(ArgKind kind);
 
 } // namespace tk

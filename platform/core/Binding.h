@@ -23,6 +23,7 @@ struct Binding {
     std::string op;
     BindArg arg;
 
+    /// True when no operation is named: the binding does nothing.
     [[nodiscard]] bool empty() const { return op.empty(); }
     /// Calls the operation; a missing target or component is logged, a failing call abandoned.
     void Invoke(Engine& engine) const;
@@ -33,6 +34,7 @@ struct Binding {
 /// A list of parameterless calls, raised in their configured order.
 struct EventList {
     std::vector<Binding> calls;
+    /// Calls every binding in order, each with its own argument; a failing one does not stop the rest.
     void Invoke(Engine& engine) const {
         for (const Binding& b : calls)
             b.Invoke(engine);

@@ -66,6 +66,7 @@ void Engine::Tick(double realSeconds) {
     FlushDestroys();
     if (auto pending = m_scenes.pendingLoad()) PerformSceneLoad(*pending);
     ForEachService(&EngineService::EndFrame);
+    m_store.RetryPending();
     if (m_listsDirty) CompactLists();
 }
 
@@ -546,6 +547,15 @@ void Engine::LoadSceneNow(int buildIndex) {
 
 void Engine::PerformSceneLoad(int buildIndex) {
     m_scenes.m_pending.reset();
+    // An index with no scene is refused while the current scene still stands.
+    if (!m_scenes.HasScene(buildIndex)) {
+        m_log.Error("Scene " + std::to_string(buildIndex) +
+                    " was not loaded: no scene with that build index; the current scene stays");
+        if (m_trace.enabled())
+            m_trace.Emit("sceneRefused",
+                         {{"index", int64_t{buildIndex}}, {"reason", std::string("unknown index")}});
+        return;
+    }
     FlushDestroys();
     ForEachService(&EngineService::SceneUnloading);
 
@@ -560,6 +570,7 @@ void Engine::PerformSceneLoad(int buildIndex) {
 
     size_t firstNew = m_objects.size();
     std::string name;
+    std::string path;
     std::string error;
     bool ok = true;
     m_building = true;
@@ -574,6 +585,7 @@ void Engine::PerformSceneLoad(int buildIndex) {
             error = "no scene with build index " + std::to_string(buildIndex);
         } else {
             name = entry->name;
+            path = entry->path;
             ok = m_scenes.m_source->Build(*this, *entry, error);
         }
     }
@@ -581,6 +593,7 @@ void Engine::PerformSceneLoad(int buildIndex) {
     if (!ok) m_log.Error("Scene " + std::to_string(buildIndex) + " was not loaded: " + error);
     m_scenes.m_activeIndex = buildIndex;
     m_scenes.m_activeName = name;
+    m_scenes.m_activePath = ok ? path : "";
 
     std::vector<GameObject*> newRoots;
     for (size_t i = firstNew; i < m_objects.size(); ++i)

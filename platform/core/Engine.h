@@ -36,6 +36,8 @@ struct EngineConfig {
 
 class Engine {
 public:
+    /// An engine with no scene: `config.seed` seeds its random numbers, `config.store` is its store (in
+    /// memory when empty).
     explicit Engine(EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -44,14 +46,23 @@ public:
     /// Runs one frame that lasted `realSeconds` of real time.
     void Tick(double realSeconds);
 
+    /// The clock: scaled and real time, the time scale, the frame count.
     [[nodiscard]] Time& time() { return m_time; }
+    /// The log; attach sinks to see its lines.
     [[nodiscard]] Log& log() { return m_log; }
+    /// The trace: events of the run as JSON lines, for the headless runner.
     [[nodiscard]] Trace& trace() { return m_trace; }
+    /// The seeded random numbers.
     [[nodiscard]] Random& random() { return m_random; }
+    /// The input state; the front end or a script feeds it, the frame reads it.
     [[nodiscard]] Input& input() { return m_input; }
+    /// The key-value store the game reads and writes (through the trace).
     [[nodiscard]] KeyValueStore& store() { return m_store; }
+    /// The same store, with its tracing wrapper.
     [[nodiscard]] TracedStore& tracedStore() { return m_store; }
+    /// The scene manager: the build list, the active build index, requested loads.
     [[nodiscard]] SceneManager& scenes() { return m_scenes; }
+    /// The scheduler of sequences and delayed calls.
     [[nodiscard]] Scheduler& scheduler() { return m_scheduler; }
 
     /// The service of type S, created on first use with S(Engine&).
@@ -66,19 +77,25 @@ public:
     GameObject& CreateGameObject(std::string name = "GameObject", GameObject* parent = nullptr);
     /// Copies `source` and its subtree; refs inside the copy point into the copy.
     GameObject& Instantiate(const GameObject& source, GameObject* parent = nullptr);
+    /// As Instantiate(source), then places the copy's root at world `position` turned by `rotation`.
     GameObject& Instantiate(const GameObject& source, Vector3 position, Quaternion rotation);
     /// Destroys the object and its subtree at the end of the frame; its sequences stop now.
     void Destroy(GameObject& object);
+    /// Destroys the component at the end of the frame; it is disabled until then.
     void Destroy(Component& component);
     /// Keeps the object's root (and its subtree) across scene loads.
     void DontDestroyOnLoad(GameObject& object);
 
+    /// First active object named `name`, or nullptr. Walks every object.
     [[nodiscard]] GameObject* Find(std::string_view name) const;
+    /// First active object tagged `tag`, or nullptr.
     [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;
+    /// Every active object tagged `tag`, in creation order.
     [[nodiscard]] std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     /// First component of T on an active object (disabled components count).
     template <class T>
     [[nodiscard]] T* FindObjectOfType() const;
+    /// Every component of T on active objects, in creation order (disabled components count).
     template <class T>
     [[nodiscard]] std::vector<T*> FindObjectsOfType() const;
     /// Every live object, in creation order.
@@ -101,15 +118,23 @@ public:
             ReportException(component ? component->id() : ObjectId{}, std::current_exception(), what);
         }
     }
+    /// Logs an exception thrown by a component's call once (a MissingReference names the field and object)
+    /// and goes on.
     void ReportException(ObjectId component, std::exception_ptr error, const char* what);
 
     // Used by GameObject and Component.
+    /// Adds `component` to `object` with its registered `type` and the callbacks it overrides; Awake follows
+    /// as for scene objects.
     void AttachComponent(GameObject& object, std::unique_ptr<Component> component, const TypeInfo* type,
                          uint32_t callbacks);
     /// Sets an object's own active flag; a change outside scene building is traced as `active`.
     void SetActive(GameObject& object, bool active);
+    /// Sets a component's enabled flag; OnEnable / OnDisable run at once on an active object.
     void SetEnabled(Component& component, bool enabled);
+    /// Moves `object` under `parent` (nullptr: a root); with `worldPositionStays` its world pose is kept.
     void SetParent(GameObject& object, GameObject* parent, bool worldPositionStays);
+    /// Runs the sequence's first step now, later steps after their waits; the sequence stops with `owner`'s
+    /// object.
     void StartSequence(Component& owner, Sequence sequence);
 
     /// Calls OnGUI(event) on every started, enabled component of an active object that has one.
@@ -117,6 +142,7 @@ public:
 
     /// Asks the frame loop to end after this frame (the game's quit).
     void RequestQuit() { m_quitRequested = true; }
+    /// True once RequestQuit was called.
     [[nodiscard]] bool quitRequested() const { return m_quitRequested; }
 
     /// Called with (object, active) on every change of an object's own active flag.

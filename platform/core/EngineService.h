@@ -8,6 +8,7 @@ class Engine;
 
 class EngineService {
 public:
+    /// Services are destroyed with the engine, after every object.
     virtual ~EngineService() = default;
     /// After the input snapshot, before any component of the frame runs.
     virtual void BeginFrame() {}

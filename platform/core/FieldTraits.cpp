@@ -1,6 +1,18 @@
 #include "platform/core/FieldTraits.h"
 
+#include <cfloat>
+#include <cmath>
+
 namespace tk::detail {
+
+void CheckFloat(const Value& v, const FieldCheck& c) {
+    if (!v.isNumber()) {
+        ExpectKind(v, Value::Kind::Number, c);
+        return;
+    }
+    if (!std::isfinite(v.asNumber()) || std::fabs(v.asNumber()) > FLT_MAX)
+        c.Error("number out of the float range (about 3.4e38)");
+}
 
 void CheckFloats(const Value& v, size_t minCount, size_t maxCount, const FieldCheck& c) {
     if (!v.isArray() || v.items().size() < minCount || v.items().size() > maxCount) {
@@ -9,7 +21,7 @@ void CheckFloats(const Value& v, size_t minCount, size_t maxCount, const FieldCh
         return;
     }
     for (size_t i = 0; i < v.items().size(); ++i)
-        if (!v.items()[i].isNumber()) c.At("[" + std::to_string(i) + "]").Error("expected a number");
+        CheckFloat(v.items()[i], c.At("[" + std::to_string(i) + "]"));
 }
 
 float FloatAt(const Value& v, size_t i, float fallback) {
@@ -49,7 +61,7 @@ void CheckRef(const Value& v, const TypeInfo* (*component)(), bool isObject, con
             return;
         }
         const TypeInfo* want = component ? component() : nullptr;
-        if (want && !named->IsA(want)) {
+        if (want && !named->isA(want)) {
             c.Error("mistyped reference: " + comp->asString() + " is not a " + want->name);
             return;
         }

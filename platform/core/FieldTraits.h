@@ -24,10 +24,21 @@ namespace tk {
 template <class E>
 struct EnumNames {
     static constexpr bool known = false;
+    /// The member names, in the order of their values 0, 1, 2...
     static const char* const* names() { return nullptr; }
+    /// How many names there are.
     static int count() { return 0; }
 };
 
+/// How a field type meets scene files. Every specialisation has:
+/// - `static std::string Name()`: the type's name in messages ("float", "component reference");
+/// - `static void Check(const Value& v, const FieldCheck& c)`: reports through `c` every way `v` is not a
+/// value of the type (and, for references, records what they name in `c.refs`); changes nothing;
+/// - `static void Assign(F& f, const Value& v, const FieldAssign& a)`: sets `f` from `v`, which Check
+/// passed; references are resolved through `a`;
+/// and, for types that hold references, `VisitRefs(F&, visit)` (calls `visit` on each handle, for
+/// Instantiate's remapping) and `LabelRefs(F&, label, owner)` (names the field in each handle for the
+/// MissingReference message).
 template <class T, class Enable = void>
 struct FieldTraits; // a field type without traits cannot be registered
 
@@ -36,18 +47,23 @@ inline void ExpectKind(const Value& v, Value::Kind k, const FieldCheck& c) {
     if (v.kind() != k)
         c.Error(std::string("expected ") + Value::KindName(k) + ", found " + Value::KindName(v.kind()));
 }
+/// A number a float holds without overflowing to infinity.
+void CheckFloat(const Value& v, const FieldCheck& c);
 void CheckFloats(const Value& v, size_t minCount, size_t maxCount, const FieldCheck& c);
 float FloatAt(const Value& v, size_t i, float fallback);
 void CheckRef(const Value& v, const TypeInfo* (*component)(), bool isObject, const FieldCheck& c);
 } // namespace detail
 
+/// true or false.
 template <>
 struct FieldTraits<bool> {
     static std::string Name() { return "bool"; }
     static void Check(const Value& v, const FieldCheck& c) { detail::ExpectKind(v, Value::Kind::Bool, c); }
     static void Assign(bool& f, const Value& v, const FieldAssign&) { f = v.asBool(); }
+    static Value Read(bool f) { return Value::Bool(f); }
 };
 
+/// An integer in the 32-bit range (no fraction).
 template <>
 struct FieldTraits<int> {
     static std::string Name() { return "int"; }
@@ -62,22 +78,28 @@ struct FieldTraits<int> {
             c.Error("integer out of the 32-bit range");
     }
     static void Assign(int& f, const Value& v, const FieldAssign&) { f = static_cast<int>(v.asInteger()); }
+    static Value Read(int f) { return Value::Number(f, true); }
 };
 
+/// Any number (integers too).
 template <>
 struct FieldTraits<float> {
     static std::string Name() { return "float"; }
-    static void Check(const Value& v, const FieldCheck& c) { detail::ExpectKind(v, Value::Kind::Number, c); }
+    static void Check(const Value& v, const FieldCheck& c) { detail::CheckFloat(v, c); }
     static void Assign(float& f, const Value& v, const FieldAssign&) { f = static_cast<float>(v.asNumber()); }
+    static Value Read(float f) { return Value::Number(f, false); }
 };
 
+/// A string.
 template <>
 struct FieldTraits<std::string> {
     static std::string Name() { return "string"; }
     static void Check(const Value& v, const FieldCheck& c) { detail::ExpectKind(v, Value::Kind::String, c); }
     static void Assign(std::string& f, const Value& v, const FieldAssign&) { f = v.asString(); }
+    static Value Read(const std::string& f) { return Value::String(f); }
 };
 
+/// [x, y, z], three numbers.
 template <>
 struct FieldTraits<Vector3> {
     static std::string Name() { return "Vector3"; }
@@ -87,6 +109,7 @@ struct FieldTraits<Vector3> {
     }
 };
 
+/// [x, y], two numbers.
 template <>
 struct FieldTraits<Vector2> {
     static std::string Name() { return "Vector2"; }
@@ -112,9 +135,15 @@ template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string Name() { return "enum"; }
     static void Check(const Value& v, const FieldCheck& c) {
-        if (v.isInteger()) return;
+        if (v.isInteger()) {
+            if (v.asInteger() < std::numeric_limits<int>::min() ||
+                v.asInteger() > std::numeric_limits<int>::max())
+                c.Error("integer out of the 32-bit range");
+            return;
+        }
         if (v.isString() && EnumNames<E>::known) {
-            if (Lookup(v.asString()) < 0) c.Error("unknown enum member \"" + v.asString() + "\"");
+            if (Lookup(v.asString()) < 0)
+                c.Error("unknown enum member \"" + v.asString() + "\" (valid: " + MemberList() + ")");
             return;
         }
         c.Error(std::string("expected an integer") + (EnumNames<E>::known ? " or a member name" : "") +
@@ -122,6 +151,21 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
     static void Assign(E& f, const Value& v, const FieldAssign&) {
         f = static_cast<E>(v.isInteger() ? static_cast<int>(v.asInteger()) : Lookup(v.asString()));
+    }
+    /// "A, B, C": the member names, for the message of an unknown one.
+    static std::string MemberList() {
+        std::string list;
+        for (int i = 0; i < EnumNames<E>::count(); ++i)
+            list += (i ? ", " : "") + std::string(EnumNames<E>::names()[i]);
+        return list;
+    }
+    /// The value of the member named `s`, or -1.
+    /// The member name where known, else the integer.
+    static Value Read(E f) {
+        int i = static_cast<int>(f);
+        if (EnumNames<E>::known && i >= 0 && i < EnumNames<E>::count())
+            return Value::String(EnumNames<E>::names()[i]);
+        return Value::Number(i, true);
     }
     static int Lookup(const std::string& s) {
         for (int i = 0; i < EnumNames<E>::count(); ++i)
@@ -135,6 +179,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <class T>
 struct FieldTraits<Ref<T>> {
     static constexpr bool kIsObject = std::is_same_v<T, GameObject>;
+    /// The registered type of T, looked up when the field is checked (types register in any order).
     static const TypeInfo* Info() { return TypeTag<T>::info; }
     static std::string Name() { return kIsObject ? "GameObject reference" : "component reference"; }
     static void Check(const Value& v, const FieldCheck& c) {

@@ -31,7 +31,7 @@ bool GameObject::ComponentIsDestroying(const Component& c) {
 Component* GameObject::GetComponent(const TypeInfo* type) const {
     if (!type) return nullptr;
     for (const auto& c : m_components)
-        if (c->type() && c->type()->IsA(type) && !c->m_destroying) return c.get();
+        if (c->type() && c->type()->isA(type) && !c->m_destroying) return c.get();
     return nullptr;
 }
 

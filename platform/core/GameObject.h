@@ -18,6 +18,8 @@ struct TypeInfo;
 
 class GameObject : public Object {
 public:
+    /// Made by Engine::CreateGameObject (and scenes, Instantiate), which own it; do not construct one
+    /// yourself.
     GameObject(Engine& engine, std::string objectName);
     ~GameObject() override;
     GameObject(const GameObject&) = delete;
@@ -27,14 +29,20 @@ public:
     std::string tag = "Untagged";
     int layer = 0;
 
+    /// The object's transform: its place in the hierarchy and its local pose.
     [[nodiscard]] Transform& transform() { return m_transform; }
+    /// The object's transform, read-only.
     [[nodiscard]] const Transform& transform() const { return m_transform; }
+    /// The engine that owns the object.
     [[nodiscard]] Engine& engine() const { return *m_engine; }
 
+    /// The object's own active flag, as SetActive left it.
     [[nodiscard]] bool activeSelf() const { return m_activeSelf; }
+    /// True when the object and all its parents are active: only then do its components run.
     [[nodiscard]] bool activeInHierarchy() const { return m_activeInHierarchy; }
     /// Shows or hides the object; runs enable / disable callbacks of the subtree at once.
     void SetActive(bool active);
+    /// True when the object's tag is `t`.
     [[nodiscard]] bool CompareTag(std::string_view t) const { return tag == t; }
     /// Makes `parent` (or none) the parent; `worldPositionStays` keeps the world pose.
     void SetParent(GameObject* parent, bool worldPositionStays = true);
@@ -45,6 +53,7 @@ public:
     /// The first component that is a T, or null.
     template <class T>
     [[nodiscard]] Ref<T> GetComponent() const;
+    /// Every component that is a T, in the order they were added.
     template <class T>
     [[nodiscard]] std::vector<T*> GetComponents() const;
     /// First component of T on this object or its descendants (inactive ones too).
@@ -52,9 +61,12 @@ public:
     [[nodiscard]] Ref<T> GetComponentInChildren() const;
     /// The first component whose registered type is or derives from `type`.
     [[nodiscard]] Component* GetComponent(const TypeInfo* type) const;
+    /// Every component of the object, in the order they were added (destroyed ones until the frame's end).
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
+    /// True when the object, or its root, is kept across scene loads (DontDestroyOnLoad).
     [[nodiscard]] bool isPersistent() const;
+    /// True once Destroy was called on the object or a parent; it goes at the end of the frame.
     [[nodiscard]] bool isDestroying() const { return m_destroying; }
 
 private:

@@ -15,6 +15,7 @@ struct Layers {
 
     /// The layer with this name ("Default", "UI", "Radar", "Invisible", ...), or nothing.
     [[nodiscard]] static std::optional<int> NameToLayer(std::string_view name);
+    /// The name of layer 0..31 ("Default", "UI", ...), or its number as text for an unnamed one.
     [[nodiscard]] static std::string LayerToName(int layer);
 };
 

@@ -12,17 +12,21 @@ struct ObjectId {
     uint32_t index = 0;
     uint32_t generation = 0;
     constexpr bool operator==(const ObjectId&) const = default;
-    [[nodiscard]] constexpr bool IsNull() const { return generation == 0; }
+    /// True for the id that names no object.
+    [[nodiscard]] constexpr bool isNull() const { return generation == 0; }
 };
 
 /// Base of GameObject and Component: owns a slot in the object table for its whole life.
 class Object {
 public:
+    /// Takes a fresh slot in the object table.
     Object();
     Object(const Object&);            ///< A copy is a new object with a new id.
     Object& operator=(const Object&); ///< Assignment keeps this object's id.
+    /// Frees the slot: refs to this object read as null from now on.
     virtual ~Object();
 
+    /// The object's id, unique for its life; refs hold it.
     [[nodiscard]] ObjectId id() const noexcept { return m_id; }
 
 private:
@@ -32,9 +36,12 @@ private:
 /// The table that resolves ids to live objects. Single-threaded, like the rest of the engine.
 class ObjectTable {
 public:
+    /// The one table of the process.
     static ObjectTable& Get();
 
+    /// Gives `object` a slot and returns its id (Object does this itself).
     ObjectId Register(Object* object);
+    /// Frees the slot of `id`; a later Resolve of `id` gives nullptr.
     void Release(ObjectId id);
     /// The live object with this id, or nullptr once it has been destroyed.
     [[nodiscard]] Object* Resolve(ObjectId id) const noexcept {

@@ -8,7 +8,9 @@ namespace tk {
 
 class Random {
 public:
+    /// A generator seeded with `seed`: the same seed gives the same numbers.
     explicit Random(uint64_t seed = 0) { Seed(seed); }
+    /// Restarts the sequence of numbers from `seed`.
     void Seed(uint64_t seed);
 
     /// Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
@@ -17,6 +19,7 @@ public:
     float Range(float minInclusive, float maxInclusive);
     /// Uniform float in [0, 1].
     float Value01();
+    /// The next raw 32-bit number.
     uint32_t NextU32();
 
 private:

@@ -8,8 +8,9 @@
 //     }
 //
 // Fields are listed in their declared order; r.property("text", &Text::SetText) registers one that is
-// set through a setter. Operations take no argument or one bool, int, float or
-// string; one that returns a Sequence is started as a sequence of its component.
+// set through a setter, r.required("UI", &GameManager::UI) a reference the scene must set. Operations take no
+// argument or one bool, int, float or string; one that returns a Sequence is started as a sequence of its
+// component.
 
 #include <memory>
 #include <string>
@@ -69,6 +70,7 @@ void CallOp(Component& c, F&& call) {
 template <class T>
 class Reflector {
 public:
+    /// Fills `info` as the registration block runs; made by RegisterComponent.
     explicit Reflector(TypeInfo& info) : m_info(info) {}
 
     /// Registers a public field; `member` may belong to a base class of T.
@@ -91,7 +93,33 @@ public:
             f.labelRefs = [member](Component& c, const char* label, ObjectId owner) {
                 Traits::LabelRefs(static_cast<T&>(c).*member, label, owner);
             };
+        if constexpr (requires(const F& x) { Traits::Read(x); })
+            f.read = [member](const Component& c) { return Traits::Read(static_cast<const T&>(c).*member); };
         m_info.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// Registers a reference field (a Ref, or a list of them) that the scene must set: left unset it is
+    /// an error of the scene checker and one warning when the scene loads.
+    template <class F, class C>
+    Reflector& required(const char* name, F C::*member) {
+        static_assert(
+            requires(F & x, const RefVisitor& vis) { FieldTraits<F>::VisitRefs(x, vis); },
+            "only reference fields can be required");
+        field(name, member);
+        m_info.fields.back().required = true;
+        return *this;
+    }
+
+    /// Registers a reference field that the scene must set when `when` holds for the component's
+    /// fields; `why` names the case in the report ("an oilPickup station").
+    template <class F, class C>
+    Reflector& requiredWhen(const char* name, F C::*member, std::function<bool(const ComponentFields&)> when,
+                            std::string why) {
+        required(name, member);
+        m_info.fields.back().required = false;
+        m_info.fields.back().requiredWhen = std::move(when);
+        m_info.fields.back().requiredWhy = std::move(why);
         return *this;
     }
 
@@ -154,6 +182,19 @@ public:
 private:
     TypeInfo& m_info;
 };
+
+/// A condition for Reflector::requiredWhen: the scene sets the enum field `name` to `member`, by name
+/// or by number, or leaves it out while the field's default is `member`.
+template <class E>
+std::function<bool(const ComponentFields&)> EnumFieldIs(std::string name, E member, E fieldDefault) {
+    return [name = std::move(name), member, fieldDefault](const ComponentFields& fields) {
+        auto it = fields.find(name);
+        if (it == fields.end()) return member == fieldDefault;
+        const Value& v = *it->second;
+        if (v.isInteger()) return v.asInteger() == static_cast<int64_t>(member);
+        return v.isString() && FieldTraits<E>::Lookup(v.asString()) == static_cast<int>(member);
+    };
+}
 
 /// Registers T under `name`, with `Base` as its registered base (void for none).
 template <class T, class Base>

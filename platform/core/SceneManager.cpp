@@ -17,4 +17,11 @@ int SceneManager::sceneCount() const {
     return n;
 }
 
+bool SceneManager::HasScene(int buildIndex) const {
+    if (m_codeScenes.contains(buildIndex)) return true;
+    if (!m_source) return false;
+    return std::any_of(m_build.begin(), m_build.end(),
+                       [buildIndex](const BuildEntry& e) { return e.index == buildIndex; });
+}
+
 } // namespace tk

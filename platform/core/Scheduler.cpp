@@ -60,6 +60,7 @@ void Scheduler::Start(Sequence sequence, Component& owner) {
     h.promise().slot = slot;
     ++owner.gameObject().m_liveSequences;
     ++m_live;
+    if (m_recording) m_recording->push_back({slot, s.generation});
     Resume(slot);
 }
 

@@ -16,8 +16,15 @@ class Component;
 class Engine;
 class GameObject;
 
+/// Names one started sequence; stays valid (reading as finished) after the sequence ends.
+struct SequenceTicket {
+    uint32_t slot = 0;
+    uint32_t generation = 0;
+};
+
 class Scheduler {
 public:
+    /// The engine's scheduler; the engine makes its one instance.
     explicit Scheduler(Engine& engine) : m_engine(engine) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -36,11 +43,24 @@ public:
     /// Drops every sequence and call (engine shutdown).
     void Clear();
 
+    /// How many sequences are running or waiting now.
     [[nodiscard]] size_t liveSequences() const { return m_live; }
 
+    /// Collects a ticket for every sequence started until StopRecording into `into`.
+    void StartRecording(std::vector<SequenceTicket>* into) { m_recording = into; }
+    void StopRecording() { m_recording = nullptr; }
+    /// True while the sequence of this ticket has not ended.
+    [[nodiscard]] bool IsRunning(const SequenceTicket& ticket) const {
+        return ticket.slot < m_slots.size() && m_slots[ticket.slot].inUse &&
+               m_slots[ticket.slot].generation == ticket.generation;
+    }
+
     // Called by the awaitables.
+    /// Parks the sequence in `slot` for `seconds` of scaled game time (still while the time scale is 0).
     void WaitScaled(uint32_t slot, double seconds);
+    /// Parks the sequence in `slot` for `seconds` of real time.
     void WaitReal(uint32_t slot, double seconds);
+    /// Parks the sequence in `slot` until the next frame's sequence phase.
     void WaitFrame(uint32_t slot);
 
 private:
@@ -82,6 +102,7 @@ private:
     std::vector<Entry> m_nextFrame;
     uint64_t m_order = 0;
     size_t m_live = 0;
+    std::vector<SequenceTicket>* m_recording = nullptr;
 };
 
 } // namespace tk

@@ -16,7 +16,9 @@ public:
     [[nodiscard]] double time() const { return m_time; }
     /// Real seconds since the engine started.
     [[nodiscard]] double realtimeSinceStartup() const { return m_realtime; }
+    /// Frames begun since the engine started (the first frame is 1).
     [[nodiscard]] int frameCount() const { return m_frameCount; }
+    /// The factor of game time: 1 normal, 0 stopped.
     [[nodiscard]] float timeScale() const { return m_timeScale; }
     /// Sets the factor of game time (0 stops it). Negative values are taken as 0.
     void SetTimeScale(float scale);
@@ -31,11 +33,15 @@ public:
     std::function<void(float)> onTimeScaleChanged;
 
     // Frame loop side.
+    /// Starts a frame that lasted `realSeconds` of real time (not negative): advances real and scaled time.
     void BeginFrame(double realSeconds);
     /// True while another fixed step fits into the scaled time of this frame; advances fixed time.
     bool NextFixedStep();
+    /// Makes deltaTime read fixedDeltaTime while the fixed steps run.
     void EnterFixedStep() { m_deltaTime = fixedDeltaTime; }
+    /// Gives deltaTime back its frame value after the fixed steps.
     void LeaveFixedStep() { m_deltaTime = m_frameDelta; }
+    /// Scaled seconds covered by the fixed steps run so far.
     [[nodiscard]] double fixedTime() const { return m_fixedTime; }
 
 private:

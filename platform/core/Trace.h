@@ -26,9 +26,13 @@ public:
 
     /// True when at least one sink listens; callers skip building events otherwise.
     [[nodiscard]] bool enabled() const { return !m_sinks.empty(); }
+    /// Sends one event of `kind` with `fields` to every sink, stamped with time, frame and scene; nothing
+    /// when no sink listens.
     void Emit(std::string kind, std::vector<std::pair<std::string, TraceValue>> fields);
 
+    /// Adds a sink that receives every later event; returns its handle for RemoveSink.
     int AddSink(Sink sink);
+    /// Removes the sink with `handle` (a handle not added is ignored).
     void RemoveSink(int handle);
 
     /// Where the engine reads time, frame and scene for each event.

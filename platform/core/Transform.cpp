@@ -1,8 +1,29 @@
 #include "platform/core/Transform.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "platform/core/GameObject.h"
 
 namespace tk {
+
+namespace {
+
+// Bit for bit, so that -0 and 0 differ and a NaN equals itself: the pose made from equal bits is
+// the same.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(sizeof(T) % sizeof(uint32_t) == 0, "plain floats");
+    using Words = std::array<uint32_t, sizeof(T) / sizeof(uint32_t)>;
+    const Words x = std::bit_cast<Words>(a), y = std::bit_cast<Words>(b);
+    uint32_t differ = 0; // all words at once, without a call to memcmp
+    for (size_t i = 0; i < x.size(); ++i)
+        differ |= x[i] ^ y[i];
+    return differ == 0;
+}
+
+} // namespace
 
 GameObject* Transform::root() const {
     GameObject* g = m_owner;
@@ -12,10 +33,7 @@ GameObject* Transform::root() const {
 }
 
 Vector3 Transform::lossyScale() const {
-    Vector3 s = localScale;
-    for (const GameObject* g = m_parent; g; g = g->transform().m_parent)
-        s = Vector3::Scale(s, g->transform().localScale);
-    return s;
+    return m_parent ? Pose().scale : localScale;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -28,10 +46,50 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
 }
 
+const Transform::WorldPose& Transform::Pose() const {
+    const WorldPose* above = m_parent ? &m_parent->transform().Pose() : nullptr;
+    uint64_t aboveGeneration = above ? above->generation : 0;
+    LocalFields local{localPosition, localRotation, localScale};
+    WorldPose& kept = m_pose;
+    if (kept.generation != 0 && kept.parent == m_parent && kept.parentGeneration == aboveGeneration &&
+        SameBits(kept.local, local))
+        return kept;
+    kept.parent = m_parent;
+    kept.parentGeneration = aboveGeneration;
+    kept.local = local;
+    ++kept.generation;
+    if (!above) {
+        kept.position = localPosition;
+        kept.rotation = localRotation;
+        kept.scale = localScale;
+        return kept;
+    }
+    kept.position = above->rotation * Vector3::Scale(above->scale, localPosition) + above->position;
+    kept.rotation = above->rotation * localRotation;
+    // Multiplied in the same order as ever, from this object up, for the same bits.
+    Vector3 scale = localScale;
+    for (const GameObject* g = m_parent; g; g = g->transform().m_parent)
+        scale = Vector3::Scale(scale, g->transform().localScale);
+    kept.scale = scale;
+    return kept;
+}
+
+void Transform::GetWorldPose(Vector3& worldPosition, Quaternion& worldRotation, Vector3& worldScale) const {
+    if (!m_parent) {
+        worldPosition = localPosition;
+        worldRotation = localRotation;
+        worldScale = localScale;
+        return;
+    }
+    const WorldPose& pose = Pose();
+    worldPosition = pose.position;
+    worldRotation = pose.rotation;
+    worldScale = pose.scale;
+}
+
 Vector3 Transform::position() const {
     if (!m_parent) return localPosition;
-    const Transform& p = m_parent->transform();
-    return p.rotation() * Vector3::Scale(p.lossyScale(), localPosition) + p.position();
+    return Pose().position;
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -40,7 +98,7 @@ void Transform::SetPosition(Vector3 world) {
 
 Quaternion Transform::rotation() const {
     if (!m_parent) return localRotation;
-    return m_parent->transform().rotation() * localRotation;
+    return Pose().rotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
@@ -60,7 +118,7 @@ GameObject* Transform::Find(std::string_view path) const {
     return nullptr;
 }
 
-bool Transform::IsChildOf(const GameObject& other) const {
+bool Transform::isChildOf(const GameObject& other) const {
     for (const GameObject* g = m_owner; g; g = g->transform().m_parent)
         if (g == &other) return true;
     return false;

@@ -20,7 +20,7 @@ const char* ArgKindName(ArgKind kind) {
     return "?";
 }
 
-bool TypeInfo::IsA(const TypeInfo* other) const {
+bool TypeInfo::isA(const TypeInfo* other) const {
     for (const TypeInfo* t = this; t; t = t->base ? t->base() : nullptr)
         if (t == other) return true;
     return false;

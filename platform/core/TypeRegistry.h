@@ -34,7 +34,9 @@ struct FieldCheck {
     std::string path;
     std::vector<std::pair<std::string, std::string>>* errors = nullptr; ///< (path, message)
     std::vector<RefRequirement>* refs = nullptr;
+    /// Records `message` as an error at this check's path.
     void Error(const std::string& message) const { errors->emplace_back(path, message); }
+    /// The same check one step deeper in the value (".x", "[2]").
     [[nodiscard]] FieldCheck At(const std::string& suffix) const {
         FieldCheck c = *this;
         c.path += suffix;
@@ -49,6 +51,9 @@ struct FieldAssign {
 
 using RefVisitor = std::function<void(RefBase&)>;
 
+/// The fields a scene file gives one component, by name.
+using ComponentFields = std::map<std::string, const Value*, std::less<>>;
+
 struct FieldInfo {
     std::string name;
     std::string typeName;
@@ -56,6 +61,16 @@ struct FieldInfo {
     std::function<void(Component&, const Value&, const FieldAssign&)> assign;
     std::function<void(Component&, const RefVisitor&)> visitRefs; ///< empty when it holds no refs
     std::function<void(Component&, const char* label, ObjectId owner)> labelRefs;
+    /// A reference the scene must set: the checker calls it an error when it is left unset, the
+    /// loader warns once and the game goes on. Other references may stay empty.
+    bool required = false;
+    /// Makes the reference required only when this holds for the component's fields in the scene
+    /// (a station's button for its kind); `requiredWhy` says when, for the report.
+    std::function<bool(const ComponentFields&)> requiredWhen;
+    std::string requiredWhy;
+    /// The field's current value (bools, numbers, strings, enums as member names); empty for
+    /// references, lists and properties. Lets tools outside the game (the bot) read scene data.
+    std::function<Value(const Component&)> read;
 };
 
 struct OpInfo {
@@ -70,15 +85,16 @@ enum CallbackBits : uint32_t {
     kCallsUpdate = 1u << 1,
     kCallsLateUpdate = 1u << 2,
     kCallsOnGUI = 1u << 3,
+    kCallsOnTriggerEnter = 1u << 4,
+    kCallsOnTriggerStay = 1u << 5,
+    kCallsOnTriggerExit = 1u << 6,
+    kCallsOnCollisionEnter = 1u << 7,
 };
 
 /// Reports a problem of one component in a scene file: the field it concerns ("" for the component),
 /// the message, and whether it is only a warning.
 using ComponentReport =
     std::function<void(const std::string& field, const std::string& message, bool warning)>;
-/// The fields a scene file gives one component, by name.
-using ComponentFields = std::map<std::string, const Value*, std::less<>>;
-
 struct TypeInfo {
     std::string name;
     const TypeInfo* (*base)() = nullptr; ///< the registered base type, looked up late
@@ -91,9 +107,10 @@ struct TypeInfo {
     std::function<void(const ComponentFields&, const ComponentReport&)> checkComponent;
 
     /// True when this type is `other` or derives from it.
-    [[nodiscard]] bool IsA(const TypeInfo* other) const;
+    [[nodiscard]] bool isA(const TypeInfo* other) const;
     /// The field of this type or of a base, or nullptr.
     [[nodiscard]] const FieldInfo* FindField(std::string_view fieldName) const;
+    /// The bindable operation of this type or of a base, or nullptr.
     [[nodiscard]] const OpInfo* FindOp(std::string_view opName) const;
     /// Calls `fn` for every field of the type and its bases, base fields first.
     void ForEachField(const std::function<void(const FieldInfo&)>& fn) const;
@@ -101,9 +118,13 @@ struct TypeInfo {
 
 class TypeRegistry {
 public:
+    /// The one registry of the process; components add themselves from static initialisers.
     static TypeRegistry& Get();
+    /// Adds a type and returns the stored entry; the name must not be registered yet.
     TypeInfo& Add(std::unique_ptr<TypeInfo> info);
+    /// The type registered under `name`, or nullptr.
     [[nodiscard]] const TypeInfo* Find(std::string_view name) const;
+    /// Every registered type, by name.
     [[nodiscard]] std::vector<const TypeInfo*> All() const;
 
 private:

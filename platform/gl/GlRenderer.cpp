@@ -443,7 +443,7 @@ void GlRenderer::DrawShadowMap(const DrawList& list) {
 
 void GlRenderer::DrawPass(const DrawList& list, const tk::DrawPass& pass, PixelRect gameArea) {
     const Programs& p = *m_programs;
-    if (!pass.target.IsNull()) {
+    if (!pass.target.isNull()) {
         Target& t = TargetFor(pass.target, pass.width, pass.height);
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         glViewport(0, 0, pass.width, pass.height);

@@ -3,11 +3,22 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/bot/Bot.h"
 #include "platform/headless/Script.h"
 
 namespace tk {
 
 namespace {
+// Shortest frame a run may step: below this a run of any length becomes practically endless.
+constexpr double kMinFrameTime = 1e-4;
+
+std::string Seconds(double d) {
+    std::string text = std::to_string(d);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
 bool ParseDouble(const std::string& s, double& out) {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
@@ -26,9 +37,12 @@ const char* UsageText() {
     return "usage: tanker-run [--windowed] [options]            start the game in a window\n"
            "       tanker-run --headless [options] [--frame-time SECONDS]\n"
            "       tanker-run --check-scenes [--scenes DIR]\n"
+           "       tanker-run --bake-nav [--scenes DIR]            bake the navigation meshes\n"
            "options: [--scene N] [--script FILE] [--trace FILE|-] [--until SECONDS] [--seed N]\n"
-           "         [--data-dir DIR] [--scenes DIR] [--settings FILE] [--log]\n"
-           "         [--screenshot-at SECONDS FILE.png]...\n";
+           "         [--data-dir DIR] [--scenes DIR] [--settings FILE] [--log] [--flush-trace]\n"
+           "         [--screenshot-at SECONDS FILE.png]...\n"
+           "         [--bot [--bot-goal complete|explode|dry|clock|pedestrian]] [--trace-truck]\n"
+           "       tanker-run --monkey EVENTS [--seed N] [--monkey-script FILE] [--scenes DIR]\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std::string& error) {
@@ -47,17 +61,38 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
             out.mode = RunOptions::Mode::Headless;
         } else if (a == "--check-scenes") {
             out.mode = RunOptions::Mode::CheckScenes;
+        } else if (a == "--bake-nav") {
+            out.mode = RunOptions::Mode::BakeNav;
         } else if (a == "--help" || a == "-h") {
             out.mode = RunOptions::Mode::Help;
         } else if (a == "--log") {
             out.log = true;
+        } else if (a == "--flush-trace") {
+            out.flushTrace = true;
         } else if (a == "--windowed") {
             out.windowed = true;
+        } else if (a == "--bot") {
+            out.bot = true;
+        } else if (a == "--trace-truck") {
+            out.traceTruck = true;
+        } else if (a == "--bot-goal") {
+            if (!value(v)) return false;
+            BotGoal goal;
+            if (!ParseBotGoal(v, goal))
+                return error = "--bot-goal: expected complete, explode, dry, clock or pedestrian, got '" + v +
+                               "'",
+                       false;
+            out.botGoal = v;
+            out.bot = true;
         } else if (a == "--screenshot-at") {
             if (!value(v)) return false;
             double d;
             if (!ParseDouble(v, d) || d < 0)
                 return error = "--screenshot-at: expected seconds, got '" + v + "'", false;
+            if (d > kMaxScriptSeconds)
+                return error = "--screenshot-at: at most " + Seconds(kMaxScriptSeconds) + " seconds, got '" +
+                               v + "'",
+                       false;
             std::string file;
             if (i + 1 >= args.size())
                 return error = "--screenshot-at: expected seconds and a .png file", false;
@@ -71,6 +106,15 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
                 return error = "--scene: expected a build index, got '" + v + "'", false;
         } else if (a == "--script") {
             if (!value(out.script)) return false;
+            if (out.script.empty()) return error = "--script: expected a file", false;
+        } else if (a == "--monkey") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, out.monkeyEvents) || out.monkeyEvents == 0)
+                return error = "--monkey: expected a number of events, got '" + v + "'", false;
+            out.mode = RunOptions::Mode::Headless;
+        } else if (a == "--monkey-script") {
+            if (!value(out.monkeyScript)) return false;
+            if (out.monkeyScript.empty()) return error = "--monkey-script: expected a file", false;
         } else if (a == "--trace") {
             if (!value(out.trace)) return false;
         } else if (a == "--until") {
@@ -78,6 +122,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
             double d;
             if (!ParseDouble(v, d) || d < 0)
                 return error = "--until: expected seconds, got '" + v + "'", false;
+            if (d > kMaxScriptSeconds)
+                return error = "--until: at most " + Seconds(kMaxScriptSeconds) + " seconds, got '" + v + "'",
+                       false;
             out.until = d;
         } else if (a == "--seed") {
             if (!value(v)) return false;
@@ -97,6 +144,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
             double d;
             if (!ParseDouble(v, d) || d <= 0 || d > 1)
                 return error = "--frame-time: expected seconds in (0, 1], got '" + v + "'", false;
+            if (d < kMinFrameTime)
+                return error = "--frame-time: at least " + Seconds(kMinFrameTime) + " seconds, got '" + v +
+                               "' (a run would never end)",
+                       false;
             out.frameTime = d;
         } else {
             error = "unknown argument '" + a + "'";

@@ -9,7 +9,7 @@
 namespace tk {
 
 struct RunOptions {
-    enum class Mode { Play, Headless, CheckScenes, Help };
+    enum class Mode { Play, Headless, CheckScenes, BakeNav, Help };
     Mode mode = Mode::Play;
     int scene = 0;
     std::string script;
@@ -20,14 +20,20 @@ struct RunOptions {
     std::string scenesDir;
     std::string settings; ///< the build settings file; empty: the default one, if it exists
     double frameTime = 1.0 / 60.0;
-    bool log = false;      ///< echo the game's log to stderr
-    bool windowed = false; ///< keep a window even when the game asks for full screen
+    bool log = false;                 ///< echo the game's log to stderr
+    bool windowed = false;            ///< keep a window even when the game asks for full screen
+    bool bot = false;                 ///< the driving bot plays the levels
+    std::string botGoal = "complete"; ///< --bot-goal: complete, explode, dry, clock, pedestrian
+    bool traceTruck = false;          ///< kind "truck" samples in the trace
+    bool flushTrace = false;          ///< --flush-trace: the trace reaches its file after every frame
 
     struct Screenshot {
         double at = 0;    ///< seconds since start
         std::string file; ///< a .png path
     };
     std::vector<Screenshot> screenshots; ///< --screenshot-at, in the order given
+    uint64_t monkeyEvents = 0;           ///< --monkey: random events to send; 0 is no monkey
+    std::string monkeyScript;            ///< where the monkey writes the replay of a failed run
 };
 
 /// Parses the arguments (without the program name); false with a one-line reason on bad input.

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <ostream>
 
+#include "platform/bot/Bot.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/TruckTrace.h"
 #include "platform/scene_io/BuildList.h"
 #include "platform/services/BuildSettings.h"
 #include "platform/store/DataDirectory.h"
@@ -18,8 +20,18 @@ GameSession::~GameSession() {
 }
 
 std::unique_ptr<GameSession> GameSession::Open(const RunOptions& options, std::ostream& err) {
+    // Only the build list and the start scene are read and checked here; every other scene file is read
+    // at its first load (a scene that fails then is logged and not loaded; --check-scenes finds it).
     std::string scenesDir = options.scenesDir.empty() ? DefaultScenesDirectory() : options.scenesDir;
-    std::vector<SceneProblem> problems = CheckScenes(scenesDir);
+    std::vector<SceneProblem> problems;
+    std::vector<BuildEntry> entries = ReadBuildList(scenesDir, problems);
+    auto source = std::make_unique<FileSceneSource>(scenesDir);
+    auto start = std::find_if(entries.begin(), entries.end(),
+                              [&](const BuildEntry& e) { return e.index == options.scene; });
+    if (start != entries.end()) {
+        const std::vector<SceneProblem>& p = source->Check(*start);
+        problems.insert(problems.end(), p.begin(), p.end());
+    }
     bool bad = false;
     for (const SceneProblem& p : problems) {
         if (p.warning) continue;
@@ -27,12 +39,7 @@ std::unique_ptr<GameSession> GameSession::Open(const RunOptions& options, std::o
         bad = true;
     }
     if (bad) return nullptr;
-    std::vector<SceneProblem> ignored;
-    std::vector<BuildEntry> entries = ReadBuildList(scenesDir, ignored);
-    bool sceneKnown = false;
-    for (const BuildEntry& e : entries)
-        sceneKnown = sceneKnown || e.index == options.scene;
-    if (!sceneKnown) {
+    if (start == entries.end()) {
         err << "--scene " << options.scene << ": no such build index in " << scenesDir << "/build.json\n";
         return nullptr;
     }
@@ -84,9 +91,18 @@ std::unique_ptr<GameSession> GameSession::Open(const RunOptions& options, std::o
     engine.tracedStore().SetBackend(std::move(store));
 
     engine.scenes().SetBuildList(entries);
-    engine.scenes().SetSource(std::make_unique<FileSceneSource>(scenesDir));
+    engine.scenes().SetSource(std::move(source));
     s->m_player = &engine.service<ScriptPlayer>();
     s->m_until = options.until ? *options.until : script.lastTime() + 1.0;
+    if (options.bot) {
+        BotGoal goal = BotGoal::Complete;
+        ParseBotGoal(options.botGoal, goal);
+        s->m_bot = &engine.service<Bot>();
+        s->m_bot->Play(goal);
+        // Without --until the bot's run lasts until the level ends (and a second more).
+        if (!options.until) s->m_until = std::max(s->m_until, kBotRunLimit);
+    }
+    if (options.traceTruck) engine.service<TruckTrace>();
 
     for (const ScriptAction& a : script.actions)
         if (a.kind == ScriptAction::Kind::Screenshot) s->m_screenshots.push_back(a);

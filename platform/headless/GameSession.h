@@ -13,6 +13,8 @@
 
 namespace tk {
 
+class Bot;
+
 class GameSession {
 public:
     /// Sets up a run from `options`. On bad input (arguments, scenes, script, trace, store) writes the
@@ -24,6 +26,10 @@ public:
 
     [[nodiscard]] Engine& engine() { return *m_engine; }
     [[nodiscard]] ScriptPlayer& player() { return *m_player; }
+    /// The bot playing the levels (--bot), or null.
+    [[nodiscard]] Bot* bot() { return m_bot; }
+    /// Seconds a bot's run may last without --until.
+    static constexpr double kBotRunLimit = 1200;
     /// Seconds after which the run ends: --until, else the last scripted time + 1 s (and not before the
     /// last screenshot).
     [[nodiscard]] double until() const { return m_until; }
@@ -48,6 +54,7 @@ private:
     TraceWriter m_writer; // outlives the engine, which writes to it
     std::unique_ptr<Engine> m_engine;
     ScriptPlayer* m_player = nullptr;
+    Bot* m_bot = nullptr;
 };
 
 } // namespace tk

@@ -1,44 +1,37 @@
 #include "platform/headless/HeadlessRunner.h"
 
-#include <filesystem>
 #include <iostream>
 
+#include "platform/bot/Bot.h"
+#include "platform/core/GamePaths.h"
 #include "platform/headless/GameSession.h"
+#include "platform/headless/Monkey.h"
+#include "platform/headless/NavBakeTool.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderService.h"
 #include "platform/scene_io/BuildList.h"
 
-#ifndef TANKER_SOURCE_DIR
-#define TANKER_SOURCE_DIR "."
-#endif
-
 namespace tk {
 
-namespace {
-// The project folder `name` beside the executable or one level up (an installed game, a build folder),
-// recognised by `marker` inside it; else the source tree's.
-std::string ProjectFolder(const char* name, const char* marker) {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (auto candidate : {exe.parent_path() / name, exe.parent_path().parent_path() / name})
-            if (std::filesystem::exists(candidate / marker, ec)) return candidate.string();
-    }
-    return std::string(TANKER_SOURCE_DIR) + "/" + name;
-}
-} // namespace
-
 std::string DefaultScenesDirectory() {
-    return ProjectFolder("scenes", "build.json");
+    return FindGamePath("scenes", "build.json");
 }
 
 std::string DefaultAssetsDirectory() {
-    return ProjectFolder("assets", "fonts");
+    return FindGamePath("assets", "fonts");
 }
 
 int RunSceneCheck(const RunOptions& options, std::ostream& out) {
     std::string dir = options.scenesDir.empty() ? DefaultScenesDirectory() : options.scenesDir;
     std::vector<SceneProblem> problems = CheckScenes(dir);
+    for (const NavBakeReport& r : CheckNavBakes(dir)) {
+        if (r.status == NavBakeStatus::Fresh) continue;
+        SceneProblem p;
+        p.file = r.bake;
+        p.message = std::string("navigation bake is ") + NavBakeStatusName(r.status) + " (" + r.detail +
+                    ") for " + r.scene + "; bake it with `tanker-run --bake-nav`";
+        problems.push_back(p);
+    }
     int errors = 0;
     for (const SceneProblem& p : problems) {
         out << p.ToString() << "\n";
@@ -51,6 +44,7 @@ int RunSceneCheck(const RunOptions& options, std::ostream& out) {
 }
 
 int RunHeadless(const RunOptions& options, std::ostream& err, const OffscreenFactory& offscreen) {
+    if (options.monkeyEvents > 0) return RunMonkey(options, err);
     std::unique_ptr<GameSession> session = GameSession::Open(options, err);
     if (!session) return 2;
     Engine& engine = session->engine();
@@ -63,9 +57,16 @@ int RunHeadless(const RunOptions& options, std::ostream& err, const OffscreenFac
 
     session->LoadStartScene();
     double lastFrameEnd = 0;
+    Bot* bot = session->bot();
+    bool botEnded = false;
     for (long frame = 1;; ++frame) {
         double frameEnd = static_cast<double>(frame) * options.frameTime;
         if (frameEnd > until + 1e-9) break;
+        // A bot's run ends a second after its level does, unless --until says otherwise.
+        if (bot && bot->finished() && !options.until && !botEnded) {
+            until = std::min(until, lastFrameEnd + 1.0);
+            botEnded = true;
+        }
         player.QueueDue(frameEnd);
         // Only frames with a screenshot are drawn, so that runs without one stay as fast as before.
         bool shoot = player.screenshotDue();
@@ -87,6 +88,7 @@ int RunHeadless(const RunOptions& options, std::ostream& err, const OffscreenFac
             engine.service<RenderService>().SetBackend(nullptr);
         }
         session->ReportUntakenPointers();
+        if (options.flushTrace) session->FlushTrace();
         if (engine.quitRequested()) break;
     }
     if (shotsDone < shotsWanted) {
@@ -99,6 +101,16 @@ int RunHeadless(const RunOptions& options, std::ostream& err, const OffscreenFac
     }
     if (renderer) engine.service<RenderService>().SetBackend(nullptr);
     session->Close();
+    if (bot) {
+        int scene = engine.scenes().activeBuildIndex();
+        if (!bot->finished()) {
+            err << "bot: scene " << scene << ": the run ended at " << lastFrameEnd
+                << " s before the level did\n";
+            return 4;
+        }
+        err << "bot: scene " << scene << ": " << bot->result() << "\n";
+        if (!bot->reachedGoal()) return 4;
+    }
     return failed ? 1 : 0;
 }
 

@@ -1,7 +1,12 @@
 #include "platform/headless/Script.h"
 
 #include <cctype>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <sstream>
+#include <type_traits>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -17,13 +22,26 @@ bool Fail(std::string& error, const std::string& file, int line, const std::stri
     return false;
 }
 
+// A number that fits a float (what the game's fields and inputs hold), read without overflow.
+bool FloatIn(const Json& j, double limit, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > limit) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool ParseArg(const Json& j, BindArg& out) {
+    float f = 0;
     if (j.is_boolean())
         out = j.get<bool>();
-    else if (j.is_number_integer())
+    else if (j.is_number_integer() && !j.is_number_unsigned() && j.get<int64_t>() >= INT_MIN &&
+             j.get<int64_t>() <= INT_MAX)
         out = static_cast<int>(j.get<int64_t>());
-    else if (j.is_number())
-        out = j.get<float>();
+    else if (j.is_number_unsigned() && j.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX))
+        out = static_cast<int>(j.get<uint64_t>());
+    else if (j.is_number_float() && FloatIn(j, FLT_MAX, f))
+        out = f;
     else if (j.is_string())
         out = j.get<std::string>();
     else
@@ -37,7 +55,12 @@ bool ParseAction(const Json& j, ScriptAction& a, std::string& reason) {
     if (!j.contains("t") || !j["t"].is_number()) return reason = "missing \"t\" (seconds since start)", false;
     a.t = j["t"].get<double>();
     if (a.t < 0) return reason = "\"t\" must not be negative", false;
-    static const char* kActions[] = {"call", "key", "pointer", "tap", "axis", "accel", "load", "screenshot"};
+    if (a.t > kMaxScriptSeconds)
+        return reason = "\"t\" is beyond " + std::to_string(static_cast<int>(kMaxScriptSeconds)) +
+                        " seconds, longer than a run may last",
+               false;
+    static const char* kActions[] = {"call", "key",        "pointer", "tap",    "axis", "accel",
+                                     "load", "screenshot", "driveTo", "stopAt", "hold", "tapAt"};
     int found = 0;
     std::string action;
     for (const char* name : kActions)
@@ -46,8 +69,10 @@ bool ParseAction(const Json& j, ScriptAction& a, std::string& reason) {
             action = name;
         }
     if (found != 1)
-        return reason = found == 0 ? "no action (call, key, pointer, tap, axis, accel, load)"
-                                   : "more than one action on a line",
+        return reason = found == 0
+                            ? "no action (call, key, pointer, tap, tapAt, axis, accel, load, screenshot, "
+                              "driveTo, stopAt, hold)"
+                            : "more than one action on a line",
                false;
     auto allow = [&](std::initializer_list<const char*> extra) {
         for (auto it = j.begin(); it != j.end(); ++it) {
@@ -71,7 +96,8 @@ bool ParseAction(const Json& j, ScriptAction& a, std::string& reason) {
         a.target = s.substr(0, dot);
         a.op = s.substr(dot + 1);
         if (j.contains("arg") && !ParseArg(j["arg"], a.arg))
-            return reason = "\"arg\" must be a boolean, number or string", false;
+            return reason = "\"arg\" must be a boolean, a 32-bit integer, a float-range number or a string",
+                   false;
     } else if (action == "key") {
         a.kind = ScriptAction::Kind::Key;
         if (!allow({"down"})) return false;
@@ -105,25 +131,62 @@ bool ParseAction(const Json& j, ScriptAction& a, std::string& reason) {
         a.target = v.get<std::string>();
         if (!j.contains("value") || !j["value"].is_number())
             return reason = "an axis action needs a numeric \"value\"", false;
-        a.value = j["value"].get<float>();
-        if (a.value < -1 || a.value > 1) return reason = "axis values lie in -1..1", false;
+        if (!FloatIn(j["value"], 1, a.value)) return reason = "axis values lie in -1..1", false;
     } else if (action == "accel") {
         a.kind = ScriptAction::Kind::Accel;
         if (!allow({})) return false;
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
             return reason = "\"accel\" must be [x, y, z]", false;
-        a.accel = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        if (!FloatIn(v[0], kMaxAccel, a.accel.x) || !FloatIn(v[1], kMaxAccel, a.accel.y) ||
+            !FloatIn(v[2], kMaxAccel, a.accel.z))
+            return reason = "\"accel\" components lie in -" + std::to_string(static_cast<int>(kMaxAccel)) +
+                            ".." + std::to_string(static_cast<int>(kMaxAccel)),
+                   false;
+    } else if (action == "tapAt") {
+        a.kind = ScriptAction::Kind::TapAt;
+        if (!allow({})) return false;
+        if (!v.is_array() || v.size() != 2 || !FloatIn(v[0], kMaxPointerCoordinate, a.point.x) ||
+            !FloatIn(v[1], kMaxPointerCoordinate, a.point.y))
+            return reason = "\"tapAt\" must be [x, y] in reference pixels", false;
     } else if (action == "screenshot") {
         a.kind = ScriptAction::Kind::Screenshot;
         if (!allow({})) return false;
         if (!v.is_string() || !IsPngPath(v.get<std::string>()))
             return reason = "\"screenshot\" must name a .png file", false;
         a.target = v.get<std::string>();
+    } else if (action == "driveTo" || action == "stopAt") {
+        a.kind = action == "driveTo" ? ScriptAction::Kind::DriveTo : ScriptAction::Kind::StopAt;
+        if (!allow({})) return false;
+        if (v.is_array()) {
+            if (v.size() != 2 || !v[0].is_number() || !v[1].is_number() ||
+                !std::isfinite(v[0].get<float>()) || !std::isfinite(v[1].get<float>()))
+                return reason = "\"" + action + "\" must name an object or be [x, z]", false;
+            a.hasPoint = true;
+            a.point = {v[0].get<float>(), v[1].get<float>()};
+        } else if (v.is_string() && !v.get<std::string>().empty()) {
+            a.target = v.get<std::string>();
+        } else {
+            return reason = "\"" + action + "\" must name an object or be [x, z]", false;
+        }
+    } else if (action == "hold") {
+        a.kind = ScriptAction::Kind::Hold;
+        if (!allow({"for"})) return false;
+        if (!v.is_string() || v.get<std::string>().empty())
+            return reason = "\"hold\" must name a button", false;
+        a.target = v.get<std::string>();
+        if (j.contains("for")) {
+            if (!j["for"].is_number() || j["for"].get<double>() <= 0)
+                return reason = "\"for\" must be a positive number of seconds", false;
+            a.holdFor = j["for"].get<double>();
+        }
     } else {
         a.kind = ScriptAction::Kind::Load;
         if (!allow({})) return false;
-        if (!v.is_number_integer() || v.get<int64_t>() < 0)
+        if (!v.is_number_integer() || (!v.is_number_unsigned() && v.get<int64_t>() < 0))
             return reason = "\"load\" must be a build index", false;
+        if (v.get<uint64_t>() > static_cast<uint64_t>(kMaxBuildIndex))
+            return reason = "\"load\" must be a build index of at most " + std::to_string(kMaxBuildIndex),
+                   false;
         a.load = static_cast<int>(v.get<int64_t>());
     }
     return true;
@@ -148,14 +211,15 @@ bool ParseScript(const std::string& text, const std::string& file, Script& out, 
     while (std::getline(in, lineText)) {
         ++line;
         if (lineText.find_first_not_of(" \t\r") == std::string::npos) continue;
+        // The shared reader gives located errors for bad syntax, numbers beyond double range and
+        // nesting too deep; only a line it accepts reaches the library's own parse.
+        JsonError syntax;
+        if (!ParseJson(lineText, syntax)) return Fail(error, file, line, "not valid JSON: " + syntax.message);
         Json j;
         try {
             j = Json::parse(lineText);
-        } catch (const Json::parse_error& e) {
-            std::string what = e.what();
-            size_t colon = what.find(": ", what.find("column"));
-            return Fail(error, file, line,
-                        "not valid JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2)));
+        } catch (const Json::exception& e) {
+            return Fail(error, file, line, std::string("not valid JSON: ") + e.what());
         }
         ScriptAction a;
         a.line = line;
@@ -171,10 +235,67 @@ bool ParseScript(const std::string& text, const std::string& file, Script& out, 
     return true;
 }
 
+std::string FormatScriptAction(const ScriptAction& a) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    j["t"] = a.t;
+    switch (a.kind) {
+    case ScriptAction::Kind::Call:
+        j["call"] = a.target + "." + a.op;
+        std::visit(
+            [&](const auto& v) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) j["arg"] = v;
+            },
+            a.arg);
+        break;
+    case ScriptAction::Kind::Key:
+        j["key"] = Input::KeyName(a.key);
+        j["down"] = a.down;
+        break;
+    case ScriptAction::Kind::Pointer:
+        j["pointer"] = a.target;
+        j["down"] = a.down;
+        break;
+    case ScriptAction::Kind::Tap:
+        j["tap"] = a.target;
+        break;
+    case ScriptAction::Kind::TapAt:
+        j["tapAt"] = {a.point.x, a.point.y};
+        break;
+    case ScriptAction::Kind::Axis:
+        j["axis"] = a.target;
+        j["value"] = a.value;
+        break;
+    case ScriptAction::Kind::Accel:
+        j["accel"] = {a.accel.x, a.accel.y, a.accel.z};
+        break;
+    case ScriptAction::Kind::Load:
+        j["load"] = a.load;
+        break;
+    case ScriptAction::Kind::Screenshot:
+        j["screenshot"] = a.target;
+        break;
+    case ScriptAction::Kind::DriveTo:
+    case ScriptAction::Kind::StopAt: {
+        const char* name = a.kind == ScriptAction::Kind::DriveTo ? "driveTo" : "stopAt";
+        if (a.hasPoint)
+            j[name] = {a.point.x, a.point.y};
+        else
+            j[name] = a.target;
+        break;
+    }
+    case ScriptAction::Kind::Hold:
+        j["hold"] = a.target;
+        if (a.holdFor > 0) j["for"] = a.holdFor;
+        break;
+    }
+    return j.dump();
+}
+
 bool LoadScript(const std::string& path, Script& out, std::string& error) {
     std::string text;
-    if (!ReadTextFile(path, text)) {
-        error = path + ": cannot open the script";
+    std::string why;
+    if (!ReadTextFile(path, text, &why)) {
+        error = path + ": cannot open the script (" + why + ")";
         return false;
     }
     return ParseScript(text, path, out, error);

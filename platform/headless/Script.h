@@ -5,10 +5,15 @@
 //   {"t":1,"key":"W","down":true}                 Left Right Up Down W A S D Space Escape
 //   {"t":1,"pointer":"Object","down":true}        press / release on an interface element
 //   {"t":1,"tap":"Object"}                        press, and release the next frame
+//   {"t":1,"tapAt":[x,y]}                         the same at a point (reference pixels, 1024 x 576)
 //   {"t":1,"axis":"Horizontal","value":-1}
 //   {"t":1,"accel":[x,y,z]}
 //   {"t":1,"load":N}                              load the scene with build index N
 //   {"t":1,"screenshot":"FILE.png"}               write the frame to a PNG file
+//   {"t":1,"driveTo":"Object"}                    the bot drives there by road (or "driveTo":[x, z])
+//   {"t":1,"stopAt":"Object"}                     the same, and stops on it (or "stopAt":[x, z])
+//   {"t":1,"hold":"Button","for":10}              the bot holds a HUD button once it shows, until it
+//                                                 hides or the station lets the truck go ("for": at most)
 
 #include <string>
 #include <vector>
@@ -19,13 +24,22 @@
 
 namespace tk {
 
+/// Latest moment a script action or a run may name, in seconds: ten hours of play.
+inline constexpr double kMaxScriptSeconds = 36000;
+/// Largest accelerometer component a script may give, in g.
+inline constexpr float kMaxAccel = 100;
+/// Farthest a tapAt point may lie outside the reference screen, in reference pixels.
+inline constexpr float kMaxPointerCoordinate = 100000;
+/// Highest build index a script may load (the build list's own bound).
+inline constexpr int kMaxBuildIndex = 1000;
+
 struct ScriptAction {
-    enum class Kind { Call, Key, Pointer, Tap, Axis, Accel, Load, Screenshot };
+    enum class Kind { Call, Key, Pointer, Tap, Axis, Accel, Load, Screenshot, DriveTo, StopAt, Hold, TapAt };
     Kind kind = Kind::Call;
     double t = 0;
     int line = 0;
-    std::string target; ///< call: object or type name; pointer / tap: object name; axis: axis name;
-                        ///< screenshot: the file
+    std::string target; ///< call: object or type name; pointer / tap / hold / driveTo / stopAt: object
+                        ///< name ("" for a point); axis: axis name; screenshot: the file
     std::string op;     ///< call: operation
     BindArg arg;        ///< call: optional argument
     Key key = Key::W;
@@ -33,6 +47,9 @@ struct ScriptAction {
     float value = 0;
     Vector3 accel;
     int load = 0;
+    bool hasPoint = false; ///< driveTo / stopAt: `point` instead of an object
+    Vector2 point;         ///< driveTo / stopAt: world x, z; tapAt: reference pixels
+    double holdFor = -1;   ///< hold: seconds at most, < 0 for no limit
 };
 
 struct Script {
@@ -45,7 +62,9 @@ struct Script {
 bool ParseScript(const std::string& text, const std::string& file, Script& out, std::string& error);
 /// True for a path that names a .png file (any case), as screenshots take.
 bool IsPngPath(const std::string& path);
-/// Reads and parses a script file.
+/// One action as a script line (no newline), read back by ParseScript as the same action.
+std::string FormatScriptAction(const ScriptAction& a);
+/// Reads and parses a script file; a path that is not a readable regular file is an error.
 bool LoadScript(const std::string& path, Script& out, std::string& error);
 
 } // namespace tk

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/bot/Bot.h"
 #include "platform/core/Binding.h"
 #include "platform/core/Engine.h"
 
@@ -17,6 +18,9 @@ void ScriptPlayer::QueueDue(double frameTime) {
     for (const std::string& target : m_releases)
         input.QueuePointer({false, target, {}, 0});
     m_releases.clear();
+    for (Vector2 point : m_releasePoints)
+        input.QueuePointer({false, {}, point, 0});
+    m_releasePoints.clear();
     while (m_next < m_script.actions.size() && m_script.actions[m_next].t <= frameTime + kDueEpsilon) {
         const ScriptAction& a = m_script.actions[m_next++];
         switch (a.kind) {
@@ -30,6 +34,10 @@ void ScriptPlayer::QueueDue(double frameTime) {
             input.QueuePointer({true, a.target, {}, 0});
             m_releases.push_back(a.target);
             break;
+        case ScriptAction::Kind::TapAt:
+            input.QueuePointer({true, {}, a.point, 0});
+            m_releasePoints.push_back(a.point);
+            break;
         case ScriptAction::Kind::Axis:
             input.SetAxis(a.target, a.value);
             break;
@@ -41,7 +49,10 @@ void ScriptPlayer::QueueDue(double frameTime) {
             break;
         case ScriptAction::Kind::Call:
         case ScriptAction::Kind::Load:
-            m_frameCalls.push_back(&a);
+        case ScriptAction::Kind::DriveTo:
+        case ScriptAction::Kind::StopAt:
+        case ScriptAction::Kind::Hold:
+            m_frameCalls.push_back(a);
             break;
         }
     }
@@ -51,6 +62,13 @@ std::vector<std::string> ScriptPlayer::TakeDueScreenshots() {
     std::vector<std::string> out;
     out.swap(m_screenshots);
     return out;
+}
+
+void ScriptPlayer::Insert(const Script& more, double now) {
+    std::vector<ScriptAction> shifted = more.actions;
+    for (ScriptAction& a : shifted)
+        a.t += now;
+    AddScreenshots(shifted); // inserts any action in time order
 }
 
 void ScriptPlayer::AddScreenshots(const std::vector<ScriptAction>& shots) {
@@ -63,11 +81,25 @@ void ScriptPlayer::AddScreenshots(const std::vector<ScriptAction>& shots) {
 }
 
 void ScriptPlayer::BeginFrame() {
-    std::vector<const ScriptAction*> calls;
+    std::vector<ScriptAction> calls;
     calls.swap(m_frameCalls);
-    for (const ScriptAction* a : calls) {
+    for (const ScriptAction& action : calls) {
+        const ScriptAction* a = &action;
         if (a->kind == ScriptAction::Kind::Load) {
             m_engine.scenes().LoadScene(a->load);
+            continue;
+        }
+        if (a->kind == ScriptAction::Kind::DriveTo || a->kind == ScriptAction::Kind::StopAt ||
+            a->kind == ScriptAction::Kind::Hold) {
+            BotTask task;
+            task.kind = a->kind == ScriptAction::Kind::DriveTo  ? BotTask::Kind::DriveTo
+                        : a->kind == ScriptAction::Kind::StopAt ? BotTask::Kind::StopAt
+                                                                : BotTask::Kind::Hold;
+            task.target = a->target;
+            task.hasPoint = a->hasPoint;
+            task.point = a->point;
+            task.holdFor = a->holdFor;
+            m_engine.service<Bot>().Command(task);
             continue;
         }
         std::string error = CallOperation(m_engine, a->target, a->op, a->arg);

@@ -22,14 +22,23 @@ public:
     [[nodiscard]] bool screenshotDue() const { return !m_screenshots.empty(); }
     /// Adds screenshot actions (the command line's) in time order among the script's actions.
     void AddScreenshots(const std::vector<ScriptAction>& shots);
-    [[nodiscard]] bool finished() const { return m_next >= m_script.actions.size() && m_releases.empty(); }
+    [[nodiscard]] bool finished() const {
+        return m_next >= m_script.actions.size() && m_releases.empty() && m_releasePoints.empty();
+    }
+    /// Adds an action at the end of the script; its time must not be before the last one's.
+    void Append(ScriptAction action) { m_script.actions.push_back(std::move(action)); }
+    /// Adds the actions of `more`, each due `now` plus its own time (seconds of the run), among the
+    /// actions still to play, in time order; a page hands its test's lines in this way. Call it
+    /// between frames, not between QueueDue and the frame it queued for.
+    void Insert(const Script& more, double now);
 
 private:
     Engine& m_engine;
     Script m_script;
     size_t m_next = 0;
-    std::vector<const ScriptAction*> m_frameCalls;
-    std::vector<std::string> m_releases; // taps to release in the next frame
+    std::vector<ScriptAction> m_frameCalls; // copies: the script may grow while they wait
+    std::vector<std::string> m_releases;    // taps to release in the next frame
+    std::vector<Vector2> m_releasePoints;   // tapAt points to release in the next frame
     std::vector<std::string> m_screenshots;
 };
 

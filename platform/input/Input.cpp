@@ -9,21 +9,21 @@ constexpr std::array<const char*, static_cast<size_t>(Key::Count)> kKeyNames = {
     "Left", "Right", "Up", "Down", "W", "A", "S", "D", "Space", "Escape", "F11", "Pause"};
 }
 
-float Input::GetAxis(std::string_view name) const {
+float Input::axis(std::string_view name) const {
     auto it = m_axes.find(name);
     if (it != m_axes.end() && it->second != 0) return std::clamp(it->second, -1.0f, 1.0f);
     float v = 0;
     if (name == "Horizontal") {
-        if (GetKey(Key::Left) || GetKey(Key::A)) v -= 1;
-        if (GetKey(Key::Right) || GetKey(Key::D)) v += 1;
+        if (isKeyHeld(Key::Left) || isKeyHeld(Key::A)) v -= 1;
+        if (isKeyHeld(Key::Right) || isKeyHeld(Key::D)) v += 1;
     } else if (name == "Vertical") {
-        if (GetKey(Key::Down) || GetKey(Key::S)) v -= 1;
-        if (GetKey(Key::Up) || GetKey(Key::W)) v += 1;
+        if (isKeyHeld(Key::Down) || isKeyHeld(Key::S)) v -= 1;
+        if (isKeyHeld(Key::Up) || isKeyHeld(Key::W)) v += 1;
     }
     return v;
 }
 
-float Input::GetDeviceAxis(std::string_view name) const {
+float Input::deviceAxis(std::string_view name) const {
     auto it = m_axes.find(name);
     return it == m_axes.end() ? 0.0f : std::clamp(it->second, -1.0f, 1.0f);
 }

@@ -33,13 +33,13 @@ struct HeldPointer {
 
 class Input {
 public:
-    [[nodiscard]] bool GetKey(Key k) const { return m_held[Index(k)]; }
-    [[nodiscard]] bool GetKeyDown(Key k) const { return m_down[Index(k)]; }
-    [[nodiscard]] bool GetKeyUp(Key k) const { return m_up[Index(k)]; }
+    [[nodiscard]] bool isKeyHeld(Key k) const { return m_held[Index(k)]; }
+    [[nodiscard]] bool wasKeyPressed(Key k) const { return m_down[Index(k)]; }
+    [[nodiscard]] bool wasKeyReleased(Key k) const { return m_up[Index(k)]; }
     /// Value of a named axis in -1..1 ("Horizontal", "Vertical"): a set value, else from the keys.
-    [[nodiscard]] float GetAxis(std::string_view name) const;
+    [[nodiscard]] float axis(std::string_view name) const;
     /// The axis as a device (a gamepad) set it, -1..1, without the keys' fallback; 0 if unset.
-    [[nodiscard]] float GetDeviceAxis(std::string_view name) const;
+    [[nodiscard]] float deviceAxis(std::string_view name) const;
     /// The device acceleration, in units of g.
     [[nodiscard]] Vector3 acceleration() const { return m_acceleration; }
 

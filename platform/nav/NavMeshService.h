@@ -1,16 +1,23 @@
 #pragma once
-// The level's navigation mesh: built from the enabled NavMeshSurface boxes (ground) and
+// The level's navigation mesh: made from the enabled NavMeshSurface boxes (ground) and
 // NavMeshObstacle boxes (buildings) of the active objects when a scene has loaded, and again at the
 // first query after any of them is enabled, disabled or destroyed. Answers path and position queries.
 // With no surfaces there is no mesh, and paths run straight from start to destination.
+// A scene from a file takes its mesh from the bake beside it (scenes/nav/<scene>.nav) when the bake's
+// key matches the scene's geometry; a missing or stale bake is reported once and the mesh is built.
+// Meshes already built or read in this process are reused by key.
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/core/EngineService.h"
 #include "platform/core/Vector3.h"
+#include "platform/nav/NavBake.h"
 #include "platform/nav/NavMeshBuilder.h"
+#include "platform/nav/NavQuery.h"
 
 namespace tk {
 
@@ -59,18 +66,40 @@ public:
     /// none (or no mesh).
     bool SamplePosition(Vector3 position, float maxDistance, Vector3& hit);
 
+    /// Whether a scene load makes the mesh at once (true, the game) or at the first query (tools that
+    /// only look at the geometry).
+    void SetBuildOnLoad(bool build) { m_buildOnLoad = build; }
+    /// The bake file of the active scene; empty for a scene built by code.
+    [[nodiscard]] const std::string& bakePath() const { return m_bakePath; }
+    /// How the bake stood at the scene's first mesh: Fresh when the mesh came from it.
+    [[nodiscard]] NavBakeStatus bakeStatus() const { return m_bakeStatus; }
+    /// The mesh data as built or read (builds it first when out of date); null when there is no mesh.
+    [[nodiscard]] std::shared_ptr<const NavMeshData> meshData();
+    /// Compares the active scene's bake with its geometry as it is now, without building anything.
+    /// `detail` says what is wrong when it is not Fresh or NotExpected.
+    NavBakeStatus CheckBake(std::string& detail) const;
+
 private:
-    struct Detour;
     void EnsureBuilt();
     void Build();
-    void AddHeightProfile(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const;
+    [[nodiscard]] NavMeshBuildInput CollectInput() const;
+    std::shared_ptr<const NavMeshData> FromBake(uint64_t key, std::shared_ptr<const NavMeshData> cached);
+    void AddHeightProfile(Vector3 from, Vector3 to, std::vector<Vector3>& corners);
 
     Engine& m_engine;
     NavMeshBuildSettings m_settings;
-    std::unique_ptr<Detour> m_detour; ///< null when there is no mesh
+    std::unique_ptr<NavQuery> m_detour;        ///< null when there is no mesh
+    std::shared_ptr<const NavMeshData> m_data; ///< what m_detour was made from
+    std::string m_bakePath;
+    std::set<std::string> m_reportedBakes; ///< each bad bake is reported once
+    NavBakeStatus m_bakeStatus = NavBakeStatus::NotExpected;
     bool m_dirty = true;
+    bool m_bakeConsulted = true; ///< the scene's first mesh has been made (later ones skip the bake)
+    bool m_buildOnLoad = true;
     bool m_warnedNoMesh = false;
     uint32_t m_version = 0;
+    std::vector<uint32_t> m_polys; ///< scratch of CalculatePath, kept for its capacity
+    std::vector<float> m_straight;
 };
 
 } // namespace tk

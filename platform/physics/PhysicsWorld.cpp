@@ -45,7 +45,15 @@ struct TriggerPair {
     uint64_t key = 0;
     ObjectId a, b;
     uint32_t serialA = 0, serialB = 0;
+    // Valid while the pair is in the world's list: a collider leaving the world takes its pairs along.
+    Collider* colliderA = nullptr;
+    Collider* colliderB = nullptr;
+    uint32_t seen = 0; ///< the step that last found it touching
 };
+
+bool ByKey(const TriggerPair& x, const TriggerPair& y) {
+    return x.key < y.key;
+}
 
 struct CollisionEvent {
     ObjectId a, b;
@@ -68,7 +76,13 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
     std::vector<Rigidbody*> bodies; // every Rigidbody that owns a Box2D body, enabled or not
     std::vector<Collider*> colliders;
     uint32_t nextSerial = 1;
-    std::vector<TriggerPair> pairs, found, exits, enters, stays;
+    // Touching pairs by key. Only pairs with a side that moved (or was built, or whose body was
+    // switched) since the last step can change, so only those sides look again.
+    std::vector<TriggerPair> pairs, merged, exits, enters, stays;
+    std::vector<Collider*> moved;
+    uint32_t stepCount = 0;
+    // The triggers alone, so that a solid collider that moved looks only among them.
+    b2DynamicTree triggers;
     std::vector<CollisionEvent> collisions, sending;
     Collider* querying = nullptr;
 
@@ -92,9 +106,13 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         collisions.push_back({a->id(), b->id(), a->m_rt.serial, b->m_rt.serial, {rel.x, 0, rel.y}});
     }
 
+    // A collider that moved looks at what its box reaches: any pair of it with a trigger.
     bool ReportFixture(b2Fixture* other) override {
         b2Fixture* self = querying->m_rt.fixture;
         if (other == self) return true;
+        bool selfTrigger = self->IsSensor();
+        bool otherTrigger = other->IsSensor();
+        if (!selfTrigger && !otherTrigger) return true;
         b2Body* bs = self->GetBody();
         b2Body* bo = other->GetBody();
         if (bs == bo) return true;
@@ -102,18 +120,66 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         if (bs->GetType() == b2_staticBody && bo->GetType() == b2_staticBody) return true;
         Collider* c = ColliderOf(other);
         if (!c || !c->inWorld()) return true;
-        if (!b2TestOverlap(self->GetShape(), 0, other->GetShape(), 0, bs->GetTransform(), bo->GetTransform()))
-            return true;
+        // Of two colliders that both moved, the one with the lower serial looks; touching, each finds
+        // the other.
         uint32_t sa = querying->m_rt.serial;
         uint32_t sb = c->m_rt.serial;
-        TriggerPair p;
-        if (sa < sb) {
-            p = {(uint64_t{sa} << 32) | sb, querying->id(), c->id(), sa, sb};
+        if (c->m_rt.moved && sb < sa) return true;
+        uint64_t key = sa < sb ? (uint64_t{sa} << 32) | sb : (uint64_t{sb} << 32) | sa;
+        auto known = std::lower_bound(pairs.begin(), pairs.end(), key,
+                                      [](const TriggerPair& p, uint64_t k) { return p.key < k; });
+        bool isKnown = known != pairs.end() && known->key == key;
+        if (isKnown && known->seen == stepCount) return true;
+        // The overlap is tested as the trigger sees it; two triggers, from either side.
+        bool touching = selfTrigger ? Overlap(self, other) || (otherTrigger && Overlap(other, self))
+                                    : Overlap(other, self);
+        if (!touching) return true;
+        if (isKnown) {
+            known->seen = stepCount;
+        } else if (sa < sb) {
+            enters.push_back({key, querying->id(), c->id(), sa, sb, querying, c, stepCount});
         } else {
-            p = {(uint64_t{sb} << 32) | sa, c->id(), querying->id(), sb, sa};
+            enters.push_back({key, c->id(), querying->id(), sb, sa, c, querying, stepCount});
         }
-        found.push_back(p);
         return true;
+    }
+
+    // A trigger found in the tree of triggers by a solid collider that moved.
+    bool QueryCallback(int32 proxy) {
+        auto* c = static_cast<Collider*>(triggers.GetUserData(proxy));
+        b2Fixture* f = c->m_rt.fixture;
+        return !f->GetBody()->IsEnabled() || ReportFixture(f);
+    }
+
+    static b2AABB BoundsOf(b2Fixture* f) {
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+        return box;
+    }
+
+    static bool Overlap(b2Fixture* trigger, b2Fixture* other) {
+        return b2TestOverlap(trigger->GetShape(), 0, other->GetShape(), 0, trigger->GetBody()->GetTransform(),
+                             other->GetBody()->GetTransform());
+    }
+
+    void MarkMoved(Collider& c) {
+        if (c.m_rt.moved) return;
+        c.m_rt.moved = true;
+        moved.push_back(&c);
+    }
+
+    void MarkBodyMoved(b2Body* b) {
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            if (Collider* c = ColliderOf(f)) MarkMoved(*c);
+    }
+
+    // Marks the body's colliders when the simulation or a transform moved it since the last look.
+    void NoteBodyMove(Rigidbody& rb) {
+        const b2Transform& xf = rb.m_rt.body->GetTransform();
+        const float pose[4] = {xf.p.x, xf.p.y, xf.q.s, xf.q.c};
+        if (std::equal(pose, pose + 4, rb.m_rt.pairPose)) return;
+        std::copy(pose, pose + 4, rb.m_rt.pairPose);
+        MarkBodyMoved(rb.m_rt.body);
     }
 
     // --- Attaching colliders ------------------------------------------------------------------------
@@ -150,6 +216,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
     }
 
     void DestroyFixture(Collider& c) {
+        if (c.m_rt.triggerProxy != -1) triggers.DestroyProxy(c.m_rt.triggerProxy);
+        c.m_rt.triggerProxy = -1;
         if (c.m_rt.fixture) c.m_rt.body->DestroyFixture(c.m_rt.fixture);
         c.m_rt.fixture = nullptr;
     }
@@ -202,6 +270,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         def.friction = 0.3f;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         c.m_rt.fixture = c.m_rt.body->CreateFixture(&def);
+        if (c.isTrigger) c.m_rt.triggerProxy = triggers.CreateProxy(BoundsOf(c.m_rt.fixture), &c);
+        MarkMoved(c);
     }
 
     // Moves the colliders of `root`'s subtree to the body each should now be part of.
@@ -231,8 +301,9 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
 
     void SyncPose(Rigidbody& rb) {
         Transform& t = rb.transform();
-        Vector3 p = t.position();
-        Quaternion q = t.rotation();
+        Vector3 p, scale;
+        Quaternion q;
+        t.GetWorldPose(p, q, scale);
         if (p == rb.m_rt.position && q == rb.m_rt.rotation) return;
         b2Body* b = rb.m_rt.body;
         b->SetTransform(ToB2(p), -plane::Yaw(q));
@@ -267,18 +338,20 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
     void TakeColliderChanges(Collider& c) {
         Transform& t = c.transform();
         Rigidbody* rb = c.m_rt.rigidbody;
-        bool rebuild = c.isTrigger != c.m_rt.trigger || !(c.Shape(t.lossyScale()) == c.m_rt.shape);
+        Vector3 p, scale;
+        Quaternion q;
+        t.GetWorldPose(p, q, scale);
+        bool rebuild = c.isTrigger != c.m_rt.trigger || !(c.Shape(scale) == c.m_rt.shape);
         if (rb && &rb->gameObject() != &c.gameObject() &&
             (t.localPosition != c.m_rt.localPosition || !(t.localRotation == c.m_rt.localRotation)))
             rebuild = true;
         if (!rb) {
             // Static colliders follow their transform.
-            Vector3 p = t.position();
-            Quaternion q = t.rotation();
             if (p != c.m_rt.position || !(q == c.m_rt.rotation)) {
                 c.m_rt.body->SetTransform(ToB2(p), -plane::Yaw(q));
                 c.m_rt.position = p;
                 c.m_rt.rotation = q;
+                MarkMoved(c);
             }
         }
         if (rebuild) {
@@ -314,8 +387,11 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
 
         world.Step(Time::fixedDeltaTime, kVelocityIterations, kPositionIterations);
 
-        for (Rigidbody* rb : bodies)
-            if (rb->m_rt.active) WriteBack(*rb);
+        for (Rigidbody* rb : bodies) {
+            if (!rb->m_rt.active) continue;
+            WriteBack(*rb);
+            NoteBodyMove(*rb);
+        }
         FindTriggerPairs();
         SendTriggerMessages();
         SendCollisionMessages();
@@ -323,37 +399,46 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
 
     // --- Messages -----------------------------------------------------------------------------------
 
+    // Every collider that moved looks again; a known pair with a side that moved and that nobody
+    // found touching is an exit, a new one an enter, the rest stay. Only the enters are sorted.
     void FindTriggerPairs() {
-        found.clear();
-        for (Collider* c : colliders) {
+        ++stepCount;
+        enters.clear();
+        for (Collider* c : moved)
+            if (c->m_rt.triggerProxy != -1)
+                triggers.MoveProxy(c->m_rt.triggerProxy, BoundsOf(c->m_rt.fixture), b2Vec2(0, 0));
+        for (Collider* c : moved) {
             b2Fixture* f = c->m_rt.fixture;
-            if (!f || !f->IsSensor() || !f->GetBody()->IsEnabled()) continue;
+            if (!f || !f->GetBody()->IsEnabled()) continue;
             querying = c;
-            world.QueryAABB(this, f->GetAABB(0));
+            // A trigger pairs with anything; a solid collider only with triggers.
+            if (f->IsSensor())
+                world.QueryAABB(this, f->GetAABB(0));
+            else
+                triggers.Query(this, f->GetAABB(0));
         }
         querying = nullptr;
-        auto byKey = [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; };
-        std::sort(found.begin(), found.end(), byKey);
-        found.erase(std::unique(found.begin(), found.end(),
-                                [](const auto& x, const auto& y) { return x.key == y.key; }),
-                    found.end());
+        std::sort(enters.begin(), enters.end(), ByKey);
 
         exits.clear();
-        enters.clear();
         stays.clear();
-        size_t i = 0, j = 0;
-        while (i < pairs.size() || j < found.size()) {
-            if (j == found.size() || (i < pairs.size() && pairs[i].key < found[j].key)) {
-                exits.push_back(pairs[i++]);
-            } else if (i == pairs.size() || found[j].key < pairs[i].key) {
-                enters.push_back(found[j++]);
-            } else {
-                stays.push_back(found[j]);
-                ++i;
-                ++j;
+        merged.clear();
+        size_t j = 0;
+        for (const TriggerPair& p : pairs) {
+            if ((p.colliderA->m_rt.moved || p.colliderB->m_rt.moved) && p.seen != stepCount) {
+                exits.push_back(p);
+                continue;
             }
+            for (; j < enters.size() && enters[j].key < p.key; ++j)
+                merged.push_back(enters[j]);
+            merged.push_back(p);
+            stays.push_back(p);
         }
-        pairs.swap(found);
+        merged.insert(merged.end(), enters.begin() + static_cast<std::ptrdiff_t>(j), enters.end());
+        pairs.swap(merged);
+        for (Collider* c : moved)
+            c->m_rt.moved = false;
+        moved.clear();
     }
 
     static Collider* Live(ObjectId id, uint32_t serial) {
@@ -363,36 +448,40 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
 
     // Calls `call` on every component of an active object, enabled or not (a component that should
     // ignore contacts while disabled tests its own flag), stopping if the object goes inactive.
+    // Components whose type does not override the callback (`bit`) are passed over: theirs does nothing.
     template <class F>
-    void Send(GameObject& o, const char* what, F&& call) {
+    void Send(GameObject& o, uint32_t bit, const char* what, F&& call) {
         for (size_t i = 0; i < o.components().size(); ++i) {
             if (!o.activeInHierarchy() || o.isDestroying()) return;
             Component* comp = o.components()[i].get();
-            if (comp->isDestroying()) continue;
+            if (!comp->Overrides(bit) || comp->isDestroying()) continue;
             engine.Guard(comp, what, [&] { call(*comp); });
         }
     }
 
     template <class F>
-    void SendPairs(const std::vector<TriggerPair>& list, const char* what, F&& call) {
+    void SendPairs(const std::vector<TriggerPair>& list, uint32_t bit, const char* what, F&& call) {
         for (const TriggerPair& p : list) {
             Collider* a = Live(p.a, p.serialA);
             Collider* b = Live(p.b, p.serialB);
             if (!a || !b) continue;
-            Send(a->gameObject(), what, [&](Component& comp) { call(comp, *b); });
+            Send(a->gameObject(), bit, what, [&](Component& comp) { call(comp, *b); });
             a = Live(p.a, p.serialA);
             b = Live(p.b, p.serialB);
             if (!a || !b) continue;
-            Send(b->gameObject(), what, [&](Component& comp) { call(comp, *a); });
+            Send(b->gameObject(), bit, what, [&](Component& comp) { call(comp, *a); });
         }
     }
 
     void SendTriggerMessages() {
         // Lists are swapped out so that a handler that changes the world (disables a collider, which
         // purges `pairs`) does not disturb the walk.
-        SendPairs(exits, "OnTriggerExit", [](Component& c, Collider& other) { c.OnTriggerExit(other); });
-        SendPairs(enters, "OnTriggerEnter", [](Component& c, Collider& other) { c.OnTriggerEnter(other); });
-        SendPairs(stays, "OnTriggerStay", [](Component& c, Collider& other) { c.OnTriggerStay(other); });
+        SendPairs(exits, kCallsOnTriggerExit, "OnTriggerExit",
+                  [](Component& c, Collider& other) { c.OnTriggerExit(other); });
+        SendPairs(enters, kCallsOnTriggerEnter, "OnTriggerEnter",
+                  [](Component& c, Collider& other) { c.OnTriggerEnter(other); });
+        SendPairs(stays, kCallsOnTriggerStay, "OnTriggerStay",
+                  [](Component& c, Collider& other) { c.OnTriggerStay(other); });
     }
 
     void SendCollisionMessages() {
@@ -403,12 +492,14 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
             Collider* b = Live(e.b, e.serialB);
             if (!a || !b) continue;
             Collision forA{b, b->attachedRigidbody(), e.relativeVelocity};
-            Send(a->gameObject(), "OnCollisionEnter", [&](Component& c) { c.OnCollisionEnter(forA); });
+            Send(a->gameObject(), kCallsOnCollisionEnter, "OnCollisionEnter",
+                 [&](Component& c) { c.OnCollisionEnter(forA); });
             a = Live(e.a, e.serialA);
             b = Live(e.b, e.serialB);
             if (!a || !b) continue;
             Collision forB{a, a->attachedRigidbody(), -e.relativeVelocity};
-            Send(b->gameObject(), "OnCollisionEnter", [&](Component& c) { c.OnCollisionEnter(forB); });
+            Send(b->gameObject(), kCallsOnCollisionEnter, "OnCollisionEnter",
+                 [&](Component& c) { c.OnCollisionEnter(forB); });
         }
         sending.clear();
     }
@@ -432,6 +523,8 @@ PhysicsWorld::~PhysicsWorld() {
         c->m_rt.fixture = nullptr;
         c->m_rt.rigidbody = nullptr;
         c->m_rt.serial = 0;
+        c->m_rt.moved = false;
+        c->m_rt.triggerProxy = -1;
     }
 }
 
@@ -480,6 +573,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     } else {
         rb.m_rt.body->SetEnabled(true);
         w.SyncPose(rb);
+        w.MarkBodyMoved(rb.m_rt.body);
     }
     rb.m_rt.active = true;
     w.TakeBodyFields(rb);
@@ -493,6 +587,7 @@ void PhysicsWorld::DisableBody(Rigidbody& rb) {
     if (!rb.m_rt.active) return;
     rb.m_rt.active = false;
     rb.m_rt.body->SetEnabled(false);
+    w.MarkBodyMoved(rb.m_rt.body);
     // Colliders that stay in the world (the Rigidbody alone was disabled or destroyed) join the next
     // body up, or become static. Those going inactive with it leave in their own OnDisable.
     std::vector<Rigidbody*> touched;
@@ -543,6 +638,8 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     // Leaving the world ends its pairs without an exit message.
     std::erase_if(w.pairs,
                   [serial](const TriggerPair& p) { return p.serialA == serial || p.serialB == serial; });
+    if (c.m_rt.moved) std::erase(w.moved, &c);
+    c.m_rt.moved = false;
     Rigidbody* rb = c.m_rt.rigidbody;
     w.Detach(c);
     if (rb && rb->m_rt.body) ApplyMass(*rb);

@@ -151,7 +151,7 @@ void Rigidbody::SetRotation(Quaternion world) {
     if (m_rt.world) m_rt.world->SyncPose(*this);
 }
 
-Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
+Vector3 Rigidbody::pointVelocity(Vector3 worldPoint) const {
     if (isKinematic || !m_rt.body) return {};
     b2Vec2 v = m_rt.body->GetLinearVelocityFromWorldPoint(ToB2(worldPoint));
     return {v.x, 0, v.y};
@@ -169,7 +169,7 @@ float Rigidbody::inertia() const {
     return m_rt.body->GetInertia() - m_rt.body->GetMass() * b2Dot(c, c);
 }
 
-bool Rigidbody::IsSleeping() const {
+bool Rigidbody::isSleeping() const {
     return m_rt.body && !m_rt.body->IsAwake();
 }
 

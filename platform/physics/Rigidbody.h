@@ -61,13 +61,13 @@ public:
     void SetRotation(Quaternion world);
 
     /// Velocity of the body at a world point (x, z; y 0), including its turning.
-    [[nodiscard]] Vector3 GetPointVelocity(Vector3 worldPoint) const;
+    [[nodiscard]] Vector3 pointVelocity(Vector3 worldPoint) const;
     /// The centre of mass in world space (y is the object's height).
     [[nodiscard]] Vector3 worldCenterOfMass() const;
     /// Moment of inertia about the centre of mass, mass units * world units²; 0 out of the world.
     [[nodiscard]] float inertia() const;
     /// True while Box2D lets the body rest (it wakes when pushed or given a velocity).
-    [[nodiscard]] bool IsSleeping() const;
+    [[nodiscard]] bool isSleeping() const;
     void WakeUp();
 
     /// Creates (or re-enables) the body at the transform's pose and takes in the colliders below.
@@ -97,6 +97,8 @@ private:
         float mass = 0;
         Vector3 position;
         Quaternion rotation;
+        // The body's plane pose (x, y, sine, cosine) when its trigger pairs were last looked at.
+        float pairPose[4] = {};
     };
     Runtime m_rt;
 };

@@ -41,7 +41,7 @@ void DebugLines::DrawOverlay(UiPainter& painter) {
     const DrawList& list = m_engine.service<RenderService>().lastDrawList();
     const DrawPass* screen = nullptr;
     for (const DrawPass& p : list.passes)
-        if (p.target.IsNull()) {
+        if (p.target.isNull()) {
             screen = &p;
             break;
         }

@@ -124,7 +124,7 @@ void InterfaceOverlay::DrawCanvases(UiPainter& painter) {
             disabled = !s->interactable();
             if (disabled)
                 lookAlpha = 0.55f;
-            else if (ui->IsPressed(*s))
+            else if (ui->isPressed(*s))
                 shade = 0.7f;
             break;
         }

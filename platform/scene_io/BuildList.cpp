@@ -1,9 +1,13 @@
 #include "platform/scene_io/BuildList.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
+#include "platform/core/Engine.h"
 #include "platform/scene_io/Json.h"
+#include "platform/scene_io/ScenePaths.h"
 
 namespace tk {
 
@@ -21,8 +25,8 @@ std::vector<BuildEntry> ReadBuildList(const std::string& dir, std::vector<SceneP
     std::string file = dir + "/build.json";
     std::vector<BuildEntry> out;
     std::string text;
-    if (!ReadTextFile(file, text)) {
-        problems.push_back(Problem(file, "", "cannot open the file"));
+    if (std::string why; !ReadTextFile(file, text, &why)) {
+        problems.push_back(Problem(file, "", "cannot open the file (" + why + ")"));
         return out;
     }
     JsonError err;
@@ -60,8 +64,14 @@ std::vector<BuildEntry> ReadBuildList(const std::string& dir, std::vector<SceneP
                         "build index " + std::to_string(index->asInteger()) + " is listed twice"));
             continue;
         }
+        if (std::string why; !IsPlainSceneName(sceneFile->asString(), why)) {
+            problems.push_back(Problem(file, path + ".file", "the scene's file name " + why));
+            continue;
+        }
         std::string full = dir + "/" + sceneFile->asString();
-        if (!std::filesystem::is_regular_file(full)) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(full, ec) &&
+            !std::filesystem::is_regular_file(full + ".gz", ec)) {
             problems.push_back(Problem(file, path + ".file",
                                        "build index " + std::to_string(index->asInteger()) +
                                            " names a file that does not exist: " + full));
@@ -79,22 +89,47 @@ std::vector<BuildEntry> ReadBuildList(const std::string& dir, std::vector<SceneP
 std::vector<SceneProblem> CheckScenes(const std::string& dir) {
     std::vector<SceneProblem> problems;
     std::vector<BuildEntry> entries = ReadBuildList(dir, problems);
+    // A file shared by several scenes (a prefab, a level file listed under several build indexes) is
+    // reported once, naming the scenes that use it. Each scene file is read once.
+    std::map<std::string, std::vector<SceneProblem>> byFile;
     for (const BuildEntry& e : entries) {
-        std::vector<SceneProblem> p = CheckSceneFile(e.path, dir + "/prefabs");
-        problems.insert(problems.end(), p.begin(), p.end());
+        auto [found, fresh] = byFile.try_emplace(e.path);
+        if (fresh) found->second = CheckSceneFile(e.path, dir + "/prefabs");
+        for (const SceneProblem& p : found->second) {
+            auto same = std::find_if(problems.begin(), problems.end(), [&](const SceneProblem& q) {
+                return q.file == p.file && q.path == p.path && q.message == p.message && q.line == p.line &&
+                       q.warning == p.warning;
+            });
+            if (same == problems.end()) same = problems.insert(problems.end(), p);
+            same->scenes.push_back(e.name);
+        }
     }
     return problems;
 }
 
+const CheckedScene& FileSceneSource::Scene(const std::string& path) {
+    std::shared_ptr<const CheckedScene>& scene = m_scenes[path];
+    if (!scene || !scene->UpToDate()) scene = CheckedScene::Read(path, m_dir + "/prefabs");
+    return *scene;
+}
+
+const std::vector<SceneProblem>& FileSceneSource::Check(const BuildEntry& entry) {
+    return Scene(entry.path).problems();
+}
+
 bool FileSceneSource::Build(Engine& engine, const BuildEntry& entry, std::string& error) {
-    std::vector<SceneProblem> problems;
-    bool ok = BuildSceneFile(engine, entry.path, m_dir + "/prefabs", problems);
-    for (const SceneProblem& p : problems) {
-        if (p.warning) continue;
+    const CheckedScene& scene = Scene(entry.path);
+    for (const SceneProblem& p : scene.problems()) {
+        if (p.warning) {
+            engine.log().Warning(p.ToString()); // the scene loads; what it lacks shows in the log
+            continue;
+        }
         if (!error.empty()) error += "; ";
         error += p.ToString();
     }
-    return ok;
+    if (scene.hasErrors()) return false;
+    scene.Build(engine);
+    return true;
 }
 
 } // namespace tk

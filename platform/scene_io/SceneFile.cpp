@@ -1,5 +1,6 @@
 #include "platform/scene_io/SceneFile.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -8,15 +9,23 @@
 #include "platform/core/Layers.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/scene_io/Json.h"
+#include "platform/scene_io/RequiredReferences.h"
+#include "platform/scene_io/PrefabInputs.h"
+#include "platform/scene_io/ScenePaths.h"
+#include "platform/scene_io/ValueLimits.h"
 
 namespace tk {
 
 std::string SceneProblem::ToString() const {
     std::string kind = warning ? "warning: " : "";
+    std::string in;
+    for (const std::string& s : scenes)
+        in += (in.empty() ? " (in " : ", ") + s;
+    if (!in.empty()) in += ")";
     if (line > 0)
-        return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + kind + message;
-    if (path.empty()) return file + ": " + kind + message;
-    return file + ": " + path + ": " + kind + message;
+        return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + kind + message + in;
+    if (path.empty()) return file + ": " + kind + message + in;
+    return file + ": " + path + ": " + kind + message + in;
 }
 
 namespace {
@@ -30,8 +39,10 @@ struct Scope {
     std::string prefix;
     std::string rootLocal;
     std::set<std::string> locals;
+    std::shared_ptr<const PrefabInputs> inputs;
 
     bool Map(const std::string& id, std::string& out) const {
+        if (PrefabInputs::IsInputRef(id)) return inputs && inputs->Map(id, out);
         if (!isPrefab) {
             out = id;
             return true;
@@ -44,6 +55,13 @@ struct Scope {
         if (!locals.contains(head)) return false;
         out = prefix + "/" + id;
         return true;
+    }
+    /// Why Map refused `id`.
+    [[nodiscard]] std::string Unmapped(const std::string& id) const {
+        if (PrefabInputs::IsInputRef(id))
+            return inputs ? inputs->Explain(id)
+                          : "\"" + id + "\" names an input, and only a prefab has inputs";
+        return "dangling reference: no object \"" + id + "\" in this prefab";
     }
 };
 using ScopePtr = std::shared_ptr<const Scope>;
@@ -136,12 +154,35 @@ public:
                 at = next == byId.end() ? "" : objects[next->second].parent;
             }
         }
+        for (const PrefabInputs::Binding& b : m_bindings)
+            if (!byId.contains(b.target))
+                Error(b.file, b.path, "dangling reference: no object with id \"" + b.target + "\"");
         for (const ObjectSpec& o : objects)
             for (const ComponentSpec& c : o.components)
                 ValidateComponent(c, byId);
+        if (!hasErrors()) CheckLimits();
     }
 
-    void Build(Engine& engine) {
+    // Values the physics would refuse at load (ValueLimits.h).
+    void CheckLimits() {
+        std::vector<LimitObject> view;
+        for (const ObjectSpec& o : objects) {
+            LimitObject& l = view.emplace_back(
+                LimitObject{o.id, o.parent, o.file, o.path, o.position, o.rotation, o.scale, {}});
+            for (const ComponentSpec& c : o.components) {
+                LimitComponent& lc = l.components.emplace_back(LimitComponent{c.info, {}});
+                for (const FieldSpec& f : c.fields)
+                    lc.fields.push_back({f.info->name, f.value, f.file, f.path,
+                                         [scope = f.scope](const std::string& id, std::string& full) {
+                                             return scope->Map(id, full);
+                                         }});
+            }
+        }
+        CheckValueLimits(view, [this](const std::string& file, const std::string& path,
+                                      const std::string& message) { Error(file, path, message); });
+    }
+
+    void Build(Engine& engine) const {
         std::map<std::string, GameObject*> built;
         for (const ObjectSpec& o : objects) {
             GameObject& g = engine.CreateGameObject(o.name);
@@ -179,22 +220,37 @@ public:
         }
     }
 
+    /// Every file read, the scene's and its prefabs'.
+    [[nodiscard]] std::vector<std::string> files() const {
+        std::vector<std::string> out;
+        for (const auto& [file, doc] : m_docs)
+            out.push_back(file);
+        return out;
+    }
+
 private:
+    /// `requiredReference`: an unset required reference, a warning here that the checker makes an error.
     void Error(const std::string& file, const std::string& path, const std::string& message,
-               bool warning = false) {
+               bool warning = false, bool requiredReference = false) {
+        // A mistake in a prefab shows in every instance of it: it is reported once.
+        for (const SceneProblem& known : problems)
+            if (known.file == file && known.path == path && known.message == message &&
+                known.warning == warning)
+                return;
         SceneProblem p;
         p.file = file;
         p.path = path;
         p.message = message;
         p.warning = warning;
+        p.requiredReference = requiredReference;
         problems.push_back(std::move(p));
     }
 
     const Value* Load(const std::string& file) {
         if (auto it = m_docs.find(file); it != m_docs.end()) return it->second.get();
         std::string text;
-        if (!ReadTextFile(file, text)) {
-            Error(file, "", "cannot open the file");
+        if (std::string why; !ReadTextFile(file, text, &why)) {
+            Error(file, "", "cannot open the file (" + why + ")");
             m_docs[file] = nullptr;
             return nullptr;
         }
@@ -368,7 +424,7 @@ private:
             return false;
         }
         if (!scope.Map(v->asString(), out)) {
-            Error(file, path, "dangling reference: no object \"" + v->asString() + "\" in this prefab");
+            Error(file, path, scope.Unmapped(v->asString()));
             return false;
         }
         return true;
@@ -415,6 +471,10 @@ private:
             Error(file, path + ".prefab", "prefabs nested too deep (a prefab that contains itself?)");
             return;
         }
+        if (std::string why; !IsPlainSceneName(prefab->asString(), why)) {
+            Error(file, path + ".prefab", "prefab name \"" + prefab->asString() + "\" " + why);
+            return;
+        }
         std::string prefabFile = m_prefabDir + "/" + prefab->asString() + ".json";
         const Value* doc = Load(prefabFile);
         if (!doc) {
@@ -442,6 +502,17 @@ private:
             Error(prefabFile, "objects[0].id", "the prefab's first object (its root) needs an id");
             return;
         }
+        auto inputs = std::make_shared<PrefabInputs>();
+        inputs->Read(
+            *doc, prefab->asString(), prefabFile, v, file, path,
+            [&outer](const std::string& ref, std::string& full, std::string& why) {
+                if (outer->Map(ref, full)) return true;
+                why = outer->Unmapped(ref);
+                return false;
+            },
+            [this](const std::string& f, const std::string& p, const std::string& m) { Error(f, p, m); });
+        m_bindings.insert(m_bindings.end(), inputs->bindings().begin(), inputs->bindings().end());
+        scope->inputs = std::move(inputs);
         size_t first = objects.size();
         ReadObjects(*list, prefabFile, "objects", scope, depth + 1);
         ObjectSpec* root = FindSpec(instanceId, first);
@@ -449,7 +520,7 @@ private:
         root->parent.clear();
         for (const auto& [key, m] : v.members()) {
             std::string kpath = path + "." + key;
-            if (key == "prefab" || key == "id") continue;
+            if (key == "prefab" || key == "id" || key == "inputs") continue;
             if (key == "parent") {
                 if (!m.isNull() && MapId(*outer, &m, root->parent, file, kpath)) root->parentPath = kpath;
             } else if (key == "overrides") {
@@ -564,8 +635,7 @@ private:
             for (const RefRequirement& r : refs) {
                 std::string full;
                 if (!f.scope->Map(r.objectId, full)) {
-                    Error(f.file, r.path,
-                          "dangling reference: no object \"" + r.objectId + "\" in this prefab");
+                    Error(f.file, r.path, f.scope->Unmapped(r.objectId));
                     continue;
                 }
                 auto it = byId.find(full);
@@ -576,13 +646,25 @@ private:
                 if (!r.component) continue;
                 bool has = false;
                 for (const ComponentSpec& oc : objects[it->second].components)
-                    if (oc.info && oc.info->IsA(r.component)) has = true;
+                    if (oc.info && oc.info->isA(r.component)) has = true;
                 if (!has)
                     Error(f.file, r.path,
                           "mistyped reference: \"" + full + "\" has no " + r.componentName + " component");
             }
             given[f.info->name] = f.value;
         }
+        // A component disabled in the scene is held for the operations its buttons call (the rate-us
+        // panel's copy of the menu controller); what it needs is checked where it is enabled.
+        if (c.enabled)
+            CheckRequiredReferences(
+                *c.info, given,
+                [&](const std::string& field, const std::string& element, const std::string& message) {
+                    const FieldSpec* set = nullptr;
+                    for (const FieldSpec& f : c.fields)
+                        if (f.info->name == field) set = &f;
+                    Error(set ? set->file : c.file, (set ? set->path : c.path + ".fields." + field) + element,
+                          message, true, true);
+                });
         if (c.info->checkComponent && !hasErrors()) {
             c.info->checkComponent(given,
                                    [&](const std::string& field, const std::string& message, bool warning) {
@@ -596,25 +678,84 @@ private:
 
     std::string m_prefabDir;
     std::map<std::string, std::unique_ptr<Value>> m_docs;
+    std::vector<PrefabInputs::Binding> m_bindings;
 };
+
+// A file's identity on disk, to notice that it changed: its size and its write time.
+struct FileStamp {
+    std::string path;
+    std::filesystem::file_time_type time;
+    uintmax_t size = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp Stamp(const std::string& path) {
+    std::error_code ec;
+    // The gzipped file stands in for a missing one (ReadTextFile).
+    std::string real =
+        std::filesystem::exists(path, ec) || !std::filesystem::exists(path + ".gz", ec) ? path : path + ".gz";
+    FileStamp s{path, std::filesystem::last_write_time(real, ec), 0};
+    s.size = std::filesystem::file_size(real, ec);
+    if (ec) s.size = static_cast<uintmax_t>(-1);
+    return s;
+}
 
 } // namespace
 
-std::vector<SceneProblem> CheckSceneFile(const std::string& file, const std::string& prefabDir) {
-    SceneReader reader(prefabDir);
+struct CheckedScene::Impl {
+    explicit Impl(const std::string& prefabDir) : reader(prefabDir) {}
+    SceneReader reader;
+    bool errors = false;
+    std::vector<FileStamp> stamps;
+};
+
+CheckedScene::CheckedScene() = default;
+CheckedScene::~CheckedScene() = default;
+
+std::shared_ptr<const CheckedScene> CheckedScene::Read(const std::string& file,
+                                                       const std::string& prefabDir) {
+    std::shared_ptr<CheckedScene> scene(new CheckedScene());
+    scene->m_impl = std::make_unique<Impl>(prefabDir);
+    SceneReader& reader = scene->m_impl->reader;
     reader.ReadScene(file);
     reader.Validate();
-    return reader.problems;
+    scene->m_impl->errors = reader.hasErrors();
+    for (const std::string& f : reader.files())
+        scene->m_impl->stamps.push_back(Stamp(f));
+    return scene;
+}
+
+const std::vector<SceneProblem>& CheckedScene::problems() const {
+    return m_impl->reader.problems;
+}
+
+bool CheckedScene::hasErrors() const {
+    return m_impl->errors;
+}
+
+void CheckedScene::Build(Engine& engine) const {
+    if (!m_impl->errors) m_impl->reader.Build(engine);
+}
+
+bool CheckedScene::UpToDate() const {
+    for (const FileStamp& s : m_impl->stamps)
+        if (!(Stamp(s.path) == s)) return false;
+    return true;
+}
+
+std::vector<SceneProblem> CheckSceneFile(const std::string& file, const std::string& prefabDir) {
+    std::vector<SceneProblem> problems = CheckedScene::Read(file, prefabDir)->problems();
+    for (SceneProblem& p : problems)
+        if (p.requiredReference) p.warning = false; // what loading lets pass, the checker calls an error
+    return problems;
 }
 
 bool BuildSceneFile(Engine& engine, const std::string& file, const std::string& prefabDir,
                     std::vector<SceneProblem>& problems) {
-    SceneReader reader(prefabDir);
-    reader.ReadScene(file);
-    reader.Validate();
-    problems = reader.problems;
-    if (reader.hasErrors()) return false;
-    reader.Build(engine);
+    std::shared_ptr<const CheckedScene> scene = CheckedScene::Read(file, prefabDir);
+    problems = scene->problems();
+    if (scene->hasErrors()) return false;
+    scene->Build(engine);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <ostream>
 
 #include "platform/core/Engine.h"
@@ -28,27 +29,52 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(const SoundDef& def, std::string& error
     int channels = Mix_AllocateChannels(std::max(1, def.channels));
     a->m_channelVoice.assign(static_cast<size_t>(channels), 0);
     for (const AudioClip& clip : AudioClip::All()) {
-        std::string file = def.soundsDirectory + "/" + clip.name + ".wav";
-        if (Mix_Chunk* chunk = Mix_LoadWAV(file.c_str()))
-            a->m_chunks[clip.name] = chunk;
+        std::string ogg = def.soundsDirectory + "/" + clip.name + ".ogg";
+        std::string wav = def.soundsDirectory + "/" + clip.name + ".wav";
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(ogg, ec))
+            a->m_clips[clip.name].file = ogg;
+        else if (std::filesystem::is_regular_file(wav, ec))
+            a->m_clips[clip.name].file = wav;
         else
-            a->m_missing.push_back(file);
+            a->m_missing.push_back(ogg);
     }
     return a;
 }
 
 SdlAudio::~SdlAudio() {
     if (m_mixerOpen) Mix_HaltChannel(-1);
-    for (auto& [name, chunk] : m_chunks)
-        Mix_FreeChunk(chunk);
+    for (auto& [name, clip] : m_clips)
+        if (clip.chunk) Mix_FreeChunk(clip.chunk);
     if (m_mixerOpen) Mix_CloseAudio();
     if (m_audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+Mix_Chunk* SdlAudio::Decoded(Clip& clip) {
+    if (clip.tried) return clip.chunk;
+    clip.tried = true;
+    clip.chunk = Mix_LoadWAV(clip.file.c_str()); // reads Ogg Vorbis as well as WAV
+    if (!clip.chunk) {
+        m_undecoded.push_back(clip.file + ": " + Mix_GetError());
+        if (m_log)
+            m_log->Warning("sound file does not decode (that clip plays silent): " + m_undecoded.back());
+    }
+    return clip.chunk;
+}
+
+int SdlAudio::decodedClips() const {
+    int n = 0;
+    for (const auto& [name, clip] : m_clips)
+        n += clip.chunk ? 1 : 0;
+    return n;
+}
+
 void SdlAudio::Play(uint64_t voice, const AudioClip& clip, float volume, bool loop) {
-    auto it = m_chunks.find(clip.name);
-    if (it == m_chunks.end()) return; // no file: silent
-    int channel = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+    auto it = m_clips.find(clip.name);
+    if (it == m_clips.end()) return; // no file: silent
+    Mix_Chunk* chunk = Decoded(it->second);
+    if (!chunk) return; // does not decode: silent
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || static_cast<size_t>(channel) >= m_channelVoice.size()) return; // every channel busy
     m_channelVoice[static_cast<size_t>(channel)] = voice;
     Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
@@ -91,6 +117,7 @@ bool StartSound(Engine& engine, const SoundDef& def, std::ostream* err) {
             files += (files.empty() ? "" : ", ") + f;
         engine.log().Warning("sound files missing (those clips play silent): " + files);
     }
+    audio->SetLog(&engine.log());
     engine.service<AudioSystem>().SetBackend(std::move(audio));
     return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The game's sound through SDL_mixer: every clip of the clip table is loaded from its WAV file
-// (assets/sounds/NAME.wav, made by tools/make_sounds.py) and played on a mixer channel per voice.
-// A clip without a file plays silent; without a sound device there is no backend at all and the game
-// plays silent (StartSound says so once). Losing the window's focus pauses the channels.
+// The game's sound through SDL_mixer: every clip of the clip table comes from its Ogg Vorbis file
+// (assets/sounds/NAME.ogg, made by tools/make_sounds.py; NAME.wav is taken where there is no .ogg) and
+// plays on a mixer channel per voice. Opening only looks for the files; each is decoded at the clip's
+// first play, so no sound holds up the first frame. A clip without a file, or one that does not
+// decode, plays silent; without a sound device there is no backend at all and the game plays silent
+// (StartSound says so once). Losing the window's focus pauses the channels.
 
 #include <cstdint>
 #include <iosfwd>
@@ -18,9 +20,10 @@ struct Mix_Chunk;
 namespace tk {
 
 class Engine;
+class Log;
 
 struct SoundDef {
-    std::string soundsDirectory; ///< where NAME.wav files are
+    std::string soundsDirectory; ///< where the NAME.ogg (or NAME.wav) files are
     std::string driver;          ///< SDL audio driver to use ("dummy", "disk"); empty: SDL's choice
     int frequency = 44100;
     int channels = 32; ///< voices that can sound at once
@@ -28,7 +31,7 @@ struct SoundDef {
 
 class SdlAudio : public AudioBackend {
 public:
-    /// Opens the sound device and loads the clips; null with a reason when no device opens.
+    /// Opens the sound device and finds the clips' files; null with a reason when no device opens.
     static std::unique_ptr<SdlAudio> Open(const SoundDef& def, std::string& error);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
@@ -38,8 +41,14 @@ public:
     void Stop(uint64_t voice) override;
     void SetPaused(bool paused) override;
 
-    /// The files of clips that could not be loaded (those clips play silent).
+    /// The files of clips that are not there (those clips play silent).
     [[nodiscard]] const std::vector<std::string>& missingFiles() const { return m_missing; }
+    /// Files that were there but did not decode at their first play, each with SDL_mixer's reason.
+    [[nodiscard]] const std::vector<std::string>& undecodedFiles() const { return m_undecoded; }
+    /// Clips decoded so far (each at its first play).
+    [[nodiscard]] int decodedClips() const;
+    /// Where a file that does not decode is reported (once, at its first play); null: nowhere.
+    void SetLog(Log* log) { m_log = log; }
     /// Mixer channels sounding now (paused ones included).
     [[nodiscard]] int playingChannels() const;
     [[nodiscard]] bool paused() const { return m_paused; }
@@ -50,9 +59,18 @@ private:
     bool m_audioStarted = false;
     bool m_mixerOpen = false;
     bool m_paused = false;
-    std::map<std::string, Mix_Chunk*, std::less<>> m_chunks;
+    struct Clip {
+        std::string file;
+        Mix_Chunk* chunk = nullptr; ///< null until the first play, and when it does not decode
+        bool tried = false;
+    };
+    Mix_Chunk* Decoded(Clip& clip);
+
+    std::map<std::string, Clip, std::less<>> m_clips;
     std::vector<uint64_t> m_channelVoice; ///< the voice each channel plays last
     std::vector<std::string> m_missing;
+    std::vector<std::string> m_undecoded;
+    Log* m_log = nullptr;
 };
 
 /// Gives the engine's audio system a sound device, or, when none opens, logs one warning, writes the

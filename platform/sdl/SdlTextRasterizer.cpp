@@ -10,7 +10,6 @@ namespace tk {
 
 SdlTextRasterizer::~SdlTextRasterizer() {
     if (m_regular) TTF_CloseFont(m_regular);
-    if (m_bold) TTF_CloseFont(m_bold);
     if (m_started) TTF_Quit();
 }
 
@@ -24,15 +23,12 @@ bool SdlTextRasterizer::Open(std::string& error) {
         m_failure = std::string("cannot start SDL_ttf: ") + TTF_GetError();
     } else {
         m_started = true;
-        std::string regular = m_directory + "/" + kRegularFont, bold = m_directory + "/" + kBoldFont;
+        std::string regular = m_directory + "/" + kRegularFont;
         m_regular = TTF_OpenFont(regular.c_str(), 24);
-        if (!m_regular) m_failure = "cannot open the font " + regular + ": " + TTF_GetError();
-        m_bold = TTF_OpenFont(bold.c_str(), 24);
-        // Without the bold face, bold texts use the regular one.
-        if (m_regular) {
+        if (!m_regular)
+            m_failure = "cannot open the font " + regular + ": " + TTF_GetError();
+        else
             TTF_SetFontHinting(m_regular, TTF_HINTING_LIGHT);
-            if (m_bold) TTF_SetFontHinting(m_bold, TTF_HINTING_LIGHT);
-        }
     }
     error = m_failure;
     return m_failure.empty();
@@ -45,7 +41,9 @@ bool SdlTextRasterizer::Rasterize(std::string_view text, const TextStyle& style,
         error = "empty text";
         return false;
     }
-    TTF_Font* font = style.bold && m_bold ? m_bold : m_regular;
+    TTF_Font* font = m_regular;
+    int fontStyle = style.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+    if (TTF_GetFontStyle(font) != fontStyle) TTF_SetFontStyle(font, fontStyle);
     if (TTF_SetFontSize(font, std::max(1, style.pixelSize)) != 0) {
         error = std::string("cannot size the font: ") + TTF_GetError();
         return false;

@@ -1,7 +1,7 @@
 #pragma once
-// The interface's texts through SDL_ttf, with the fonts the game ships (assets/fonts: DejaVu Sans and
-// DejaVu Sans Bold). One font object per face, resized for each string: strings are rasterized only
-// when the interface's cache misses, so resizing costs little.
+// The interface's texts through SDL_ttf, with the one font the game ships (assets/fonts/DejaVuSans.ttf,
+// cut to the characters the game shows); bold texts embolden it. One font object, resized for each
+// string: strings are rasterized only when the interface's cache misses, so resizing costs little.
 
 #include <string>
 
@@ -14,7 +14,6 @@ namespace tk {
 class SdlTextRasterizer : public TextRasterizer {
 public:
     static constexpr const char* kRegularFont = "DejaVuSans.ttf";
-    static constexpr const char* kBoldFont = "DejaVuSans-Bold.ttf";
 
     /// Fonts are opened from `fontsDirectory` at the first text; nothing happens before.
     explicit SdlTextRasterizer(std::string fontsDirectory) : m_directory(std::move(fontsDirectory)) {}
@@ -33,7 +32,6 @@ private:
     bool m_started = false; ///< this object started SDL_ttf
     std::string m_failure;  ///< why the fonts could not be opened
     _TTF_Font* m_regular = nullptr;
-    _TTF_Font* m_bold = nullptr;
 };
 
 } // namespace tk

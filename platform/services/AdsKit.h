@@ -68,7 +68,7 @@ public:
     /// Shows a ready interstitial; with none ready calls `interstitialFallback` (if set). Dropped
     /// while another full-screen ad is up.
     void ShowInterstitial();
-    [[nodiscard]] bool IsRewardedReady() const { return rewardedReady; }
+    [[nodiscard]] bool isRewardedReady() const { return rewardedReady; }
     /// Shows a rewarded ad; `onReward` runs when it is closed after `rewardedSeconds`.
     void ShowRewarded(std::function<void()> onReward);
     /// The game came back to the foreground: shows the app-open ad when allowed and nothing else is

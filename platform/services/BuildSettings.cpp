@@ -1,16 +1,12 @@
 #include "platform/services/BuildSettings.h"
 
-#include <filesystem>
 #include <functional>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GamePaths.h"
 #include "platform/scene_io/Json.h"
 #include "platform/services/Application.h"
 #include "platform/services/ExternalAddress.h"
-
-#ifndef TANKER_SOURCE_DIR
-#define TANKER_SOURCE_DIR "."
-#endif
 
 namespace tk {
 
@@ -165,15 +161,7 @@ bool BuildSettings::LoadText(const std::string& text, const std::string& file) {
 }
 
 std::string DefaultBuildSettingsFile() {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (const auto& dir : {exe.parent_path(), exe.parent_path().parent_path()}) {
-            std::filesystem::path candidate = dir / BuildSettings::kRelativePath;
-            if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
-        }
-    }
-    return std::string(TANKER_SOURCE_DIR) + "/" + BuildSettings::kRelativePath;
+    return FindGamePath(BuildSettings::kRelativePath);
 }
 
 } // namespace tk

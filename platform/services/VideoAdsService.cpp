@@ -246,7 +246,7 @@ void VideoAdsService::Deliver(const Pending& p) {
     TraceVideo(p);
 
     Component* component = nullptr;
-    if (!p.owner.IsNull()) {
+    if (!p.owner.isNull()) {
         component = static_cast<Component*>(ObjectTable::Get().Resolve(p.owner));
         if (!component) {
             m_engine.log().Warning("Video ads: the listener of placement '" + p.placementId +

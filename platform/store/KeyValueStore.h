@@ -6,13 +6,25 @@
 
 namespace tk {
 
+/// What became of one write.
+enum class StoreWrite {
+    Written, ///< durable on return
+    Queued,  ///< not landed yet (the file is locked); kept and retried on later frames
+    Failed,  ///< not landed and will not be (a read-only store); the value lives until the run ends
+};
+
 class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;
     /// The stored value, or `fallback` when the key is absent.
     [[nodiscard]] virtual int getInt(std::string_view key, int fallback) = 0;
-    /// Stores `value` under `key`; the write is durable when this returns.
-    virtual void setInt(std::string_view key, int value) = 0;
+    /// Stores `value` under `key`; durable on return when the result says Written. Reads see the
+    /// value at once in every case.
+    virtual StoreWrite setInt(std::string_view key, int value) = 0;
+    /// Retries writes that were queued; called once per frame. Returns how many landed now.
+    virtual size_t RetryPending() { return 0; }
+    /// Writes still waiting to land.
+    [[nodiscard]] virtual size_t pendingWrites() const { return 0; }
     /// True when a value is stored under `key`.
     [[nodiscard]] virtual bool hasKey(std::string_view key) = 0;
 };

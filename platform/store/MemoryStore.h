@@ -13,7 +13,10 @@ public:
         auto it = m_values.find(key);
         return it == m_values.end() ? fallback : it->second;
     }
-    void setInt(std::string_view key, int value) override { m_values[std::string(key)] = value; }
+    StoreWrite setInt(std::string_view key, int value) override {
+        m_values[std::string(key)] = value;
+        return StoreWrite::Written;
+    }
     bool hasKey(std::string_view key) override { return m_values.find(key) != m_values.end(); }
 
 private:

@@ -2,12 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <climits>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace tk {
 
@@ -22,8 +24,10 @@ constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS kv (key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID";
 // How PRAGMA table_info(kv) must read back, spelled the way Examine() writes it.
 constexpr const char* kExpectedColumns = "key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL";
-// Another instance of the game may hold the write lock for a moment.
+// Opening (once, before play) may wait for another instance of the game to let go of its lock.
 constexpr int kBusyTimeoutMs = 2000;
+// Frames between retries of queued writes grow up to this while the lock stays.
+constexpr int kMaxRetryBackoff = 32;
 
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -79,9 +83,11 @@ SqlResult Exec(sqlite3* db, const std::string& sql) {
     return result;
 }
 
-bool OpenConnection(const std::string& file, DbHandle& db, std::string& error) {
+bool OpenConnection(const std::string& file, DbHandle& db, std::string& error, bool readOnly = false) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &raw,
+                             readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
     db.reset(raw);
     if (rc != SQLITE_OK) {
         error =
@@ -90,7 +96,7 @@ bool OpenConnection(const std::string& file, DbHandle& db, std::string& error) {
         return false;
     }
     // SQLite falls back to read-only without saying so; a store we cannot write is no store.
-    if (sqlite3_db_readonly(raw, "main") == 1) {
+    if (!readOnly && sqlite3_db_readonly(raw, "main") == 1) {
         error = "cannot open store " + file + ": the file is read-only";
         db.reset();
         return false;
@@ -100,12 +106,17 @@ bool OpenConnection(const std::string& file, DbHandle& db, std::string& error) {
     return true;
 }
 
-enum class Health { Good, Damaged, Unreadable };
+enum class Health { Good, Damaged, Unreadable, Newer };
 
 struct Diagnosis {
     Health health = Health::Good;
     std::string detail;
+    bool salvage = false; ///< our own store with a flaw: its rows may still read
 };
+
+bool IsBusy(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
 
 // Corruption means the file is bad; anything else (busy, I/O, permissions) is about access to it.
 Diagnosis FromError(const SqlResult& result) {
@@ -113,7 +124,7 @@ Diagnosis FromError(const SqlResult& result) {
     case SQLITE_NOTADB:
         return {Health::Damaged, "not an SQLite database"};
     case SQLITE_CORRUPT:
-        return {Health::Damaged, "corrupt: " + result.message};
+        return {Health::Damaged, "corrupt: " + result.message, true};
     default:
         return {Health::Unreadable, result.message};
     }
@@ -131,7 +142,7 @@ Diagnosis Examine(sqlite3* db) {
         if (check.empty()) check = ColumnText(stmt, 0);
     });
     if (!result.ok()) return FromError(result);
-    if (check != "ok") return {Health::Damaged, "quick_check failed: " + check};
+    if (check != "ok") return {Health::Damaged, "quick_check failed: " + check, true};
 
     int64_t appId = 0;
     if (result = QueryInt64(db, "PRAGMA application_id", appId); !result.ok()) return FromError(result);
@@ -149,6 +160,9 @@ Diagnosis Examine(sqlite3* db) {
 
     int64_t version = 0;
     if (result = QueryInt64(db, "PRAGMA user_version", version); !result.ok()) return FromError(result);
+    if (version > SqliteStore::kSchemaVersion)
+        return {Health::Newer, "store version " + std::to_string(version) + " is newer than this game's " +
+                                   std::to_string(SqliteStore::kSchemaVersion)};
     if (version != SqliteStore::kSchemaVersion)
         return {Health::Damaged, "unknown store version " + std::to_string(version)};
 
@@ -216,6 +230,35 @@ bool MoveAside(const std::string& file, std::string& aside, std::string& error) 
     return true;
 }
 
+// The rows of a damaged store of ours that still read: every integer value under a text key, up to
+// the first row that does not read.
+std::vector<std::pair<std::string, int64_t>> SalvageRows(sqlite3* db) {
+    std::vector<std::pair<std::string, int64_t>> rows;
+    ForEachRow(db, "SELECT key, value FROM kv", [&](sqlite3_stmt* stmt) {
+        if (sqlite3_column_type(stmt, 0) == SQLITE_TEXT && sqlite3_column_type(stmt, 1) == SQLITE_INTEGER)
+            rows.emplace_back(ColumnText(stmt, 0), sqlite3_column_int64(stmt, 1));
+    });
+    return rows;
+}
+
+bool CarryOver(sqlite3* db, const std::vector<std::pair<std::string, int64_t>>& rows) {
+    if (!Exec(db, "BEGIN IMMEDIATE").ok()) return false;
+    sqlite3_stmt* insert = nullptr;
+    bool ok = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)", -1, &insert,
+                                 nullptr) == SQLITE_OK;
+    for (size_t i = 0; ok && i < rows.size(); ++i) {
+        sqlite3_bind_text64(insert, 1, rows[i].first.c_str(), rows[i].first.size(), SQLITE_STATIC,
+                            SQLITE_UTF8);
+        sqlite3_bind_int64(insert, 2, rows[i].second);
+        ok = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    ok = ok && Exec(db, "COMMIT").ok();
+    if (!ok && sqlite3_get_autocommit(db) == 0) Exec(db, "ROLLBACK");
+    return ok;
+}
+
 } // namespace
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& file, Log& log, std::string& error) {
@@ -227,7 +270,20 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& file, Log& log
         error = "cannot read store " + file + ": " + diagnosis.detail;
         return nullptr;
     }
+    if (diagnosis.health == Health::Newer) {
+        // Set aside, the player's progress would be lost to the newer game too: leave the file as it
+        // is and only read it.
+        db.reset();
+        if (!OpenConnection(file, db, error, true)) return nullptr;
+        log.Error("store " + file + " was written by a newer version of the game (" + diagnosis.detail +
+                  "); opened read-only: progress made now is not saved");
+        std::unique_ptr<SqliteStore> store(new SqliteStore(db.release(), file, log, true));
+        if (!store->PrepareStatements(error)) return nullptr;
+        return store;
+    }
+    std::vector<std::pair<std::string, int64_t>> salvaged;
     if (diagnosis.health == Health::Damaged) {
+        if (diagnosis.salvage) salvaged = SalvageRows(db.get());
         db.reset(); // let go of the file before renaming it
         std::string aside;
         std::string moveError;
@@ -242,16 +298,37 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& file, Log& log
     }
 
     if (!PrepareFile(db.get(), file, log, error)) return nullptr;
-    std::unique_ptr<SqliteStore> store(new SqliteStore(db.release(), file, log));
+    if (!salvaged.empty()) {
+        if (CarryOver(db.get(), salvaged))
+            log.Info("store " + file + ": carried " + std::to_string(salvaged.size()) +
+                     " value(s) of the damaged file into the new store");
+        else
+            log.Error("store " + file +
+                      ": could not carry the damaged file's values over: " + ErrorText(db.get()));
+    }
+    sqlite3_busy_timeout(db.get(), kWriteWaitMs);
+    std::unique_ptr<SqliteStore> store(new SqliteStore(db.release(), file, log, false));
     if (!store->PrepareStatements(error)) return nullptr;
     return store;
 }
 
-SqliteStore::SqliteStore(sqlite3* db, std::string file, Log& log)
-    : m_db(db), m_file(std::move(file)), m_log(log) {
+SqliteStore::SqliteStore(sqlite3* db, std::string file, Log& log, bool readOnly)
+    : m_db(db), m_file(std::move(file)), m_log(log), m_readOnly(readOnly) {
 }
 
 SqliteStore::~SqliteStore() {
+    if (!m_pending.empty() && !m_readOnly) {
+        // The last chance for queued writes: the game is closing, so a longer wait is fine.
+        sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+        int rc = SQLITE_OK;
+        if (!FlushPending(rc)) {
+            std::string lost;
+            for (const auto& [key, value] : m_pending)
+                lost += (lost.empty() ? "" : ", ") + key + " = " + std::to_string(value);
+            m_log.Error("store " + m_file + ": could not save " + lost +
+                        " before closing: " + ErrorText(m_db));
+        }
+    }
     sqlite3_finalize(m_select);
     sqlite3_finalize(m_upsert);
     if (sqlite3_close(m_db) != SQLITE_OK)
@@ -265,6 +342,14 @@ bool SqliteStore::PrepareStatements(std::string& error) {
         error = "cannot prepare store " + m_file + ": " + sqlite3_errmsg(m_db);
         return false;
     };
+    if (m_readOnly) {
+        // A newer layout may lack the table this game reads: then every key reads as absent.
+        if (!prepare("SELECT value FROM kv WHERE key = ?1", m_select)) {
+            m_log.Error(error + "; every key reads as absent");
+            error.clear();
+        }
+        return true;
+    }
     return prepare("SELECT value FROM kv WHERE key = ?1", m_select) &&
            prepare("INSERT INTO kv (key, value) VALUES (?1, ?2) "
                    "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
@@ -282,7 +367,9 @@ int BindKey(sqlite3_stmt* stmt, std::string_view key) {
 } // namespace
 
 std::optional<int> SqliteStore::Lookup(std::string_view key) {
+    if (auto waiting = m_pending.find(key); waiting != m_pending.end()) return waiting->second;
     std::optional<int> value;
+    if (!m_select) return value;
     int rc = BindKey(m_select, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(m_select);
     if (rc == SQLITE_ROW) {
@@ -316,17 +403,77 @@ bool SqliteStore::hasKey(std::string_view key) {
     return Lookup(key).has_value();
 }
 
-void SqliteStore::setInt(std::string_view key, int value) {
-    int rc = BindKey(m_upsert, key);
+bool SqliteStore::Upsert(std::string_view key, int value, int& rc) {
+    rc = BindKey(m_upsert, key);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(m_upsert, 2, value);
     if (rc == SQLITE_OK) rc = sqlite3_step(m_upsert);
-    if (rc != SQLITE_DONE) {
-        m_log.Error("store " + m_file + ": cannot save \"" + std::string(key) +
-                    "\" = " + std::to_string(value) + ": " + ErrorText(m_db));
-    } else if (auto bad = m_badKeys.find(key); bad != m_badKeys.end()) {
-        m_badKeys.erase(bad); // repaired by this write
-    }
     sqlite3_reset(m_upsert);
+    if (rc != SQLITE_DONE) return false;
+    if (auto bad = m_badKeys.find(key); bad != m_badKeys.end()) m_badKeys.erase(bad); // repaired
+    return true;
+}
+
+StoreWrite SqliteStore::setInt(std::string_view key, int value) {
+    if (m_readOnly) {
+        // Said once at open; reads still see the value until the run ends.
+        m_pending[std::string(key)] = value;
+        return StoreWrite::Failed;
+    }
+    int rc = SQLITE_OK;
+    // A newer value replaces a queued one of the same key, and must not land before the others.
+    if (m_pending.empty() && Upsert(key, value, rc)) {
+        m_failureSaid = false;
+        return StoreWrite::Written;
+    }
+    m_pending[std::string(key)] = value;
+    if (!m_failureSaid) {
+        m_failureSaid = true;
+        m_log.Error("store " + m_file + ": cannot save \"" + std::string(key) +
+                    "\" = " + std::to_string(value) +
+                    " now: " + (rc == SQLITE_OK ? std::string("earlier writes wait") : ErrorText(m_db)) +
+                    "; it is kept and retried");
+    }
+    m_retryWait = 0;
+    return StoreWrite::Queued;
+}
+
+bool SqliteStore::FlushPending(int& rc) {
+    rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    bool ok = rc == SQLITE_OK;
+    for (auto it = m_pending.begin(); ok && it != m_pending.end(); ++it)
+        ok = Upsert(it->first, it->second, rc);
+    if (ok) {
+        rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        ok = rc == SQLITE_OK;
+    }
+    if (!ok) {
+        if (sqlite3_get_autocommit(m_db) == 0) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    m_pending.clear();
+    return true;
+}
+
+size_t SqliteStore::RetryPending() {
+    if (m_readOnly || m_pending.empty()) return 0;
+    if (m_retryWait > 0) {
+        --m_retryWait;
+        return 0;
+    }
+    size_t count = m_pending.size();
+    int rc = SQLITE_OK;
+    if (!FlushPending(rc)) {
+        if (!IsBusy(rc) && !m_failureSaid)
+            m_log.Error("store " + m_file + ": retry failed: " + ErrorText(m_db));
+        m_failureSaid = true;
+        m_retryBackoff = std::min(m_retryBackoff * 2, kMaxRetryBackoff);
+        m_retryWait = m_retryBackoff;
+        return 0;
+    }
+    m_log.Info("store " + m_file + ": saved " + std::to_string(count) + " waiting write(s)");
+    m_failureSaid = false;
+    m_retryBackoff = 1;
+    return count;
 }
 
 } // namespace tk

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Trace.h"
 #include "platform/store/KeyValueStore.h"
@@ -15,14 +16,35 @@ public:
         : m_backend(std::move(backend)), m_trace(trace) {}
 
     int getInt(std::string_view key, int fallback) override { return m_backend->getInt(key, fallback); }
-    void setInt(std::string_view key, int value) override {
-        m_backend->setInt(key, value);
-        if (m_trace.enabled()) m_trace.Emit("store", {{"key", std::string(key)}, {"value", int64_t{value}}});
+    StoreWrite setInt(std::string_view key, int value) override {
+        StoreWrite result = m_backend->setInt(key, value);
+        if (m_trace.enabled()) {
+            std::vector<std::pair<std::string, TraceValue>> fields = {{"key", std::string(key)},
+                                                                      {"value", int64_t{value}}};
+            // A write that did not land says so; "written" alone is left out for the common case.
+            if (result != StoreWrite::Written) {
+                fields.emplace_back("written", false);
+                fields.emplace_back("status",
+                                    std::string(result == StoreWrite::Queued ? "queued" : "failed"));
+            }
+            m_trace.Emit("store", std::move(fields));
+        }
+        return result;
     }
+    size_t RetryPending() override {
+        size_t landed = m_backend->RetryPending();
+        if (landed > 0 && m_trace.enabled())
+            m_trace.Emit("storeRetry",
+                         {{"written", int64_t(landed)}, {"waiting", int64_t(m_backend->pendingWrites())}});
+        return landed;
+    }
+    [[nodiscard]] size_t pendingWrites() const override { return m_backend->pendingWrites(); }
     bool hasKey(std::string_view key) override { return m_backend->hasKey(key); }
 
     [[nodiscard]] KeyValueStore& backend() { return *m_backend; }
     void SetBackend(std::unique_ptr<KeyValueStore> backend) { m_backend = std::move(backend); }
+    /// Hands the backend over (to wrap it); set another before the next call.
+    [[nodiscard]] std::unique_ptr<KeyValueStore> TakeBackend() { return std::move(m_backend); }
 
 private:
     std::unique_ptr<KeyValueStore> m_backend;

@@ -20,7 +20,7 @@ void Selectable::SetInteractable(bool value) {
 
 bool Selectable::pressed() const {
     const UiSystem* ui = engine().findService<UiSystem>();
-    return ui && ui->IsPressed(*this);
+    return ui && ui->isPressed(*this);
 }
 
 void Selectable::Awake() {

@@ -115,7 +115,7 @@ Selectable* UiSystem::FindElement(std::string_view objectName) const {
     return nullptr;
 }
 
-bool UiSystem::IsPressed(const Selectable& element) const {
+bool UiSystem::isPressed(const Selectable& element) const {
     for (const auto& [finger, pressed] : m_pressed)
         if (pressed.get() == &element) return true;
     return false;

@@ -64,7 +64,7 @@ public:
     /// The first enabled element on an active object named `objectName`, or nullptr.
     [[nodiscard]] Selectable* FindElement(std::string_view objectName) const;
     /// True while a finger that went down on `element` is still down.
-    [[nodiscard]] bool IsPressed(const Selectable& element) const;
+    [[nodiscard]] bool isPressed(const Selectable& element) const;
     /// Every enabled image and text of the active canvases, in draw order (canvases by sortingOrder,
     /// then hierarchy order). Clears `out` first.
     void CollectDrawList(std::vector<UiDrawItem>& out) const;

@@ -83,6 +83,14 @@ void TrailerHitch::Hitch() {
     Rigidbody* t = truck.get();
     Rigidbody* own = trailerBody();
     if (!t || !own || !t->box2dBody() || !own->box2dBody() || !t->isActiveAndEnabled()) return;
+    if (t->box2dBody() == own->box2dBody()) {
+        // The physics takes no joint from a body to itself; the scene check refuses such a field.
+        if (!m_rt.selfReported)
+            engine().log().Error("TrailerHitch on '" + gameObject().name +
+                                 "': \"truck\" is the trailer's own body; not hitched");
+        m_rt.selfReported = true;
+        return;
+    }
     BringBack();
     own->SetPosition(own->position()); // the trailer's body takes its transform before the joint is made
     b2RevoluteJointDef def;
@@ -125,7 +133,7 @@ void TrailerHitch::FixedUpdate() {
     float yaw = plane::Yaw(transform().rotation());
     Vector3 across = plane::Right(yaw);
     Vector3 at = PlanePoint(transform(), axle);
-    float slip = Vector3::Dot(own->GetPointVelocity(at), across);
+    float slip = Vector3::Dot(own->pointVelocity(at), across);
     Vector3 arm = at - plane::Flat(own->worldCenterOfMass());
     float armCross = arm.x * across.z - arm.z * across.x;
     float invMass = 1 / std::max(own->mass, 1e-3f);

@@ -59,7 +59,8 @@ private:
         b2Joint* joint = nullptr;
         b2Body* truckBody = nullptr; ///< the bodies the joint was made with, to tell if Box2D ended it
         b2Body* trailerBody = nullptr;
-        Ref<Rigidbody> trailer; ///< its own body when the joint was made (safe to read in the destructor)
+        Ref<Rigidbody> trailer;    ///< its own body when the joint was made (safe to read in the destructor)
+        bool selfReported = false; ///< a "truck" that is its own body was logged
         Ref<VehiclePhysics> vehicle; ///< where this trailer is registered
     };
     Runtime m_rt;

@@ -137,7 +137,7 @@ TEST(ChaseCamera, SceneFilesRefuseNegativeSmoothing) {
     TempDir dir;
     std::string file =
         dir.Write("scene.json", R"({"objects": [{"id": "c", "name": "Main Camera", "components": [
-        {"type": "ChaseCamera", "fields": {"headingSmoothing": -1}}]}]})");
+        {"type": "ChaseCamera", "fields": {"target": {"ref": "c"}, "headingSmoothing": -1}}]}]})");
     std::vector<SceneProblem> problems = CheckSceneFile(file, dir.File("prefabs"));
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(

@@ -101,6 +101,20 @@ TEST(MainMenuController, RewardCompleteUnlocksOneMoreLevelUpToTheNumberOfButtons
     }
 }
 
+TEST(MainMenuController, ARewardBeforeTheMenuStartsNeverUnlocksPastTheButtons) {
+    // The reward arrives in the frame the menu loads: the controller's own count is not read yet.
+    for (int stored : {10, 9}) {
+        SCOPED_TRACE(stored);
+        MenuScene m;
+        m.t.engine.store().setInt(StoredKeys::kMaxLevels, stored);
+        m.t.engine.LoadSceneNow(0);
+        m.menu().RewardComplete();
+        m.t.Frames(1);
+        EXPECT_EQ(m.t.engine.store().getInt(StoredKeys::kMaxLevels, 0), std::min(stored + 1, 10));
+        EXPECT_LE(m.menu().maxLevels, 10);
+    }
+}
+
 TEST(MainMenuController, ExternalPagesOpenTheAddressesOfTheBuildSettings) {
     MenuScene m;
     BuildSettingsValues settings = m.t.engine.service<BuildSettings>().values();

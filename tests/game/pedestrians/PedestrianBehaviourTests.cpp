@@ -245,8 +245,8 @@ TEST_P(PedestrianHit, SpeedAndMarkDecideWhatHappens) {
     EXPECT_EQ(death.isDead, c.dies);
     EXPECT_EQ(p->tag, c.dies ? "Untagged" : "Pedestrian");
     Animator& animator = *p->GetComponent<Animator>();
-    EXPECT_EQ(animator.IsTriggerSet("GetHit"), c.dies);
-    EXPECT_EQ(animator.GetBool("Dead"), c.dies);
+    EXPECT_EQ(animator.isTriggerSet("GetHit"), c.dies);
+    EXPECT_EQ(animator.boolParameter("Dead"), c.dies);
     EXPECT_EQ(p->GetComponent<AIWalker>()->enabled(), !c.dies);
     EXPECT_EQ(p->GetComponent<NavMeshAgent>()->enabled(), !c.dies);
     EXPECT_EQ(p->GetComponent<CapsuleCollider>()->enabled(), !c.dies);
@@ -313,7 +313,7 @@ TEST(PedestrianHit, CallGetHitFromAnimatorOnADeadPedestrianOnlySetsTheTriggerAga
         TraceCapture trace(w.e());
         w.truckBody->SetVelocity({0, 0, c.truckSpeed});
         death.CallGetHitFromAnimator();
-        EXPECT_TRUE(animator.IsTriggerSet("GetHit"));
+        EXPECT_TRUE(animator.isTriggerSet("GetHit"));
         EXPECT_TRUE(death.isDead);
         EXPECT_FLOAT_EQ(w.truckBody->velocity().magnitude(), c.truckSpeed);
         EXPECT_FALSE(w.level.ui().PedestrainText->activeSelf());

@@ -1,6 +1,5 @@
-// A scripted headless run of level 2 from its start: north up the avenue, left twice into the pickup,
-// fill, south and left to the first delivery point, on and left to the second, and the level-complete
-// panel, checked through the trace.
+// A scripted headless run of level 2 from its start, driven by road: into the pickup, fill, to the
+// south delivery point, on to the east one, and the level-complete panel, checked through the trace.
 
 #include <gtest/gtest.h>
 
@@ -14,53 +13,15 @@ namespace {
 
 using namespace test;
 
-// The buttons mode, so that the script steers with MobileInput.SetSteer. Each left turn brakes to
-// about 6 units/s, steers fully left until the heading settles on the new road, then drives on; the
-// station pads put the truck back on the centre line. A full pickup holds the truck to a crawl
-// inside its volume, so the script stops it dead once out and starts the next leg from rest. Tuned
-// against the truck's positions in this run.
+// By road: fill at the pickup, then serve the south point and the east point, holding each station's
+// button until the station lets the truck go. Each task starts once the one before is done.
 const char* const kPlayLevel2 = R"({"t": 2.0, "tap": "CloseTutorialButton"}
-{"t": 2.5, "call": "UIController.SwitchSteering"}
-{"t": 2.60, "key": "W", "down": true}
-{"t": 10.12, "key": "W", "down": false}
-{"t": 10.12, "call": "MobileInput.SetBrake", "arg": 1}
-{"t": 12.07, "call": "MobileInput.SetBrake", "arg": 0}
-{"t": 12.07, "call": "MobileInput.SetSteer", "arg": -1}
-{"t": 15.07, "call": "MobileInput.SetSteer", "arg": 0}
-{"t": 15.07, "key": "W", "down": true}
-{"t": 18.16, "key": "W", "down": false}
-{"t": 18.16, "call": "MobileInput.SetBrake", "arg": 1}
-{"t": 19.18, "call": "MobileInput.SetBrake", "arg": 0}
-{"t": 19.18, "call": "MobileInput.SetSteer", "arg": -1}
-{"t": 22.09, "call": "MobileInput.SetSteer", "arg": 0}
-{"t": 22.09, "key": "W", "down": true}
-{"t": 24.10, "key": "W", "down": false}
-{"t": 27.00, "pointer": "OilButton", "down": true}
-{"t": 37.20, "pointer": "OilButton", "down": false}
-{"t": 37.30, "key": "W", "down": true}
-{"t": 42.80, "key": "W", "down": false}
-{"t": 42.80, "call": "MobileInput.SetBrake", "arg": 1}
-{"t": 43.70, "call": "MobileInput.SetBrake", "arg": 0}
-{"t": 43.90, "key": "W", "down": true}
-{"t": 48.69, "key": "W", "down": false}
-{"t": 48.69, "call": "MobileInput.SetBrake", "arg": 1}
-{"t": 49.98, "call": "MobileInput.SetBrake", "arg": 0}
-{"t": 49.98, "call": "MobileInput.SetSteer", "arg": -1}
-{"t": 52.91, "call": "MobileInput.SetSteer", "arg": 0}
-{"t": 52.91, "key": "W", "down": true}
-{"t": 56.81, "key": "W", "down": false}
-{"t": 61.30, "pointer": "DeliverButton", "down": true}
-{"t": 71.60, "pointer": "DeliverButton", "down": false}
-{"t": 71.70, "key": "W", "down": true}
-{"t": 74.63, "key": "W", "down": false}
-{"t": 74.63, "call": "MobileInput.SetBrake", "arg": 1}
-{"t": 75.15, "call": "MobileInput.SetBrake", "arg": 0}
-{"t": 75.15, "call": "MobileInput.SetSteer", "arg": -1}
-{"t": 78.09, "call": "MobileInput.SetSteer", "arg": 0}
-{"t": 78.09, "key": "W", "down": true}
-{"t": 80.89, "key": "W", "down": false}
-{"t": 87.30, "pointer": "DeliverButton", "down": true}
-{"t": 97.60, "pointer": "DeliverButton", "down": false}
+{"t": 2.5, "driveTo": "PickupStation"}
+{"t": 2.5, "hold": "OilButton"}
+{"t": 2.5, "driveTo": "DeliveryStationSouth"}
+{"t": 2.5, "hold": "DeliverButton"}
+{"t": 2.5, "driveTo": "DeliveryStationEast"}
+{"t": 2.5, "hold": "DeliverButton"}
 )";
 
 double TimeOf(const std::vector<Value>& events, const std::string& kind, const char* key,
@@ -71,7 +32,7 @@ double TimeOf(const std::vector<Value>& events, const std::string& kind, const c
 
 TEST(Level02Run, FillAtThePickupServeBothDeliveryPointsAndTheLevelCompletes) {
     TempDir dir;
-    ScriptedRun r = Play(dir, kPlayLevel2, {"--scene", "2", "--until", "101"});
+    ScriptedRun r = Play(dir, kPlayLevel2, {"--scene", "2", "--until", "130"});
     ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
     const auto& ev = r.events;
     ExpectNoErrorsOrWarnings(r);

@@ -71,10 +71,10 @@ protected:
     }
     static void TearDownTestSuite() { t.reset(); }
 
+    /// A station by name, open or not yet open.
     static OilFill* Station(const std::string& name) {
-        for (OilFill* s : t->engine.FindObjectsOfType<OilFill>())
-            if (s->gameObject().name == name) return s;
-        return nullptr;
+        GameObject* o = FindNamed(t->engine, name);
+        return o ? o->GetComponent<OilFill>().get() : nullptr;
     }
 
     /// The name of an object whose static solid box collider covers (x, z), or empty.
@@ -120,7 +120,10 @@ TEST_F(Level02, EveryPadSitsOnClearRoadWhereTheLayoutPutsIt) {
                         {"DeliveryStationEast", Kind::OilDelivery, 60, 30, true},
                         {"EmptyStation", Kind::oilempty, 30, 60, false},
                         {"MechanicStation", Kind::Mechanics, 30, 0, false}};
-    EXPECT_EQ(t->engine.FindObjectsOfType<OilFill>().size(), std::size(pads));
+    size_t stations = 0;
+    for (const auto& o : t->engine.objects())
+        stations += o->GetComponents<OilFill>().size();
+    EXPECT_EQ(stations, std::size(pads));
     for (const Pad& pad : pads) {
         OilFill* s = Station(pad.name);
         ASSERT_NE(s, nullptr) << pad.name;

@@ -31,27 +31,28 @@ double TimeOf(const ScriptedRun& r, const std::string& kind, const char* key, co
     return -1;
 }
 
-// From the start, north on the road x = 0 into the pickup; the buttons mode so that the script
-// steers with MobileInput.SetSteer; fill for 10 s; out and north again.
+// From the start, by road into the pickup, where the fill button is held until the station lets the
+// truck go with a full tank. Each later task starts when the one before is done.
 const char* const kFillAtThePickup = R"({"t": 2.0, "tap": "CloseTutorialButton"}
-{"t": 2.5, "call": "UIController.SwitchSteering"}
-{"t": 2.6, "key": "W", "down": true}
-{"t": 7.5, "key": "W", "down": false}
-{"t": 10.5, "pointer": "OilButton", "down": true}
-{"t": 20.7, "pointer": "OilButton", "down": false}
-{"t": 21.0, "key": "W", "down": true}
+{"t": 2.5, "driveTo": "PickupStation"}
+{"t": 2.5, "hold": "OilButton"}
 )";
+
+/// When the object of `name` was last shown before `before` seconds, or -1.
+double ShownAt(const ScriptedRun& r, const std::string& name, double before) {
+    double at = -1;
+    for (const Value& e : OfKind(r.events, "active"))
+        if (Str(e, "object") == name && e.find("value") && e.find("value")->asBool() && Num(e, "t") <= before)
+            at = Num(e, "t");
+    return at;
+}
 
 TEST(StationsRun, TheRoadOfOneDeliveryFromThePickupToTheLevelsEnd) {
     TempDir dir;
-    // Coast north to the crossing at z = 60, turn left and roll west into the delivery point.
-    std::string script = std::string(kFillAtThePickup) + R"({"t": 27.0, "key": "W", "down": false}
-{"t": 33.3, "call": "MobileInput.SetSteer", "arg": -1}
-{"t": 35.6, "call": "MobileInput.SetSteer", "arg": 0}
-{"t": 41.0, "pointer": "DeliverButton", "down": true}
-{"t": 51.5, "pointer": "DeliverButton", "down": false}
+    std::string script = std::string(kFillAtThePickup) + R"({"t": 2.5, "driveTo": "DeliveryStation"}
+{"t": 2.5, "hold": "DeliverButton"}
 )";
-    ScriptedRun r = PlayLevel1(dir, script, 55);
+    ScriptedRun r = PlayLevel1(dir, script, 70);
     ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
     ExpectNoErrorsOrWarnings(r);
     EXPECT_EQ(StationLife(r), (std::vector<std::string>{"PickupStation:accepted", "PickupStation:filled",
@@ -59,7 +60,7 @@ TEST(StationsRun, TheRoadOfOneDeliveryFromThePickupToTheLevelsEnd) {
                                                         "DeliveryStation:delivered"}));
     double accepted = TimeOf(r, "station", "event", "accepted");
     double filled = TimeOf(r, "station", "event", "filled");
-    EXPECT_NEAR(filled - accepted, 2.5 + 0.55 + 10, 0.1) << "the cut-scene, the press, 10 s of filling";
+    EXPECT_NEAR(filled - accepted, 2.5 + 10, 0.1) << "the cut-scene, then 10 s of filling from the press";
     EXPECT_GE(TimeOf(r, "text", "value", "Oil is less than the requirement"), accepted);
     EXPECT_GE(TimeOf(r, "text", "value", "Oil is full"), filled - 0.02);
 
@@ -74,12 +75,10 @@ TEST(StationsRun, TheRoadOfOneDeliveryFromThePickupToTheLevelsEnd) {
 
 TEST(StationsRun, ATruckThatReachesTheMechanicWithOilBlowsUpAndFailsTheLevel) {
     TempDir dir;
-    // Right at the crossing z = 0, and east into the mechanic with a full tank.
-    std::string script = std::string(kFillAtThePickup) + R"({"t": 26.2, "key": "W", "down": false}
-{"t": 26.8, "call": "MobileInput.SetSteer", "arg": 1}
-{"t": 29.1, "call": "MobileInput.SetSteer", "arg": 0}
+    // On by road into the mechanic with a full tank.
+    std::string script = std::string(kFillAtThePickup) + R"({"t": 2.5, "driveTo": "MechanicStation"}
 )";
-    ScriptedRun r = PlayLevel1(dir, script, 44);
+    ScriptedRun r = PlayLevel1(dir, script, 60);
     ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
     ExpectNoErrorsOrWarnings(r);
     EXPECT_EQ(StationLife(r), (std::vector<std::string>{"PickupStation:accepted", "PickupStation:filled",
@@ -98,36 +97,15 @@ TEST(StationsRun, ATruckThatReachesTheMechanicWithOilBlowsUpAndFailsTheLevel) {
 
 TEST(StationsRun, ThroughTheDriveThroughToTheEmptyingPointThenARepairCompletesTheLevel) {
     TempDir dir;
-    // Left at z = 0 through the drive-through station, left at x = -60 into the emptying point;
-    // empty; south, left at z = -60, left at x = 0 past the closed pickup, right at z = 0 into the
-    // mechanic with an empty tank; repair.
-    std::string script = std::string(kFillAtThePickup) + R"({"t": 26.2, "key": "W", "down": false}
-{"t": 26.8, "call": "MobileInput.SetSteer", "arg": -1}
-{"t": 29.3, "call": "MobileInput.SetSteer", "arg": 0}
-{"t": 29.3, "key": "W", "down": true}
-{"t": 30.5, "key": "W", "down": false}
-{"t": 34.0, "call": "MobileInput.SetSteer", "arg": -1}
-{"t": 36.2, "call": "MobileInput.SetSteer", "arg": 0}
-{"t": 41.5, "pointer": "EmptyButton", "down": true}
-{"t": 52.0, "pointer": "EmptyButton", "down": false}
-{"t": 52.1, "key": "W", "down": true}
-{"t": 54.3, "key": "W", "down": false}
-{"t": 55.3, "call": "MobileInput.SetSteer", "arg": -1}
-{"t": 57.35, "call": "MobileInput.SetSteer", "arg": 0}
-{"t": 58.0, "key": "W", "down": true}
-{"t": 59.5, "key": "W", "down": false}
-{"t": 60.0, "call": "MobileInput.SetBrake", "arg": 1}
-{"t": 60.5, "call": "MobileInput.SetBrake", "arg": 0}
-{"t": 61.8, "call": "MobileInput.SetSteer", "arg": -1}
-{"t": 64.42, "call": "MobileInput.SetSteer", "arg": 0}
-{"t": 64.5, "key": "W", "down": true}
-{"t": 65.4, "key": "W", "down": false}
-{"t": 70.1, "call": "MobileInput.SetSteer", "arg": 1}
-{"t": 72.55, "call": "MobileInput.SetSteer", "arg": 0}
-{"t": 78.8, "pointer": "MechanicButton", "down": true}
-{"t": 89.5, "pointer": "MechanicButton", "down": false}
+    // Through the drive-through station into the emptying point; empty; by road past the closed
+    // pickup into the mechanic with an empty tank; repair.
+    std::string script = std::string(kFillAtThePickup) + R"({"t": 2.5, "driveTo": "DriveThroughStation"}
+{"t": 2.5, "driveTo": "EmptyStation"}
+{"t": 2.5, "hold": "EmptyButton"}
+{"t": 2.5, "driveTo": "MechanicStation"}
+{"t": 2.5, "hold": "MechanicButton"}
 )";
-    ScriptedRun r = PlayLevel1(dir, script, 92);
+    ScriptedRun r = PlayLevel1(dir, script, 120);
     ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
     ExpectNoErrorsOrWarnings(r);
     EXPECT_EQ(StationLife(r),
@@ -135,7 +113,8 @@ TEST(StationsRun, ThroughTheDriveThroughToTheEmptyingPointThenARepairCompletesTh
                                         "PickupStation:released", "DriveThroughStation:released",
                                         "EmptyStation:accepted", "EmptyStation:emptied",
                                         "MechanicStation:accepted", "MechanicStation:repaired"}));
-    EXPECT_NEAR(TimeOf(r, "station", "event", "emptied"), 41.5 + 10, 0.1) << "10 s to empty a full tank";
+    double emptied = TimeOf(r, "station", "event", "emptied");
+    EXPECT_NEAR(emptied - ShownAt(r, "EmptyButton", emptied), 10, 0.1) << "10 s to empty a full tank";
     double repaired = TimeOf(r, "station", "event", "repaired");
     EXPECT_GE(TimeOf(r, "animator", "state", "Torch"), 0) << "the welder worked";
     EXPECT_NEAR(TimeOf(r, "tween", "object", "LevelCompletePanel") - repaired, 1.0, 0.05);

@@ -214,7 +214,7 @@ TEST(OilFillLife, AMechanicBlowsUpATruckThatStillCarriesOil) {
     EXPECT_FALSE(f.Shown("mech_slider"));
     EXPECT_EQ(f.walker().currentState(), "Walk");
     f.Seconds(4.55);
-    EXPECT_TRUE(f.walker().GetBool("welding")) << "the worker welds 4.5 s after it starts";
+    EXPECT_TRUE(f.walker().boolParameter("welding")) << "the worker welds 4.5 s after it starts";
     f.Seconds(2.1);
     EXPECT_FALSE(f.Shown("Explosion"));
     f.Seconds(0.15);

@@ -104,10 +104,10 @@ TEST(StationSequences, NothingRunsWhileTheGameIsPaused) {
     f.Seconds(3);
     f.lf.t.engine.time().SetTimeScale(0);
     float gauge = f.oilGauge();
-    bool welding = f.walker().GetBool("welding");
+    bool welding = f.walker().boolParameter("welding");
     f.Seconds(30);
     EXPECT_EQ(f.oilGauge(), gauge) << "no leak cycle";
-    EXPECT_EQ(f.walker().GetBool("welding"), welding) << "no worker step";
+    EXPECT_EQ(f.walker().boolParameter("welding"), welding) << "no worker step";
     EXPECT_TRUE(f.StationEvents() == Events{"accepted"}) << "no explosion";
     f.lf.t.engine.time().SetTimeScale(1);
     f.Seconds(3.6);
@@ -159,13 +159,13 @@ TEST(StationWorkers, TheWalkerWeldsAfterFourAndAHalfSecondsAndDiesNineLater) {
     walk.SetEnabled(false);
     walk.SetEnabled(true); // the station enables it every step: it starts only once
     f.Seconds(2.45);
-    EXPECT_FALSE(f.walker().GetBool("welding"));
+    EXPECT_FALSE(f.walker().boolParameter("welding"));
     f.Seconds(0.1);
-    EXPECT_TRUE(f.walker().GetBool("welding"));
+    EXPECT_TRUE(f.walker().boolParameter("welding"));
     f.Seconds(8.9);
-    EXPECT_FALSE(f.walker().GetBool("death"));
+    EXPECT_FALSE(f.walker().boolParameter("death"));
     f.Seconds(0.1);
-    EXPECT_TRUE(f.walker().GetBool("death"));
+    EXPECT_TRUE(f.walker().boolParameter("death"));
     EXPECT_EQ(f.Count("animator", "param", "welding"), 1);
 }
 

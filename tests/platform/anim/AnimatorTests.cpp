@@ -54,12 +54,12 @@ TEST(Animator, ATriggerStaysSetUntilATransitionTakesIt) {
     a.Play("Death");
     a.SetTrigger("GetHit");
     t.Frames(3);
-    EXPECT_TRUE(a.IsTriggerSet("GetHit")) << "no transition from Death takes it";
+    EXPECT_TRUE(a.isTriggerSet("GetHit")) << "no transition from Death takes it";
     EXPECT_EQ(a.currentState(), "Death");
     a.Play("Walk");
     t.Frames(1);
     EXPECT_EQ(a.currentState(), "Hit");
-    EXPECT_FALSE(a.IsTriggerSet("GetHit"));
+    EXPECT_FALSE(a.isTriggerSet("GetHit"));
     t.Frames(3);
     EXPECT_EQ(a.currentState(), "Hit") << "one trigger, one transition";
     a.SetTrigger("GetHit");
@@ -71,9 +71,9 @@ TEST(Animator, ATriggerStaysSetUntilATransitionTakesIt) {
 TEST(Animator, BooleansHoldTheirStateAndFireTransitionsOnce) {
     TestEngine t;
     Animator& a = Made(t);
-    EXPECT_FALSE(a.GetBool("welding"));
+    EXPECT_FALSE(a.boolParameter("welding"));
     a.SetBool("welding", true);
-    EXPECT_TRUE(a.GetBool("welding"));
+    EXPECT_TRUE(a.boolParameter("welding"));
     t.Frames(5);
     EXPECT_EQ(a.currentState(), "Weld");
     EXPECT_EQ(a.stateChanges(), 1) << "entered once while the boolean holds";
@@ -85,7 +85,7 @@ TEST(Animator, BooleansHoldTheirStateAndFireTransitionsOnce) {
     EXPECT_EQ(a.currentState(), "Death");
     a.SetBool("dead", true); // names are exact
     EXPECT_TRUE(t.log.Contains("no boolean \"dead\""));
-    EXPECT_FALSE(a.GetBool("dead"));
+    EXPECT_FALSE(a.boolParameter("dead"));
     a.SetTrigger("Dead");
     EXPECT_TRUE(t.log.Contains("no trigger \"Dead\""));
 }
@@ -103,7 +103,7 @@ TEST(Animator, WhileDisabledItKeepsParametersButItsStateStandsStill) {
         a.Play("Weld");
         t.Frames(3);
         EXPECT_EQ(a.currentState(), "Walk");
-        EXPECT_TRUE(a.IsTriggerSet("GetHit"));
+        EXPECT_TRUE(a.isTriggerSet("GetHit"));
         on();
         EXPECT_EQ(a.currentState(), "Weld") << "the Play waited for it";
         a.Play("Walk");
@@ -143,8 +143,8 @@ TEST(Animator, ACopyStartsAfresh) {
     GameObject& copy = t.engine.Instantiate(a.gameObject());
     auto c = copy.GetComponent<Animator>();
     EXPECT_EQ(c->currentState(), "Walk");
-    EXPECT_FALSE(c->GetBool("welding"));
-    EXPECT_FALSE(c->IsTriggerSet("GetHit"));
+    EXPECT_FALSE(c->boolParameter("welding"));
+    EXPECT_FALSE(c->isTriggerSet("GetHit"));
     EXPECT_EQ(c->transitions, a.transitions);
 }
 

@@ -90,13 +90,17 @@ TEST(SceneLoad, TimeScaleCrossesLoads) {
     EXPECT_EQ(t.engine.time().timeScale(), 0.0f);
 }
 
-TEST(SceneLoad, UnknownBuildIndexLogsAndLeavesAnEmptyScene) {
+TEST(SceneLoad, UnknownBuildIndexIsRefusedBeforeAnythingIsTornDown) {
     TestEngine t;
     AddScenes(t.engine);
     t.engine.LoadSceneNow(1);
-    t.engine.LoadSceneNow(7);
-    EXPECT_TRUE(t.log.Contains("Scene 7 was not loaded"));
-    EXPECT_EQ(t.engine.Find("LevelThing"), nullptr);
+    for (int index : {7, -1}) {
+        t.engine.scenes().LoadScene(index);
+        t.Frames(1);
+        EXPECT_TRUE(t.log.Contains("Scene " + std::to_string(index) + " was not loaded"));
+        EXPECT_NE(t.engine.Find("LevelThing"), nullptr) << "the current scene stays";
+        EXPECT_EQ(t.engine.scenes().activeBuildIndex(), 1);
+    }
 }
 
 } // namespace

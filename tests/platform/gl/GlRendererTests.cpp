@@ -179,7 +179,7 @@ TEST_F(GlRendererTest, ACameraDrawsIntoARenderTextureThatTheInterfaceShows) {
     EXPECT_EQ(frame.Share(520, 0, 504, 576, [](Rgb p) { return p.IsRed(); }), 0)
         << "the main camera does not draw the Radar layer";
     EXPECT_EQ(frame.list.passes.size(), 2u);
-    EXPECT_FALSE(frame.list.passes[0].target.IsNull()) << "render-texture cameras go first";
+    EXPECT_FALSE(frame.list.passes[0].target.isNull()) << "render-texture cameras go first";
 
     overlay.mask = QuadMask::Circle;
     Draw();

@@ -34,6 +34,27 @@ TEST(Script, ReadsEveryActionKind) {
     EXPECT_DOUBLE_EQ(s.lastTime(), 4);
 }
 
+TEST(Script, ReadsTheBotsRouteActions) {
+    std::string text = R"({"t": 1, "driveTo": "DeliveryStation"}
+{"t": 2, "stopAt": [12.5, -30]}
+{"t": 3, "hold": "OilButton"}
+{"t": 4, "hold": "DeliverButton", "for": 10.5}
+)";
+    Script s;
+    std::string error;
+    ASSERT_TRUE(ParseScript(text, "route.jsonl", s, error)) << error;
+    ASSERT_EQ(s.actions.size(), 4u);
+    EXPECT_EQ(s.actions[0].kind, ScriptAction::Kind::DriveTo);
+    EXPECT_EQ(s.actions[0].target, "DeliveryStation");
+    EXPECT_FALSE(s.actions[0].hasPoint);
+    EXPECT_EQ(s.actions[1].kind, ScriptAction::Kind::StopAt);
+    EXPECT_TRUE(s.actions[1].hasPoint);
+    EXPECT_EQ(s.actions[1].point, (Vector2{12.5f, -30}));
+    EXPECT_EQ(s.actions[2].kind, ScriptAction::Kind::Hold);
+    EXPECT_LT(s.actions[2].holdFor, 0) << "no limit: until the button hides";
+    EXPECT_DOUBLE_EQ(s.actions[3].holdFor, 10.5);
+}
+
 struct BadLine {
     const char* text;
     const char* reason;
@@ -54,8 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadLine{R"({"t": 1, "call": "Pause"})", "\"call\" must be \"Name.Operation\", got \"Pause\""},
         BadLine{R"({"call": "A.B"})", "missing \"t\" (seconds since start)"},
-        BadLine{R"({"t": 1})", "no action (call, key, pointer, tap, axis, accel, load)"},
+        BadLine{R"({"t": 1})", "no action (call, key, pointer, tap, tapAt, axis, accel, load, screenshot, "
+                               "driveTo, stopAt, hold)"},
         BadLine{R"({"t": 1, "key": "W", "tap": "X", "down": true})", "more than one action on a line"},
+        BadLine{R"({"t": 1, "driveTo": ""})", "\"driveTo\" must name an object or be [x, z]"},
+        BadLine{R"({"t": 1, "stopAt": [1, 2, 3]})", "\"stopAt\" must name an object or be [x, z]"},
+        BadLine{R"({"t": 1, "hold": "OilButton", "for": 0})", "\"for\" must be a positive number of seconds"},
+        BadLine{R"({"t": 1, "driveTo": "A", "for": 2})", "unknown key \"for\" for a driveTo action"},
         BadLine{R"({"t": 1, "key": "Q", "down": true})",
                 "unknown key \"Q\" (Left, Right, Up, Down, W, A, S, D, Space, Escape)"},
         BadLine{R"({"t": 1, "key": "W"})", "a key action needs \"down\": true or false"},
@@ -96,6 +122,15 @@ TEST(CommandLine, ReadsTheHeadlessOptions) {
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_EQ(o.scenesDir, "sc");
     EXPECT_DOUBLE_EQ(o.frameTime, 0.02);
+    EXPECT_FALSE(o.bot);
+    EXPECT_FALSE(o.traceTruck);
+
+    RunOptions b;
+    ASSERT_TRUE(ParseCommandLine({"--headless", "--bot-goal", "explode", "--trace-truck"}, b, error))
+        << error;
+    EXPECT_TRUE(b.bot) << "a goal implies the bot";
+    EXPECT_EQ(b.botGoal, "explode");
+    EXPECT_TRUE(b.traceTruck);
 }
 
 TEST(CommandLine, RefusesBadArguments) {
@@ -108,6 +143,8 @@ TEST(CommandLine, RefusesBadArguments) {
                            {{"--until", "-1"}, "--until: expected seconds, got '-1'"},
                            {{"--frame-time", "0"}, "--frame-time: expected seconds in (0, 1], got '0'"},
                            {{"--seed"}, "--seed: expected a value"},
+                           {{"--bot-goal", "win"},
+                            "--bot-goal: expected complete, explode, dry, clock or pedestrian, got 'win'"},
                            {{"--fly"}, "unknown argument '--fly'"}}) {
         RunOptions o;
         std::string error;

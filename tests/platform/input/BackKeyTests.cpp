@@ -15,8 +15,9 @@ public:
     static inline std::vector<std::string> seen;
     void Update() override {
         const Input& in = input();
-        seen.push_back(std::string(in.GetKeyDown(Key::Escape) ? "down" : "-") +
-                       (in.GetKey(Key::Escape) ? " held" : "") + (in.GetKeyUp(Key::Escape) ? " up" : ""));
+        seen.push_back(std::string(in.wasKeyPressed(Key::Escape) ? "down" : "-") +
+                       (in.isKeyHeld(Key::Escape) ? " held" : "") +
+                       (in.wasKeyReleased(Key::Escape) ? " up" : ""));
     }
 };
 

@@ -313,7 +313,7 @@ TEST(Rigidbody, SceneFilesWithImpossibleValuesAreRefusedWhereTheyAre) {
         {"BoxCollider", R"({"size": [1, -1, 1]})", "fields.size: a box collider's size cannot be negative"},
         {"SphereCollider", R"({"radius": 0})",
          "fields.radius: a sphere collider's radius must be greater than 0"},
-        {"CapsuleCollider", R"({"axis": "W"})", "fields.axis: unknown enum member \"W\""},
+        {"CapsuleCollider", R"({"axis": "W"})", "fields.axis: unknown enum member \"W\" (valid: X, Y, Z)"},
         {"CapsuleCollider", R"({"axis": 4})", "fields.axis: a capsule's axis is X, Y or Z (0, 1 or 2)"},
         {"BoxCollider", R"({"isTrigger": 1})", "fields.isTrigger: expected a boolean, found a number"},
     };

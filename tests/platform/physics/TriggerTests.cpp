@@ -259,7 +259,7 @@ TEST(Triggers, StaticVolumesFollowTheirTransformOntoASleepingBody) {
     PhysicsTest t;
     StationScene s(t, {0, 0, 0}, 0);
     t.StepSeconds(2);
-    ASSERT_TRUE(s.body->IsSleeping());
+    ASSERT_TRUE(s.body->isSleeping());
     s.station.transform().SetPosition({1, 0, 0});
     t.Steps(1);
     EXPECT_EQ(s.stationLog->Count("enter Truck"), 1);
@@ -277,6 +277,64 @@ TEST(Triggers, AKinematicBodySetIntoAVolumeEntersAtTheNextStep) {
     t.Steps(1);
     EXPECT_EQ(s.stationLog->Count("enter Truck"), 1);
     EXPECT_FLOAT_EQ(s.truck.transform().position().y, 3) << "height is the transform's";
+}
+
+// Both sides stand still (the truck asleep): a change of one collider in place must still be seen.
+TEST(Triggers, AColliderChangedInPlaceIsLookedAtAgain) {
+    struct Change {
+        const char* name;
+        Vector3 truckAt;
+        void (*change)(StationScene&);
+        const char* expected; ///< the station's first message after the change
+    };
+    const Change changes[] = {
+        {"the volume grows over the truck",
+         {5, 0, 0},
+         [](StationScene& s) {
+             s.station.GetComponent<BoxCollider>()->size = {12, 1, 12};
+         },
+         "enter Truck"},
+        {"the volume shrinks away from the truck",
+         {8.5f, 0, 0},
+         [](StationScene& s) {
+             s.station.GetComponent<BoxCollider>()->size = {1, 1, 1};
+         },
+         "exit Truck"},
+        {"the volume becomes solid",
+         {10, 0, 0},
+         [](StationScene& s) { s.station.GetComponent<BoxCollider>()->isTrigger = false; },
+         "exit Truck"},
+        {"the truck's collider moves on its body",
+         {5, 0, 0},
+         [](StationScene& s) {
+             s.truck.GetComponent<BoxCollider>()->center = {4.5f, 0, 0};
+         },
+         "enter Truck"},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        PhysicsTest t;
+        StationScene s(t, c.truckAt, 0);
+        t.StepSeconds(2);
+        ASSERT_TRUE(s.body->isSleeping());
+        size_t before = s.stationLog->events.size();
+        c.change(s);
+        t.Steps(1);
+        ASSERT_GT(s.stationLog->events.size(), before);
+        EXPECT_EQ(s.stationLog->events[before], c.expected);
+    }
+}
+
+// Hears through the override of its base.
+class InheritedContactLog : public ContactLog {};
+
+TEST(Triggers, AComponentHearsThroughAnOverrideItInherits) {
+    PhysicsTest t;
+    StationScene s(t, {10, 0, 0}, 0);
+    auto& heir = s.station.AddComponent<InheritedContactLog>();
+    t.Steps(2);
+    EXPECT_EQ(heir.Count("enter Truck"), 1);
+    EXPECT_EQ(heir.Count("stay Truck"), 1);
 }
 
 // Deactivates the object of the other collider when a trigger enter arrives.

@@ -99,12 +99,12 @@ TEST_F(DrawListTest, RenderTextureCamerasComeFirstThenScreenCamerasEachInDepthOr
     EXPECT_EQ(list.passes[0].width, 128);
     EXPECT_FLOAT_EQ(list.passes[1].eye.x, 1);
     EXPECT_FLOAT_EQ(list.passes[2].eye.x, 0);
-    EXPECT_TRUE(list.passes[1].target.IsNull());
+    EXPECT_TRUE(list.passes[1].target.isNull());
 
     t.engine.Destroy(holder);
     t.Frames(1);
     Build();
-    EXPECT_TRUE(list.passes[2].target.IsNull()) << "a camera whose texture is gone draws on the screen";
+    EXPECT_TRUE(list.passes[2].target.isNull()) << "a camera whose texture is gone draws on the screen";
 }
 
 TEST_F(DrawListTest, TheShadowMapFollowsTheLightsModeAndTakesOnlyCasters) {

@@ -106,8 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                  ": objects[0].components[0].fields.count: expected an integer, found a string"},
         BadScene{"fraction for int", SceneWith(R"({"count": 2.5})"),
                  ": objects[0].components[0].fields.count: expected an integer, found a fraction"},
-        BadScene{"bad enum", SceneWith(R"({"mode": "Warp"})"),
-                 ": objects[0].components[0].fields.mode: unknown enum member \"Warp\""},
+        BadScene{
+            "bad enum", SceneWith(R"({"mode": "Warp"})"),
+            ": objects[0].components[0].fields.mode: unknown enum member \"Warp\" (valid: Off, Slow, Fast)"},
         BadScene{"short vector", SceneWith(R"({"offset": [1, 2]})"),
                  ": objects[0].components[0].fields.offset: expected an array of 3 numbers"},
         BadScene{"missing ref", SceneWith(R"({"target": {}})"),

@@ -1,6 +1,6 @@
 // Level 1's mini-map as a player sees it, from a headless screenshot of the real scene: a round map
-// at the top right with the truck's arrow in the middle and the far stations' blips on its rim, each
-// in its kind's colour.
+// at the top right with the truck's arrow in the middle and the blip of the one open station, the
+// pickup, on its rim in its kind's colour.
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ bool IsMapGround(const uint8_t* p) { // the mini-map camera's background
     return std::abs(p[0] - 41) < 8 && std::abs(p[1] - 56) < 8 && std::abs(p[2] - 51) < 8;
 }
 
-TEST(MiniMapShot, LevelOneShowsARoundMapWithTheTruckAndTheFarStationsOnItsRim) {
+TEST(MiniMapShot, LevelOneShowsARoundMapWithTheTruckAndTheOpenPickupOnItsRim) {
     TempDir dir;
     // The tutorial is closed first: the mini-map keeps off the screen under it.
     GameRun r = RunGame({"--headless", "--scenes", SourcePath("scenes"), "--scene", "1", "--data-dir",
@@ -81,8 +81,9 @@ TEST(MiniMapShot, LevelOneShowsARoundMapWithTheTruckAndTheFarStationsOnItsRim) {
     // The rectangle (0.8 W, 0.05 H, 0.18 W, 0.28 H) and the ellipse the round mask cuts from it.
     const float left = 819.2f, top = 28.8f, w = 184.32f, h = 161.28f;
     const float cx = left + w / 2, cy = top + h / 2;
-    // The truck starts 50 from the pickup, beyond the radar's range of 44 on a map 100 high: every
-    // station shows its edge blip on a circle of 44 / 100 of the map's height around the truck.
+    // The truck starts 50 from the pickup, beyond the radar's range of 44 on a map 100 high: the
+    // pickup, the one station open at the start, shows its edge blip on a circle of 44 / 100 of the
+    // map's height around the truck.
     const float rim = 0.44f * h;
     int ground = 0, groundOutsideMask = 0, blips = 0, blipsOffRim = 0, blue = 0, blueOffCentre = 0;
     int perKind[kKinds] = {};
@@ -119,11 +120,11 @@ TEST(MiniMapShot, LevelOneShowsARoundMapWithTheTruckAndTheFarStationsOnItsRim) {
     EXPECT_GT(ground, 5000) << "the map fills most of its ellipse";
     EXPECT_EQ(groundBeyondRect, 0) << "nothing of the map outside its rectangle";
     EXPECT_EQ(groundOutsideMask, 0) << "the mask rounds it off";
-    EXPECT_GT(blips, 5 * 20) << "five blips";
-    EXPECT_EQ(blipsOffRim, 0) << "every station is far: its blip sits on the range limit";
-    for (int k = 0; k < kKinds; ++k)
-        EXPECT_GT(perKind[k], 10) << "a blip of kind " << k << " in its own colour";
-    EXPECT_GT(perKind[0], perKind[1] * 3 / 2) << "the pickup, the first goal, is marked bigger";
+    EXPECT_GT(blips, 20) << "the blip of the one open station, the pickup";
+    EXPECT_EQ(blipsOffRim, 0) << "the pickup is far: its blip sits on the range limit";
+    EXPECT_GT(perKind[0], 20) << "the pickup's blip in the pickup's colour";
+    for (int k = 1; k < kKinds; ++k)
+        EXPECT_EQ(perKind[k], 0) << "no blip of kind " << k << " before its station opens";
     EXPECT_GT(blue, 30) << "the truck's arrow";
     EXPECT_EQ(blueOffCentre, 0) << "the map is centred on the truck";
     // The pickup lies straight ahead of the truck: its blip is at the top of the rim.

@@ -26,18 +26,26 @@ std::string SoundsDirectory() {
 }
 
 TEST(SdlAudio, EveryClipOfTheTableHasAFileAsLongAsTheTableSays) {
+    // Decoded the way the game decodes them, into the mixer's own format.
+    ASSERT_EQ(setenv("SDL_AUDIODRIVER", "dummy", 1), 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0) << Mix_GetError();
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
     for (const AudioClip& clip : AudioClip::All()) {
-        std::string file = SoundsDirectory() + "/" + clip.name + ".wav";
-        SDL_AudioSpec spec;
-        Uint8* data = nullptr;
-        Uint32 bytes = 0;
-        ASSERT_NE(SDL_LoadWAV(file.c_str(), &spec, &data, &bytes), nullptr)
-            << file << ": " << SDL_GetError() << " (python3 tools/make_sounds.py makes it)";
+        std::string file = SoundsDirectory() + "/" + clip.name + ".ogg";
+        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+        ASSERT_NE(chunk, nullptr) << file << ": " << Mix_GetError()
+                                  << " (python3 tools/make_sounds.py makes it)";
         double seconds =
-            static_cast<double>(bytes) / (SDL_AUDIO_BITSIZE(spec.format) / 8) / spec.channels / spec.freq;
-        SDL_FreeWAV(data);
+            static_cast<double>(chunk->alen) / (SDL_AUDIO_BITSIZE(format) / 8) / channels / frequency;
+        Mix_FreeChunk(chunk);
         EXPECT_NEAR(seconds, clip.length, 0.01) << clip.name;
     }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST(SdlAudio, WithoutASoundDeviceTheGameSaysSoOnceAndPlaysSilent) {
@@ -131,7 +139,8 @@ TEST(SdlAudio, ClipsSoundOnTheDeviceAndPauseWithTheFocus) {
 
 TEST(SdlAudio, AClipWithoutItsFilePlaysSilentAndIsReportedOnce) {
     test::TempDir dir;
-    std::filesystem::copy_file(SoundsDirectory() + "/horn.wav", dir.File("horn.wav"));
+    std::filesystem::copy_file(SoundsDirectory() + "/horn.ogg", dir.File("horn.ogg"));
+    dir.Write("welding.ogg", "not a sound");
     TestEngine t;
     SoundDef def;
     def.soundsDirectory = dir.path();
@@ -140,9 +149,10 @@ TEST(SdlAudio, AClipWithoutItsFilePlaysSilentAndIsReportedOnce) {
     ASSERT_TRUE(StartSound(t.engine, def, &err)) << err.str();
     auto* audio = dynamic_cast<SdlAudio*>(t.engine.service<AudioSystem>().backend());
     ASSERT_NE(audio, nullptr);
-    EXPECT_EQ(audio->missingFiles().size(), AudioClip::All().size() - 1);
+    EXPECT_EQ(audio->missingFiles().size(), AudioClip::All().size() - 2);
     ASSERT_EQ(t.log.Count(LogLevel::Warning), 1);
-    EXPECT_TRUE(t.log.Contains(dir.File("explosion.wav")));
+    EXPECT_TRUE(t.log.Contains(dir.File("explosion.ogg")));
+    EXPECT_EQ(audio->decodedClips(), 0) << "nothing is decoded before it plays";
 
     AudioSource& source = t.Make("Truck").AddComponent<AudioSource>();
     source.PlayOneShot(*AudioClip::Find("explosion"));
@@ -150,6 +160,14 @@ TEST(SdlAudio, AClipWithoutItsFilePlaysSilentAndIsReportedOnce) {
     EXPECT_TRUE(source.isPlaying()) << "silent, for its length";
     source.PlayOneShot(*AudioClip::Find("horn"));
     EXPECT_EQ(audio->playingChannels(), 1);
+    EXPECT_EQ(audio->decodedClips(), 1) << "the horn, at its first play";
+    // A file that is there but is no sound: silent, reported at its first play and only then.
+    source.PlayOneShot(*AudioClip::Find("welding"));
+    source.PlayOneShot(*AudioClip::Find("welding"));
+    EXPECT_EQ(audio->playingChannels(), 1);
+    ASSERT_EQ(audio->undecodedFiles().size(), 1u);
+    EXPECT_EQ(t.log.Count(LogLevel::Warning), 2);
+    EXPECT_TRUE(t.log.Contains(dir.File("welding.ogg")));
     t.engine.service<AudioSystem>().SetBackend(nullptr);
 }
 

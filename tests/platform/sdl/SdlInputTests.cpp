@@ -92,19 +92,19 @@ TEST_F(SdlInputTest, KeysReachTheGameAsTheEngineKeysWithOneFrameEdges) {
         Feed(KeyEvent(c.code, true, false, c.sym));
         Feed(KeyEvent(c.code, true, true, c.sym)); // auto-repeat is no new press
         input.BeginFrame();
-        EXPECT_TRUE(input.GetKeyDown(c.key)) << Input::KeyName(c.key);
+        EXPECT_TRUE(input.wasKeyPressed(c.key)) << Input::KeyName(c.key);
         input.BeginFrame();
-        EXPECT_TRUE(input.GetKey(c.key));
-        EXPECT_FALSE(input.GetKeyDown(c.key));
+        EXPECT_TRUE(input.isKeyHeld(c.key));
+        EXPECT_FALSE(input.wasKeyPressed(c.key));
         Feed(KeyEvent(c.code, false, false, c.sym));
         input.BeginFrame();
-        EXPECT_TRUE(input.GetKeyUp(c.key)) << Input::KeyName(c.key);
-        EXPECT_FALSE(input.GetKey(c.key));
+        EXPECT_TRUE(input.wasKeyReleased(c.key)) << Input::KeyName(c.key);
+        EXPECT_FALSE(input.isKeyHeld(c.key));
     }
     Feed(KeyEvent(SDL_SCANCODE_Q, true));
     input.BeginFrame();
     for (int k = 0; k < static_cast<int>(Key::Count); ++k)
-        EXPECT_FALSE(input.GetKey(static_cast<Key>(k))) << "Q is no key of the game";
+        EXPECT_FALSE(input.isKeyHeld(static_cast<Key>(k))) << "Q is no key of the game";
 }
 
 TEST_F(SdlInputTest, TheMouseIsFingerZeroInReferencePixelsOfTheLetterboxedArea) {
@@ -191,7 +191,7 @@ TEST(SdlMouse, TheMousePressesHoldsAndReleasesEveryKindOfButton) {
 
     m.Feed(MouseButton(150, 120, true));
     m.t.Frames(1);
-    EXPECT_TRUE(ui.IsPressed(click)) << "pressed while the button is down";
+    EXPECT_TRUE(ui.isPressed(click)) << "pressed while the button is down";
     m.Feed(MouseButton(160, 130, false));
     m.t.Frames(1);
     EXPECT_EQ(m.probe.calls, std::vector<std::string>{"click"});
@@ -200,7 +200,7 @@ TEST(SdlMouse, TheMousePressesHoldsAndReleasesEveryKindOfButton) {
     m.t.Frames(1);
     m.Feed(MouseMotion(900, 500)); // dragged off the button: still held
     m.t.Frames(30);
-    EXPECT_TRUE(ui.IsPressed(hold));
+    EXPECT_TRUE(ui.isPressed(hold));
     EXPECT_EQ(m.probe.calls.back(), "hold");
     m.Feed(MouseButton(900, 500, false));
     m.t.Frames(1);
@@ -300,29 +300,29 @@ TEST_F(SdlInputTest, TouchFingersArePressesWithTheirOwnNumbers) {
 
 TEST_F(SdlInputTest, AGamepadSteersAcceleratesBrakesAndPauses) {
     Feed(ControllerAxis(SDL_CONTROLLER_AXIS_LEFTX, -32768));
-    EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), -1);
+    EXPECT_FLOAT_EQ(input.axis("Horizontal"), -1);
     Feed(ControllerAxis(SDL_CONTROLLER_AXIS_LEFTX, 3000));
-    EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), 0) << "inside the dead zone";
+    EXPECT_FLOAT_EQ(input.axis("Horizontal"), 0) << "inside the dead zone";
     Feed(ControllerAxis(SDL_CONTROLLER_AXIS_LEFTX, 16384));
-    EXPECT_NEAR(input.GetAxis("Horizontal"),
-                (0.5f - SdlInput::kStickDeadZone) / (1 - SdlInput::kStickDeadZone), 1e-3);
+    EXPECT_NEAR(input.axis("Horizontal"), (0.5f - SdlInput::kStickDeadZone) / (1 - SdlInput::kStickDeadZone),
+                1e-3);
     Feed(ControllerAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767));
     Feed(ControllerAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 16384));
-    EXPECT_FLOAT_EQ(input.GetAxis("Accelerate"), 1);
-    EXPECT_NEAR(input.GetAxis("Brake"), 0.5f, 1e-3);
+    EXPECT_FLOAT_EQ(input.axis("Accelerate"), 1);
+    EXPECT_NEAR(input.axis("Brake"), 0.5f, 1e-3);
 
     Feed(ControllerButton(SDL_CONTROLLER_BUTTON_A, true));
-    EXPECT_FLOAT_EQ(input.GetAxis("HandBrake"), 1);
+    EXPECT_FLOAT_EQ(input.axis("HandBrake"), 1);
     Feed(ControllerButton(SDL_CONTROLLER_BUTTON_A, false));
-    EXPECT_FLOAT_EQ(input.GetAxis("HandBrake"), 0);
+    EXPECT_FLOAT_EQ(input.axis("HandBrake"), 0);
 
     Feed(ControllerButton(SDL_CONTROLLER_BUTTON_START, true));
     Feed(ControllerButton(SDL_CONTROLLER_BUTTON_B, true));
     Feed(ControllerButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true));
     input.BeginFrame();
-    EXPECT_TRUE(input.GetKeyDown(Key::Pause));
-    EXPECT_TRUE(input.GetKeyDown(Key::Escape)) << "B is the back key";
-    EXPECT_TRUE(input.GetKeyDown(Key::Left)) << "the d-pad gives the arrow keys";
+    EXPECT_TRUE(input.wasKeyPressed(Key::Pause));
+    EXPECT_TRUE(input.wasKeyPressed(Key::Escape)) << "B is the back key";
+    EXPECT_TRUE(input.wasKeyPressed(Key::Left)) << "the d-pad gives the arrow keys";
 }
 
 TEST_F(SdlInputTest, SensorsGiveTheAccelerationInGAndFocusIsKept) {

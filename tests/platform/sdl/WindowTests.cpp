@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <spawn.h>
 #include <thread>
@@ -46,9 +48,16 @@ public:
         for (const std::string& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
+        // The given variables replace the test's own, and DISPLAY is only ever the given one.
         std::vector<std::string> envStrings(env);
+        auto replaced = [&](const char* entry) {
+            if (std::strncmp(entry, "DISPLAY=", 8) == 0) return true;
+            for (const std::string& e : env)
+                if (e.compare(0, e.find('=') + 1, entry, 0, e.find('=') + 1) == 0) return true;
+            return false;
+        };
         for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "DISPLAY=", 8) != 0) envStrings.emplace_back(*e);
+            if (!replaced(*e)) envStrings.emplace_back(*e);
         std::vector<char*> envp;
         for (std::string& e : envStrings)
             envp.push_back(e.data());
@@ -163,6 +172,64 @@ TEST(Window, RealKeysAndClicksReachTheGameAndClosingTheWindowQuits) {
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(WaitForTrace(
         trace, 1, [](const Value& e) { return Str(e, "message") == "The window was closed; quitting"; }));
+}
+
+// Starts Xvfb on a free display; the display name, or "" when it did not start.
+std::string StartXvfb(Child& xvfb, TempDir& dir) {
+    int ready[2];
+    if (pipe(ready) != 0) return "";
+    bool started = xvfb.Start(
+        {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
+        {}, dir.File("xvfb.log"));
+    close(ready[1]);
+    char number[16] = {};
+    ssize_t got = started ? read(ready[0], number, sizeof number - 1) : 0;
+    close(ready[0]);
+    return got > 0 ? ":" + std::to_string(std::atoi(number)) : "";
+}
+
+TEST(Window, ExternalPagesOpenThroughTheSystemOpenerWithTheCheckedAddress) {
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+    TempDir dir;
+    Child xvfb;
+    std::string display = StartXvfb(xvfb, dir);
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+
+    // A stand-in for the desktop's opener, found first on PATH: it writes down what it was given.
+    std::string bin = dir.File("bin");
+    ASSERT_EQ(std::system(("mkdir -p " + Quote(bin)).c_str()), 0);
+    std::string opened = dir.File("opened.txt");
+    {
+        std::ofstream opener(bin + "/xdg-open");
+        opener << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> " << Quote(opened) << "\n";
+    }
+    ASSERT_EQ(chmod((bin + "/xdg-open").c_str(), 0755), 0);
+    std::string script = dir.File("more.jsonl");
+    {
+        std::ofstream out(script);
+        out << "{\"t\":1,\"call\":\"MainMenuController.More\"}\n"
+            << "{\"t\":1.5,\"call\":\"MainMenuController.PrivacyPolicy\"}\n";
+    }
+    std::string trace = dir.File("trace.jsonl");
+    const char* path = std::getenv("PATH");
+    Child game;
+    ASSERT_TRUE(game.Start(
+        {GameExecutable(), "--windowed", "--script", script, "--trace", trace, "--data-dir", dir.File("data"),
+         "--settings", SourcePath("settings/build-settings.json")},
+        {"DISPLAY=" + display, "PATH=" + bin + ":" + (path ? path : "/usr/bin:/bin")}, dir.File("game.log")));
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::string text;
+    while (std::chrono::steady_clock::now() < until) {
+        text.clear();
+        ReadTextFile(opened, text);
+        if (std::count(text.begin(), text.end(), '\n') >= 2) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(text, "https://example.com/tanker-run/developer\nhttps://example.com/tanker-run/privacy\n")
+        << "the opener ran with exactly the pages' addresses, one argument each";
+    EXPECT_TRUE(WaitForTrace(trace, 5, [](const Value& e) {
+        return Str(e, "kind") == "url" && Str(e, "address") == "https://example.com/tanker-run/developer";
+    }));
 }
 
 TEST(Window, FullScreenWithoutAWindowManagerAndAResizeFillTheRealWindow) {

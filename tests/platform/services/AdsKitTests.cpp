@@ -132,7 +132,7 @@ TEST(AdsKit, ARewardedAdThatIsNotReadyFailsToShow) {
     int unavailable = 0, rewards = 0;
     f.kit.rewardedUnavailable = [&] { ++unavailable; };
     f.kit.rewardedReady = false;
-    EXPECT_FALSE(f.kit.IsRewardedReady());
+    EXPECT_FALSE(f.kit.isRewardedReady());
     f.kit.ShowRewarded([&] { ++rewards; });
     EXPECT_EQ(unavailable, 1);
     EXPECT_EQ(f.kit.overlay(), AdOverlay::None);

@@ -404,14 +404,14 @@ TEST_F(VideoAds, APlayingVideoTakesEveryPressAndItsSkipTargetSkipsIt) {
 
     ui.HandlePointer({true, "Under", {}, 0});
     ui.HandlePointer({true, "", {100, 100}, 1});
-    EXPECT_FALSE(ui.IsPressed(under)) << "nothing under the video takes a press";
+    EXPECT_FALSE(ui.isPressed(under)) << "nothing under the video takes a press";
     ui.HandlePointer({true, VideoAdsService::kSkipTarget, {}, 0});
     t.Frames(1);
     EXPECT_FALSE(ads.isPlaying());
     EXPECT_EQ(rec.calls.back(), "complete Rewarded_Android Skipped");
 
     ui.HandlePointer({true, "Under", {}, 0});
-    EXPECT_TRUE(ui.IsPressed(under)) << "presses reach the game again";
+    EXPECT_TRUE(ui.isPressed(under)) << "presses reach the game again";
 }
 
 TEST_F(VideoAds, ErrorKindsAndStatesHaveNames) {

@@ -1,4 +1,5 @@
 #include "platform/store/SqliteStore.h"
+#include "platform/store/TracedStore.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -351,6 +352,7 @@ TEST_F(SqliteStoreTest, DamagedOrForeignFilesAreMovedAsideOnce) {
         const char* name;
         std::function<void(const fs::path&)> make;
         const char* reason; ///< expected in the report; null when the file is fine as it is
+        enum class Rows { Dropped, Carried, Some } rows = Rows::Dropped; ///< the old rows in the new store
     };
     const Case cases[] = {
         {"random bytes", MakeRandomBytes, "not an SQLite database"},
@@ -373,14 +375,15 @@ TEST_F(SqliteStoreTest, DamagedOrForeignFilesAreMovedAsideOnce) {
         {"our mark without the table",
          [&](const fs::path& f) { MakeDatabase(f, ourMark + "PRAGMA user_version=1; CREATE TABLE t (x)"); },
          "kv table is missing"},
-        {"unknown store version",
+        {"unknown older store version",
          [&](const fs::path& f) {
-             MakeDatabase(f, ourMark + "PRAGMA user_version=9; CREATE TABLE kv (key TEXT NOT NULL PRIMARY "
+             MakeDatabase(f, ourMark + "PRAGMA user_version=0; CREATE TABLE kv (key TEXT NOT NULL PRIMARY "
                                        "KEY, value INTEGER NOT NULL) WITHOUT ROWID");
          },
-         "version 9"},
-        {"truncated store", MakeTruncatedStore, ""},
-        {"store with a lost free list", MakeStoreWithLostFreeList, "quick_check"},
+         "version 0"},
+        // Whatever rows of a damaged store of ours still read are carried over.
+        {"truncated store", MakeTruncatedStore, "", Case::Rows::Some},
+        {"store with a lost free list", MakeStoreWithLostFreeList, "quick_check", Case::Rows::Carried},
         {"empty file", [](const fs::path& f) { WriteBytes(f, ""); }, nullptr},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -405,7 +408,15 @@ TEST_F(SqliteStoreTest, DamagedOrForeignFilesAreMovedAsideOnce) {
             EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
             ASSERT_EQ(asides.size(), 1u);
             EXPECT_TRUE(ReadBytes(asides[0]) == original) << "the moved file lost its original bytes";
-            EXPECT_FALSE(store->hasKey("key0")) << "the fresh store carries old rows";
+            if (c.rows == Case::Rows::Dropped) {
+                EXPECT_FALSE(store->hasKey("key0")) << "the fresh store carries another file's rows";
+            }
+            if (c.rows == Case::Rows::Carried) {
+                for (int k : {0, 1, 1000, 1999})
+                    EXPECT_EQ(store->getInt("key" + std::to_string(k), -1), k)
+                        << "row key" << k << " was lost";
+                EXPECT_FALSE(store->hasKey("key2000")) << "a deleted row came back";
+            }
         }
 
         store->setInt("fresh", 5);
@@ -497,17 +508,19 @@ TEST_F(SqliteStoreTest, FailuresAreReportedNotThrown) {
     }
     EXPECT_TRUE(errors.empty()) << errors.front();
 
-    // At run time a failed write is logged with SQLite's reason and the old value stays.
+    // At run time a failed write is logged once with SQLite's reason, reads see the new value, and
+    // the write lands once the fault is gone.
     struct Case {
         const char* name;
         std::function<void(const std::string&)> sabotage;
         std::function<void(const std::string&)> undo; ///< so the old value can be read back
+        bool recovers;                                ///< the write can land after the undo
     };
     const Case cases[] = {
         {"journal cannot be created", [](const std::string& f) { fs::create_directory(f + "-journal"); },
-         [](const std::string& f) { fs::remove(f + "-journal"); }},
+         [](const std::string& f) { fs::remove(f + "-journal"); }, true},
         {"file removed under the store", [](const std::string& f) { fs::remove(f); },
-         [](const std::string&) {}}, // the open handle still reads the removed file
+         [](const std::string&) {}, false}, // the open handle still reads the removed file
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].name);
@@ -517,14 +530,85 @@ TEST_F(SqliteStoreTest, FailuresAreReportedNotThrown) {
         store->setInt("score", 1);
         cases[i].sabotage(path);
         errors.clear();
-        EXPECT_NO_THROW(store->setInt("score", 2));
-        ASSERT_EQ(errors.size(), 1u);
+        StoreWrite result = StoreWrite::Written;
+        EXPECT_NO_THROW(result = store->setInt("score", 2));
+        EXPECT_EQ(result, StoreWrite::Queued);
+        EXPECT_EQ(store->setInt("score", 3), StoreWrite::Queued);
+        ASSERT_EQ(errors.size(), 1u) << "one failure is said once";
         EXPECT_NE(errors[0].find("score"), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
+        EXPECT_EQ(store->getInt("score", 0), 3);
         cases[i].undo(path);
-        EXPECT_EQ(store->getInt("score", 0), 1);
+        size_t landed = 0;
+        for (int frame = 0; frame < 200 && store->pendingWrites() > 0; ++frame)
+            landed += store->RetryPending();
+        EXPECT_EQ(landed, cases[i].recovers ? 1u : 0u);
+        EXPECT_EQ(store->pendingWrites(), cases[i].recovers ? 0u : 1u) << "a write that cannot land is kept";
+        EXPECT_EQ(store->getInt("score", 0), 3);
         EXPECT_EQ(errors.size(), 1u);
     }
+}
+
+TEST_F(SqliteStoreTest, ALockedFileQueuesWritesThatLandOnceTheLockGoes) {
+    auto store = OpenStore(file);
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(store->setInt("maxLevels", 2), StoreWrite::Written);
+    Trace trace;
+    std::vector<TraceEvent> events;
+    trace.AddSink([&](const TraceEvent& e) { events.push_back(e); });
+    TracedStore traced(std::move(store), trace);
+    {
+        RawDb other(file); // another instance of the game, holding the write lock
+        other.Exec("BEGIN EXCLUSIVE");
+        EXPECT_EQ(traced.setInt("maxLevels", 3), StoreWrite::Queued);
+        EXPECT_EQ(traced.setInt("maxLevels", 4), StoreWrite::Queued);
+        EXPECT_EQ(traced.setInt("Graphics", 0), StoreWrite::Queued);
+        EXPECT_EQ(traced.getInt("maxLevels", 0), 4) << "the game reads what it wrote";
+        for (int frame = 0; frame < 5; ++frame)
+            EXPECT_EQ(traced.RetryPending(), 0u);
+        EXPECT_EQ(traced.pendingWrites(), 2u);
+        EXPECT_EQ(errors.size(), 1u) << "the lock is said once";
+        other.Exec("COMMIT");
+    }
+    size_t landed = 0;
+    for (int frame = 0; frame < 100 && traced.pendingWrites() > 0; ++frame)
+        landed += traced.RetryPending();
+    EXPECT_EQ(landed, 2u);
+    EXPECT_EQ(RawDb(file).Text("SELECT value FROM kv WHERE key = 'maxLevels'"), "4");
+    EXPECT_EQ(RawDb(file).Text("SELECT value FROM kv WHERE key = 'Graphics'"), "0");
+
+    ASSERT_GE(events.size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(events[i].kind, "store");
+        bool notWritten = false;
+        for (const auto& [key, value] : events[i].fields)
+            notWritten = notWritten || (key == "written" && value == TraceValue(false));
+        EXPECT_TRUE(notWritten) << "a queued write is not traced as written";
+    }
+    EXPECT_EQ(events.back().kind, "storeRetry");
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(SqliteStoreTest, AStoreOfANewerVersionIsOnlyReadAndLeftAsItIs) {
+    MakeFullStore(file);
+    RawDb(file).Exec("PRAGMA user_version=" + std::to_string(SqliteStore::kSchemaVersion + 1));
+    const std::string original = ReadBytes(file);
+    {
+        auto store = OpenStore(file);
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->readOnly());
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("newer version"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("read-only"), std::string::npos) << errors[0];
+        EXPECT_EQ(store->getInt("key7", -1), 7) << "the progress it holds still reads";
+        EXPECT_EQ(store->setInt("key7", 70), StoreWrite::Failed);
+        EXPECT_EQ(store->getInt("key7", -1), 70) << "for this run, reads see the new value";
+        EXPECT_EQ(store->RetryPending(), 0u);
+        EXPECT_EQ(errors.size(), 1u);
+    }
+    EXPECT_TRUE(AsideFiles(dir, "store.db").empty()) << "a newer store is never set aside";
+    EXPECT_TRUE(ReadBytes(file) == original) << "a newer store is left byte for byte";
 }
 
 } // namespace

@@ -1,0 +1,146 @@
+#include "platform/bot/RoadGraph.h"
+
+#include <cmath>
+
+#include "platform/scene_io/Json.h"
+
+namespace tk {
+
+namespace {
+float Distance(PlanePoint a, PlanePoint b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// Reads [x, z] at `path`; false with the reason in `error`.
+bool ReadPoint(const Value& v, PlanePoint& out, std::string& reason) {
+    if (!v.isArray() || v.items().size() != 2 || !v.items()[0].isNumber() || !v.items()[1].isNumber())
+        return reason = "expected [x, z]", false;
+    out = {static_cast<float>(v.items()[0].asNumber()), static_cast<float>(v.items()[1].asNumber())};
+    if (!std::isfinite(out.x) || !std::isfinite(out.y)) return reason = "expected finite numbers", false;
+    return true;
+}
+} // namespace
+
+PlanePoint RoadLane::PointAt(float s) const {
+    if (points.size() < 2 || s <= 0) return points.empty() ? PlanePoint{} : points.front();
+    for (size_t i = 1; i < points.size(); ++i) {
+        if (s > along[i] && i + 1 < points.size()) continue;
+        float seg = along[i] - along[i - 1];
+        float t = seg > 0 ? std::fmin(1.0f, (s - along[i - 1]) / seg) : 0;
+        return points[i - 1] + (points[i] - points[i - 1]) * t;
+    }
+    return points.back();
+}
+
+PlanePoint RoadLane::DirectionAt(float s) const {
+    size_t i = 1;
+    while (i + 1 < points.size() && s > along[i])
+        ++i;
+    PlanePoint d = points[i] - points[i - 1];
+    float n = std::hypot(d.x, d.y);
+    return n > 1e-6f ? d * (1 / n) : PlanePoint{0, 1};
+}
+
+float RoadLane::Project(PlanePoint p, float& distance) const {
+    distance = INFINITY;
+    float best = 0;
+    for (size_t i = 1; i < points.size(); ++i) {
+        PlanePoint a = points[i - 1], d = points[i] - a;
+        float seg2 = d.x * d.x + d.y * d.y;
+        float t = seg2 > 0 ? ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / seg2 : 0;
+        t = std::fmax(0.0f, std::fmin(1.0f, t));
+        float dist = Distance(p, a + d * t);
+        if (dist < distance) {
+            distance = dist;
+            best = along[i - 1] + t * (along[i] - along[i - 1]);
+        }
+    }
+    return best;
+}
+
+bool ParseRoadGraph(const std::string& text, const std::string& file, RoadGraph& out, std::string& error) {
+    out = {};
+    JsonError syntax;
+    std::optional<Value> doc = ParseJson(text, syntax);
+    if (!doc) {
+        error = file + ":" + std::to_string(syntax.line) + ":" + std::to_string(syntax.column) + ": " +
+                syntax.message;
+        return false;
+    }
+    RoadGraph g;
+    auto fail = [&](const std::string& path, const std::string& message) {
+        error = file + ": " + path + ": " + message;
+        return false;
+    };
+    if (!doc->isObject()) return fail("", "expected an object with version, nodes and lanes");
+    const Value* version = doc->find("version");
+    if (!version || !version->isInteger() || version->asInteger() != 1)
+        return fail("version", "expected version 1");
+    const Value* nodes = doc->find("nodes");
+    if (!nodes || !nodes->isArray() || nodes->items().empty())
+        return fail("nodes", "expected a list of nodes");
+    for (size_t i = 0; i < nodes->items().size(); ++i) {
+        const Value& n = nodes->items()[i];
+        std::string path = "nodes[" + std::to_string(i) + "]";
+        const Value* id = n.find("id");
+        if (!id || !id->isInteger() || id->asInteger() != static_cast<int64_t>(i))
+            return fail(path + ".id", "expected the node's index, " + std::to_string(i));
+        const Value* x = n.find("x");
+        const Value* z = n.find("z");
+        if (!x || !x->isNumber()) return fail(path + ".x", "expected a number");
+        if (!z || !z->isNumber()) return fail(path + ".z", "expected a number");
+        const Value* junction = n.find("junction");
+        if (junction && !junction->isBool()) return fail(path + ".junction", "expected true or false");
+        g.nodes.push_back({static_cast<int>(i),
+                           {static_cast<float>(x->asNumber()), static_cast<float>(z->asNumber())},
+                           junction && junction->asBool()});
+    }
+    const Value* lanes = doc->find("lanes");
+    if (!lanes || !lanes->isArray() || lanes->items().empty())
+        return fail("lanes", "expected a list of lanes");
+    g.outgoing.resize(g.nodes.size());
+    for (size_t i = 0; i < lanes->items().size(); ++i) {
+        const Value& l = lanes->items()[i];
+        std::string path = "lanes[" + std::to_string(i) + "]";
+        RoadLane lane;
+        for (auto [key, slot] : {std::pair{"from", &lane.from}, std::pair{"to", &lane.to}}) {
+            const Value* v = l.find(key);
+            if (!v || !v->isInteger() || v->asInteger() < 0 ||
+                v->asInteger() >= static_cast<int64_t>(g.nodes.size()))
+                return fail(path + "." + key, "expected a node id 0.." + std::to_string(g.nodes.size() - 1));
+            *slot = static_cast<int>(v->asInteger());
+        }
+        const Value* width = l.find("width");
+        if (!width || !width->isNumber() || width->asNumber() <= 0)
+            return fail(path + ".width", "expected a positive width");
+        lane.width = static_cast<float>(width->asNumber());
+        const Value* points = l.find("points");
+        if (!points || !points->isArray() || points->items().size() < 2)
+            return fail(path + ".points", "expected two or more [x, z] points");
+        for (size_t k = 0; k < points->items().size(); ++k) {
+            PlanePoint p;
+            std::string reason;
+            if (!ReadPoint(points->items()[k], p, reason))
+                return fail(path + ".points[" + std::to_string(k) + "]", reason);
+            lane.along.push_back(lane.points.empty() ? 0
+                                                     : lane.along.back() + Distance(lane.points.back(), p));
+            lane.points.push_back(p);
+        }
+        if (lane.length() <= 0) return fail(path + ".points", "the lane has no length");
+        g.outgoing[static_cast<size_t>(lane.from)].push_back(static_cast<int>(g.lanes.size()));
+        g.lanes.push_back(std::move(lane));
+    }
+    out = std::move(g);
+    return true;
+}
+
+bool LoadRoadGraph(const std::string& path, RoadGraph& out, std::string& error) {
+    std::string text;
+    if (!ReadTextFile(path, text)) {
+        error = path + ": cannot open the road graph";
+        return false;
+    }
+    return ParseRoadGraph(text, path, out, error);
+}
+
+} // namespace tk

@@ -1,0 +1,50 @@
+#pragma once
+// The road graph of a map: directed lanes (centre lines in world x/z, driving on the right) between
+// nodes at junctions and road ends. tools/road_graph.py writes it beside the map prefab as
+// scenes/prefabs/<map>.roads.json; the bot plans its routes on it.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Vector3.h"
+
+namespace tk {
+
+/// A point in the ground plane: x is world x, y is world z.
+using PlanePoint = Vector2;
+
+struct RoadNode {
+    int id = 0;
+    PlanePoint position;
+    bool junction = false; ///< roads cross or meet here
+};
+
+struct RoadLane {
+    int from = 0, to = 0;           ///< node indices
+    std::vector<PlanePoint> points; ///< the lane's centre line in the direction of travel, two or more
+    std::vector<float> along;       ///< arc length at each point, world units
+    float width = 0;                ///< world units
+    [[nodiscard]] float length() const { return along.empty() ? 0 : along.back(); }
+    /// The point `s` world units along the lane (clamped to its ends).
+    [[nodiscard]] PlanePoint PointAt(float s) const;
+    /// The unit direction of travel at `s`.
+    [[nodiscard]] PlanePoint DirectionAt(float s) const;
+    /// The arc length of the lane point nearest to `p`; `distance` gets how far `p` is from it.
+    [[nodiscard]] float Project(PlanePoint p, float& distance) const;
+};
+
+struct RoadGraph {
+    std::vector<RoadNode> nodes; ///< index == id
+    std::vector<RoadLane> lanes;
+    /// Lanes leaving each node, by node index.
+    std::vector<std::vector<int>> outgoing;
+    [[nodiscard]] bool empty() const { return lanes.empty(); }
+};
+
+/// Reads road graph JSON text. On bad input returns false with "file: path: message" (or
+/// "file:line:column: message" for a syntax error) in `error`, and leaves `out` empty.
+bool ParseRoadGraph(const std::string& text, const std::string& file, RoadGraph& out, std::string& error);
+/// Reads a road graph file.
+bool LoadRoadGraph(const std::string& path, RoadGraph& out, std::string& error);
+
+} // namespace tk

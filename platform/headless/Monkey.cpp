@@ -1,0 +1,184 @@
+#include "platform/headless/Monkey.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/headless/GameSession.h"
+#include "platform/headless/MonkeyWatch.h"
+#include "platform/store/DataDirectory.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Selectable.h"
+
+namespace tk {
+
+namespace {
+
+constexpr Key kKeys[] = {Key::Left, Key::Right, Key::Up, Key::Down,  Key::W,
+                         Key::A,    Key::S,     Key::D,  Key::Space, Key::Escape};
+constexpr float kScreenWidth = 1024;
+constexpr float kScreenHeight = 576;
+// One event in this many is a scene load: loads cost far more than frames.
+constexpr int kLoadOneIn = 1500;
+
+// The names of active, interactable elements; buttons alone or every selectable.
+std::vector<std::string> ActiveElements(Engine& engine, ComponentCache<Selectable>& cache, bool buttonsOnly) {
+    std::vector<std::string> names;
+    for (const Ref<Selectable>& ref : cache.Get(engine)) {
+        const Selectable* s = ref.get();
+        if (!s || !s->interactable() || !s->isActiveAndEnabled()) continue;
+        if (buttonsOnly && !dynamic_cast<const Button*>(s)) continue;
+        names.push_back(s->gameObject().name);
+    }
+    return names;
+}
+
+class Monkey {
+public:
+    Monkey(Engine& engine, uint64_t seed) : m_engine(engine), m_random(seed ^ 0x6d6f6e6b6579ULL) {}
+
+    ScriptAction Next(double t) {
+        ScriptAction a;
+        a.t = t;
+        int scenes = m_engine.scenes().sceneCount();
+        if (m_random.Range(0, kLoadOneIn) == 0) {
+            a.kind = ScriptAction::Kind::Load;
+            // Now and then an index with no scene, which must be refused.
+            a.load = m_random.Range(0, scenes + 1);
+            return a;
+        }
+        int pick = m_random.Range(0, 100);
+        if (pick < 40) {
+            std::vector<std::string> buttons = ActiveElements(m_engine, m_elements, true);
+            if (!buttons.empty()) {
+                a.kind = ScriptAction::Kind::Tap;
+                a.target = buttons[static_cast<size_t>(m_random.Range(0, static_cast<int>(buttons.size())))];
+                return a;
+            }
+        }
+        if (pick < 52) {
+            a.kind = ScriptAction::Kind::TapAt;
+            a.point = {m_random.Range(0.0f, kScreenWidth), m_random.Range(0.0f, kScreenHeight)};
+        } else if (pick < 64) {
+            std::vector<std::string> held = ActiveElements(m_engine, m_elements, false);
+            if (held.empty()) return Next(t);
+            a.kind = ScriptAction::Kind::Pointer;
+            a.target = held[static_cast<size_t>(m_random.Range(0, static_cast<int>(held.size())))];
+            a.down = m_random.Range(0, 2) == 0;
+        } else if (pick < 76) {
+            a.kind = ScriptAction::Kind::Key;
+            a.key = kKeys[m_random.Range(0, static_cast<int>(std::size(kKeys)))];
+            a.down = m_random.Range(0, 3) != 0;
+        } else if (pick < 90) {
+            a.kind = ScriptAction::Kind::Axis;
+            a.target = m_random.Range(0, 2) == 0 ? "Horizontal" : "Vertical";
+            a.value = m_random.Range(-1.0f, 1.0f);
+        } else {
+            a.kind = ScriptAction::Kind::Accel;
+            a.accel = {m_random.Range(-1.5f, 1.5f), m_random.Range(-1.5f, 1.5f), m_random.Range(-1.5f, 1.5f)};
+        }
+        return a;
+    }
+
+    int Idle() { return m_random.Range(0, 4); }
+
+private:
+    Engine& m_engine;
+    Random m_random;
+    ComponentCache<Selectable> m_elements;
+};
+
+} // namespace
+
+int RunMonkey(const RunOptions& options, std::ostream& err, std::vector<std::unique_ptr<MonkeyWatch>> extra) {
+    RunOptions run = options;
+    run.script.clear();
+    std::string freshDir;
+    if (run.dataDir.empty()) {
+        // Progress from an earlier run would make the replay start elsewhere: a store of its own.
+        char pattern[] = "/tmp/tanker-monkey-XXXXXX";
+        if (!mkdtemp(pattern)) {
+            err << "monkey: cannot make a data directory in /tmp\n";
+            return 2;
+        }
+        freshDir = run.dataDir = pattern;
+    }
+    if (std::string error; !EnsureDirectory(run.dataDir, error)) {
+        err << "--data-dir: " << error << "\n";
+        return 2;
+    }
+    std::string replayFile =
+        run.monkeyScript.empty() ? run.dataDir + "/monkey-replay.jsonl" : run.monkeyScript;
+    FILE* replay = std::fopen(replayFile.c_str(), "w");
+    if (!replay) {
+        err << "monkey: cannot write the replay script " << replayFile << "\n";
+        return 2;
+    }
+    int code = 0;
+    {
+        std::unique_ptr<GameSession> session = GameSession::Open(run, err);
+        if (!session) {
+            std::fclose(replay);
+            return 2;
+        }
+        Engine& engine = session->engine();
+        ScriptPlayer& player = session->player();
+        std::vector<std::unique_ptr<MonkeyWatch>> watches = CreateMonkeyWatches();
+        for (auto& w : extra)
+            watches.push_back(std::move(w));
+        int sink = engine.trace().AddSink([&watches](const TraceEvent& e) {
+            for (auto& w : watches)
+                w->OnTrace(e);
+        });
+        Monkey monkey(engine, run.seed);
+        session->LoadStartScene();
+        uint64_t sent = 0;
+        int idle = 0;
+        double frameEnd = 0;
+        for (long frame = 1; sent < run.monkeyEvents || idle > 0; ++frame) {
+            frameEnd = static_cast<double>(frame) * run.frameTime;
+            if (idle > 0) {
+                --idle;
+            } else {
+                ScriptAction a = monkey.Next(frameEnd);
+                std::string line = FormatScriptAction(a) + "\n";
+                std::fputs(line.c_str(), replay);
+                std::fflush(replay); // a crash still leaves the script up to its own event
+                player.Append(std::move(a));
+                ++sent;
+                idle = sent < run.monkeyEvents ? monkey.Idle() : 0;
+            }
+            player.QueueDue(frameEnd);
+            engine.Tick(run.frameTime);
+            session->ReportUntakenPointers(); // as the headless runner does, so that replays match
+            if (run.flushTrace) session->FlushTrace();
+            std::string failure;
+            for (auto& w : watches)
+                if (failure.empty()) failure = w->Check(engine);
+            if (!failure.empty()) {
+                err << "monkey: after event " << sent << " (frame " << frame << ", t = " << frameEnd
+                    << " s, scene " << engine.scenes().activeBuildIndex() << "): " << failure << "\n"
+                    << "monkey: replay with: tanker-run --headless --seed " << run.seed << " --script "
+                    << replayFile << " --until " << frameEnd << " --data-dir <an empty directory>\n";
+                code = 1;
+                break;
+            }
+        }
+        engine.trace().RemoveSink(sink);
+        if (code == 0)
+            err << "monkey: " << sent << " events over " << frameEnd << " s of play, seed " << run.seed
+                << ": every check held\n";
+        session->Close();
+    }
+    std::fclose(replay);
+    std::error_code ec;
+    if (code == 0 && run.monkeyScript.empty()) std::filesystem::remove(replayFile, ec);
+    if (!freshDir.empty() && code == 0) std::filesystem::remove_all(freshDir, ec);
+    return code;
+}
+
+} // namespace tk
