@@ -59,6 +59,10 @@ Goal GoalGuide::Decide(const GameManager& level, bool levelEnded, float gallons,
             return Make(Goal::Task::Pickup, "Fill the tank", pickup);
         if (pickup && gallons < enough)
             return Make(Goal::Task::Pickup, "Drive to the pickup station", pickup);
+        // Filled on the pad while the next station opens only once the pickup is done (a level that
+        // opens its stations in order): drive off; the arrow comes back with that station.
+        if (pickup && pickup->isTruckEnter && !delivery)
+            return Make(Goal::Task::Pickup, "Drive off the pad", nullptr);
         if (delivery) {
             std::string text = "Deliver the oil: " + std::to_string(served + 1) + " of " +
                                std::to_string(needed) + (needed == 1 ? " point" : " points");
