@@ -18,6 +18,8 @@ set(CMAKE_EXECUTABLE_SUFFIX ".html")
 set(_compat "${CMAKE_BINARY_DIR}/toolchain-compat")
 file(WRITE "${_compat}/coroutine" "#pragma once\n#include \"platform/web/WebToolchain.h\"\n")
 
+file(WRITE "${CMAKE_BINARY_DIR}/library-functions.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+
 add_library(tanker_web_flags INTERFACE)
 target_include_directories(tanker_web_flags INTERFACE ${CMAKE_SOURCE_DIR})
 target_include_directories(tanker_web_flags SYSTEM INTERFACE ${_compat} ${TANKER_WEB_DEPS}/include
@@ -56,6 +58,9 @@ target_link_options(tanker-run PRIVATE -fexceptions
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web -lidbfs.js -sMINIFY_HTML=0
   -sEXPORTED_RUNTIME_METHODS=ccall,FS
+  # SDL's Web Audio code calls these library functions from its inline JavaScript (read from a file:
+  # their names start with '$', which the link command would not keep).
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-functions.json"
   "SHELL:--preload-file ${_data}/scenes@/tanker/scenes"
   "SHELL:--preload-file ${_data}/assets@/tanker/assets"
   "SHELL:--preload-file ${_data}/settings@/tanker/settings"

@@ -1,6 +1,6 @@
 #pragma once
 // The web build's store: the SQLite store in the page's /data folder, written to IndexedDB after
-// every write so that a reload, or the next visit, finds it.
+// every write that landed so that a reload, or the next visit, finds it.
 
 #include <memory>
 #include <utility>
@@ -15,10 +15,17 @@ public:
     explicit SyncedStore(std::unique_ptr<KeyValueStore> backend) : m_backend(std::move(backend)) {}
 
     int getInt(std::string_view key, int fallback) override { return m_backend->getInt(key, fallback); }
-    void setInt(std::string_view key, int value) override {
-        m_backend->setInt(key, value);
-        browser::SyncStore();
+    StoreWrite setInt(std::string_view key, int value) override {
+        StoreWrite result = m_backend->setInt(key, value);
+        if (result == StoreWrite::Written) browser::SyncStore();
+        return result;
     }
+    size_t RetryPending() override {
+        size_t landed = m_backend->RetryPending();
+        if (landed > 0) browser::SyncStore();
+        return landed;
+    }
+    [[nodiscard]] size_t pendingWrites() const override { return m_backend->pendingWrites(); }
     bool hasKey(std::string_view key) override { return m_backend->hasKey(key); }
 
 private:

@@ -71,12 +71,21 @@ if (typeof location !== 'undefined' && !Module.arguments) {
 }
 
 // Navigation: Detour compiled to WebAssembly (the npm package @recast-navigation/wasm), loaded by the
-// page's module script, which calls tankerNavLoaded. The game waits for it before main() runs.
-addRunDependency('tanker-nav');
+// page's module script, which calls tankerNavLoaded. The game waits for it before main() runs (the
+// wait is set up in preRun: run dependencies cannot be counted before the runtime has started).
 Module.tankerNavLoaded = function (recast) {
   Module.tankerRecast = recast;
-  removeRunDependency('tanker-nav');
+  Module.tankerNavArrived = true;
+  if (Module.tankerNavWaiting) {
+    Module.tankerNavWaiting = false;
+    removeRunDependency('tanker-nav');
+  }
 };
+Module.preRun.push(function () {
+  if (Module.tankerNavArrived) return;
+  Module.tankerNavWaiting = true;
+  addRunDependency('tanker-nav');
+});
 
 // Detour queries over one tile each, by handle; see platform/web/PageNavQuery.cpp.
 Module.tankerNav = {

@@ -138,8 +138,9 @@ class Browser:
 
     def wait_for(self, expression, seconds, what):
         end = time.time() + seconds
+        guarded = f"(function(){{try{{return ({expression});}}catch(e){{return null;}}}})()"
         while time.time() < end:
-            value = self.eval(expression)
+            value = self.eval(guarded)
             if value:
                 return value
             self.pump(0.1)

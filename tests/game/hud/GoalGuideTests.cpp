@@ -2,9 +2,9 @@
 // marked, and the legend, on the project's levels 1 and 2 as their scene files build them, and the
 // goal's rules on stations built in code for the level kinds those two do not have.
 
-#include <gtest/gtest.h>
-
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "game/controls/Radar.h"
 #include "game/hud/GoalGuide.h"
