@@ -332,7 +332,6 @@ TEST(LevelPromises, TheDriveThroughPadFillsATruckStandingOnItAndOpensTheNextStat
     TestEngine t;
     ASSERT_EQ(LoadProjectScene(t.engine, 6).size(), 0u);
     t.Frames(2);
-    t.engine.time().SetTimeScale(1); // as once the tutorial is closed: game time stands still behind it
     GameObject* pad = FindNamed(t.engine, "DriveThroughStation");
     GameObject* next = FindNamed(t.engine, "DeliveryStationWest");
     GameObject* truck = FindNamed(t.engine, "OilTruck");
