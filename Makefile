@@ -2,13 +2,18 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+WEB_BUILD  ?= build-web
+WEB_PORT   ?= 8080
+# emscripten's JavaScript tools need Debian's node modules (node-acorn), also under a node of its own.
+WEB_NODE_PATH ?= /usr/share/nodejs
+WEB_PYTHON ?= /usr/bin/python3
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
 PREFIX     ?= /usr/local
 
-.PHONY: play test bench asan-test setup configure build install bake-nav check-scenes screenshots format \
-	format-check clean
+.PHONY: play test bench asan-test setup configure build install bake-nav fuzz check-scenes screenshots format \
+	format-check clean web web-serve web-test
 
 # tanker-run exits with 3 when there is no display; its one line says what to run instead.
 play: build
@@ -29,6 +34,11 @@ asan-test: setup
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# The libFuzzer targets (clang, ASan, UBSan) for FUZZ_SECONDS each (tools/fuzz.sh).
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) ./tools/fuzz.sh
 
 setup:
 	@./scripts/setup
@@ -54,6 +64,23 @@ bake-nav: build
 screenshots: build
 	./tools/screenshots.sh $(BUILD)
 
+# The browser build (docs/web.md): libraries from Debian's source packages once, then the game.
+# The navigation bakes are the scenes' own (scenes/nav, make bake-nav), preloaded with them.
+web:
+	@./scripts/setup --web
+	./scripts/web-deps $(WEB_BUILD)
+	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
+	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page on this machine's loopback; WEB_HOST=0.0.0.0 lets a phone on the network in.
+web-serve: web
+	python3 ./tools/web_serve.py $(WEB_BUILD) --host $${WEB_HOST:-127.0.0.1} --port $(WEB_PORT)
+
+# The game in headless Chromium, driven over its DevTools protocol (tests/web/browser_test.py).
+# Debian's python3 (python3-websocket); the desktop build is the benchmark's yardstick.
+web-test: web build
+	$(WEB_PYTHON) ./tests/web/browser_test.py $(WEB_BUILD)
+
 SOURCES = $(shell git ls-files -co --exclude-standard -- '*.h' '*.inl' '*.cpp' 2>/dev/null)
 
 format:
@@ -63,4 +90,4 @@ format-check: setup
 	clang-format --dry-run -Werror $(SOURCES)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) build-fuzz

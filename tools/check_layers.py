@@ -23,12 +23,14 @@ LAYERS = [
     ["bot", "render"],
     ["gl", "headless"],
     ["sdl"],
+    ["web"],  # the browser build's front end
 ]
 BASE_LAYER = 0
 
 # Third-party headers (by the first part of their path) and the platform folders allowed to include them.
 THIRD_PARTY = {
-    "SDL.h": {"sdl"},
+    "SDL.h": {"sdl", "web"},
+    "emscripten.h": {"web"},
     "SDL_image.h": {"sdl"},
     "SDL_mixer.h": {"sdl"},
     "SDL_ttf.h": {"sdl"},

@@ -46,10 +46,8 @@ private:
 class ProgressWatch : public MonkeyWatch {
 public:
     std::string Check(Engine& engine) override {
-        for (const auto& o : engine.objects())
-            if (o->activeInHierarchy())
-                if (const auto* menu = o->GetComponent<MainMenuController>().get())
-                    if (!menu->Levels.empty()) m_buttons = static_cast<int>(menu->Levels.size());
+        for (const Ref<MainMenuController>& menu : m_menus.Get(engine))
+            if (menu && !menu->Levels.empty()) m_buttons = static_cast<int>(menu->Levels.size());
         int stored = engine.tracedStore().getInt(StoredKeys::kMaxLevels, 1);
         std::string failure;
         if (stored < m_last)
@@ -65,6 +63,7 @@ public:
 private:
     int m_last = 1;
     int m_buttons = kLevelButtons;
+    ComponentCache<MainMenuController> m_menus;
 };
 
 const bool kRegistered = RegisterMonkeyWatch([] { return std::make_unique<LevelEndWatch>(); }) &&

@@ -167,6 +167,10 @@ std::string LevelView::TextOf(std::string_view objectName) const {
 
 bool LevelView::PositionOf(std::string_view objectName, PlanePoint& out) const {
     GameObject* o = FirstActive(objectName);
+    // A place not open yet (a station that opens once an earlier one is done) is still there.
+    if (!o)
+        for (const Ref<GameObject>& ref : Named(objectName))
+            if ((o = ref.get())) break;
     if (!o) return false;
     out = Flat(o->transform().position());
     return true;

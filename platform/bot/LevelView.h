@@ -52,7 +52,8 @@ public:
     [[nodiscard]] bool Showing(std::string_view objectName) const;
     /// The text of the active object of this name, or "" when it shows none.
     [[nodiscard]] std::string TextOf(std::string_view objectName) const;
-    /// Where an active object of this name is, world x/z; false when there is none.
+    /// Where the object of this name is, world x/z, an active one first (an inactive one is a place
+    /// that opens later); false when there is none.
     bool PositionOf(std::string_view objectName, PlanePoint& out) const;
 
 private:

@@ -152,13 +152,6 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Assign(E& f, const Value& v, const FieldAssign&) {
         f = static_cast<E>(v.isInteger() ? static_cast<int>(v.asInteger()) : Lookup(v.asString()));
     }
-    /// The member name where known, else the integer.
-    static Value Read(E f) {
-        int i = static_cast<int>(f);
-        if (EnumNames<E>::known && i >= 0 && i < EnumNames<E>::count())
-            return Value::String(EnumNames<E>::names()[i]);
-        return Value::Number(i, true);
-    }
     /// "A, B, C": the member names, for the message of an unknown one.
     static std::string MemberList() {
         std::string list;
@@ -167,6 +160,13 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
         return list;
     }
     /// The value of the member named `s`, or -1.
+    /// The member name where known, else the integer.
+    static Value Read(E f) {
+        int i = static_cast<int>(f);
+        if (EnumNames<E>::known && i >= 0 && i < EnumNames<E>::count())
+            return Value::String(EnumNames<E>::names()[i]);
+        return Value::Number(i, true);
+    }
     static int Lookup(const std::string& s) {
         for (int i = 0; i < EnumNames<E>::count(); ++i)
             if (s == EnumNames<E>::names()[i]) return i;

@@ -33,10 +33,7 @@ GameObject* Transform::root() const {
 }
 
 Vector3 Transform::lossyScale() const {
-    Vector3 s = localScale;
-    for (const GameObject* g = m_parent; g; g = g->transform().m_parent)
-        s = Vector3::Scale(s, g->transform().localScale);
-    return s;
+    return m_parent ? Pose().scale : localScale;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -49,25 +46,50 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
 }
 
-const Transform::WorldPose& Transform::ChildPose() const {
-    const Transform& p = m_parent->transform();
-    PoseInputs in{localPosition, localRotation, p.localPosition, p.localRotation, p.lossyScale()};
-    if (p.m_parent) {
-        const WorldPose& above = p.ChildPose();
-        in.parentPosition = above.position;
-        in.parentRotation = above.rotation;
+const Transform::WorldPose& Transform::Pose() const {
+    const WorldPose* above = m_parent ? &m_parent->transform().Pose() : nullptr;
+    uint64_t aboveGeneration = above ? above->generation : 0;
+    LocalFields local{localPosition, localRotation, localScale};
+    WorldPose& kept = m_pose;
+    if (kept.generation != 0 && kept.parent == m_parent && kept.parentGeneration == aboveGeneration &&
+        SameBits(kept.local, local))
+        return kept;
+    kept.parent = m_parent;
+    kept.parentGeneration = aboveGeneration;
+    kept.local = local;
+    ++kept.generation;
+    if (!above) {
+        kept.position = localPosition;
+        kept.rotation = localRotation;
+        kept.scale = localScale;
+        return kept;
     }
-    if (m_pose.parent == &p && SameBits(m_pose.inputs, in)) return m_pose;
-    m_pose.parent = &p;
-    m_pose.inputs = in;
-    m_pose.position = in.parentRotation * Vector3::Scale(in.parentScale, localPosition) + in.parentPosition;
-    m_pose.rotation = in.parentRotation * localRotation;
-    return m_pose;
+    kept.position = above->rotation * Vector3::Scale(above->scale, localPosition) + above->position;
+    kept.rotation = above->rotation * localRotation;
+    // Multiplied in the same order as ever, from this object up, for the same bits.
+    Vector3 scale = localScale;
+    for (const GameObject* g = m_parent; g; g = g->transform().m_parent)
+        scale = Vector3::Scale(scale, g->transform().localScale);
+    kept.scale = scale;
+    return kept;
+}
+
+void Transform::GetWorldPose(Vector3& worldPosition, Quaternion& worldRotation, Vector3& worldScale) const {
+    if (!m_parent) {
+        worldPosition = localPosition;
+        worldRotation = localRotation;
+        worldScale = localScale;
+        return;
+    }
+    const WorldPose& pose = Pose();
+    worldPosition = pose.position;
+    worldRotation = pose.rotation;
+    worldScale = pose.scale;
 }
 
 Vector3 Transform::position() const {
     if (!m_parent) return localPosition;
-    return ChildPose().position;
+    return Pose().position;
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -76,7 +98,7 @@ void Transform::SetPosition(Vector3 world) {
 
 Quaternion Transform::rotation() const {
     if (!m_parent) return localRotation;
-    return ChildPose().rotation;
+    return Pose().rotation;
 }
 
 void Transform::SetRotation(Quaternion world) {

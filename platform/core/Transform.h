@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a game object, relative to its parent, and the parent/child links.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,9 @@ public:
     /// Turns the object so that its forward axis points at `target` (world position).
     void LookAt(Vector3 target) { SetRotation(Quaternion::LookRotation(target - position())); }
 
+    /// World position, rotation and lossyScale at once (one look up the parent chain instead of three).
+    void GetWorldPose(Vector3& worldPosition, Quaternion& worldRotation, Vector3& worldScale) const;
+
     /// The product of the scales up the parent chain.
     [[nodiscard]] Vector3 lossyScale() const;
     /// A point of the object's local space in world space (scale, rotation and position of the whole chain).
@@ -74,25 +78,25 @@ public:
 private:
     friend class Engine;
 
-    // The world pose of a child, kept from the last time it was asked for together with what it was
-    // made from (its local pose and its parent's world pose and scale). It is made again only when one
-    // of those differs, bit for bit, so direct writes to the local fields are seen and the result is
-    // the same as working it out every time.
-    struct PoseInputs {
-        Vector3 localPosition;
-        Quaternion localRotation;
-        Vector3 parentPosition;
-        Quaternion parentRotation;
-        Vector3 parentScale;
-    };
-    struct WorldPose {
-        const Transform* parent = nullptr; ///< null: nothing kept yet
-        PoseInputs inputs;
+    // The world pose, kept from the last time it was asked for together with what it was made from:
+    // the object's own local fields and its parent's pose generation. Asking compares those (the local
+    // fields bit for bit, so direct writes to them are seen) and makes the pose again only when one
+    // differs; a new pose gets a new generation, which tells the children below to make theirs again.
+    struct LocalFields {
         Vector3 position;
         Quaternion rotation;
+        Vector3 scale;
     };
-    /// The world pose of an object that has a parent.
-    const WorldPose& ChildPose() const;
+    struct WorldPose {
+        const GameObject* parent = nullptr;
+        uint64_t parentGeneration = 0;
+        uint64_t generation = 0; ///< 0: nothing kept yet
+        LocalFields local;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale; ///< lossyScale
+    };
+    const WorldPose& Pose() const;
 
     GameObject* m_owner;
     GameObject* m_parent = nullptr;

@@ -61,9 +61,6 @@ struct FieldInfo {
     std::function<void(Component&, const Value&, const FieldAssign&)> assign;
     std::function<void(Component&, const RefVisitor&)> visitRefs; ///< empty when it holds no refs
     std::function<void(Component&, const char* label, ObjectId owner)> labelRefs;
-    /// The field's current value (bools, numbers, strings, enums as member names); empty for
-    /// references, lists and properties. Lets tools outside the game (the bot) read scene data.
-    std::function<Value(const Component&)> read;
     /// A reference the scene must set: the checker calls it an error when it is left unset, the
     /// loader warns once and the game goes on. Other references may stay empty.
     bool required = false;
@@ -71,6 +68,9 @@ struct FieldInfo {
     /// (a station's button for its kind); `requiredWhy` says when, for the report.
     std::function<bool(const ComponentFields&)> requiredWhen;
     std::string requiredWhy;
+    /// The field's current value (bools, numbers, strings, enums as member names); empty for
+    /// references, lists and properties. Lets tools outside the game (the bot) read scene data.
+    std::function<Value(const Component&)> read;
 };
 
 struct OpInfo {

@@ -39,9 +39,10 @@ const char* UsageText() {
            "       tanker-run --check-scenes [--scenes DIR]\n"
            "       tanker-run --bake-nav [--scenes DIR]            bake the navigation meshes\n"
            "options: [--scene N] [--script FILE] [--trace FILE|-] [--until SECONDS] [--seed N]\n"
-           "         [--data-dir DIR] [--scenes DIR] [--settings FILE] [--log]\n"
+           "         [--data-dir DIR] [--scenes DIR] [--settings FILE] [--log] [--flush-trace]\n"
            "         [--screenshot-at SECONDS FILE.png]...\n"
-           "         [--bot [--bot-goal complete|explode|dry|clock|pedestrian]] [--trace-truck]\n"
+           "         [--bot [--bot-goal complete|explode|dry|clock|pedestrian]] [--bot-levels] "
+           "[--trace-truck]\n"
            "       tanker-run --monkey EVENTS [--seed N] [--monkey-script FILE] [--scenes DIR]\n";
 }
 
@@ -67,10 +68,15 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
             out.mode = RunOptions::Mode::Help;
         } else if (a == "--log") {
             out.log = true;
+        } else if (a == "--flush-trace") {
+            out.flushTrace = true;
         } else if (a == "--windowed") {
             out.windowed = true;
         } else if (a == "--bot") {
             out.bot = true;
+        } else if (a == "--bot-levels") {
+            out.bot = true;
+            out.botLevels = true;
         } else if (a == "--trace-truck") {
             out.traceTruck = true;
         } else if (a == "--bot-goal") {

@@ -88,6 +88,7 @@ int RunHeadless(const RunOptions& options, std::ostream& err, const OffscreenFac
             engine.service<RenderService>().SetBackend(nullptr);
         }
         session->ReportUntakenPointers();
+        if (options.flushTrace) session->FlushTrace();
         if (engine.quitRequested()) break;
     }
     if (shotsDone < shotsWanted) {

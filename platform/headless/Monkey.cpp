@@ -10,6 +10,7 @@
 #include "platform/core/Random.h"
 #include "platform/headless/GameSession.h"
 #include "platform/headless/MonkeyWatch.h"
+#include "platform/store/DataDirectory.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Selectable.h"
 
@@ -25,17 +26,13 @@ constexpr float kScreenHeight = 576;
 constexpr int kLoadOneIn = 1500;
 
 // The names of active, interactable elements; buttons alone or every selectable.
-std::vector<std::string> ActiveElements(Engine& engine, bool buttonsOnly) {
+std::vector<std::string> ActiveElements(Engine& engine, ComponentCache<Selectable>& cache, bool buttonsOnly) {
     std::vector<std::string> names;
-    for (const auto& o : engine.objects()) {
-        if (!o->activeInHierarchy()) continue;
-        for (const auto& c : o->components()) {
-            const auto* s = dynamic_cast<const Selectable*>(c.get());
-            if (!s || !s->interactable() || !s->enabled()) continue;
-            if (buttonsOnly && !dynamic_cast<const Button*>(s)) continue;
-            names.push_back(o->name);
-            break;
-        }
+    for (const Ref<Selectable>& ref : cache.Get(engine)) {
+        const Selectable* s = ref.get();
+        if (!s || !s->interactable() || !s->isActiveAndEnabled()) continue;
+        if (buttonsOnly && !dynamic_cast<const Button*>(s)) continue;
+        names.push_back(s->gameObject().name);
     }
     return names;
 }
@@ -56,7 +53,7 @@ public:
         }
         int pick = m_random.Range(0, 100);
         if (pick < 40) {
-            std::vector<std::string> buttons = ActiveElements(m_engine, true);
+            std::vector<std::string> buttons = ActiveElements(m_engine, m_elements, true);
             if (!buttons.empty()) {
                 a.kind = ScriptAction::Kind::Tap;
                 a.target = buttons[static_cast<size_t>(m_random.Range(0, static_cast<int>(buttons.size())))];
@@ -67,7 +64,7 @@ public:
             a.kind = ScriptAction::Kind::TapAt;
             a.point = {m_random.Range(0.0f, kScreenWidth), m_random.Range(0.0f, kScreenHeight)};
         } else if (pick < 64) {
-            std::vector<std::string> held = ActiveElements(m_engine, false);
+            std::vector<std::string> held = ActiveElements(m_engine, m_elements, false);
             if (held.empty()) return Next(t);
             a.kind = ScriptAction::Kind::Pointer;
             a.target = held[static_cast<size_t>(m_random.Range(0, static_cast<int>(held.size())))];
@@ -92,11 +89,12 @@ public:
 private:
     Engine& m_engine;
     Random m_random;
+    ComponentCache<Selectable> m_elements;
 };
 
 } // namespace
 
-int RunMonkey(const RunOptions& options, std::ostream& err) {
+int RunMonkey(const RunOptions& options, std::ostream& err, std::vector<std::unique_ptr<MonkeyWatch>> extra) {
     RunOptions run = options;
     run.script.clear();
     std::string freshDir;
@@ -108,6 +106,10 @@ int RunMonkey(const RunOptions& options, std::ostream& err) {
             return 2;
         }
         freshDir = run.dataDir = pattern;
+    }
+    if (std::string error; !EnsureDirectory(run.dataDir, error)) {
+        err << "--data-dir: " << error << "\n";
+        return 2;
     }
     std::string replayFile =
         run.monkeyScript.empty() ? run.dataDir + "/monkey-replay.jsonl" : run.monkeyScript;
@@ -126,6 +128,8 @@ int RunMonkey(const RunOptions& options, std::ostream& err) {
         Engine& engine = session->engine();
         ScriptPlayer& player = session->player();
         std::vector<std::unique_ptr<MonkeyWatch>> watches = CreateMonkeyWatches();
+        for (auto& w : extra)
+            watches.push_back(std::move(w));
         int sink = engine.trace().AddSink([&watches](const TraceEvent& e) {
             for (auto& w : watches)
                 w->OnTrace(e);
@@ -150,6 +154,8 @@ int RunMonkey(const RunOptions& options, std::ostream& err) {
             }
             player.QueueDue(frameEnd);
             engine.Tick(run.frameTime);
+            session->ReportUntakenPointers(); // as the headless runner does, so that replays match
+            if (run.flushTrace) session->FlushTrace();
             std::string failure;
             for (auto& w : watches)
                 if (failure.empty()) failure = w->Check(engine);

@@ -4,14 +4,19 @@
 // frame. Every action goes through the script player, and the actions are written as a script as
 // they are sent, so that a failure replays with --headless --seed S --script FILE.
 
+#include <memory>
 #include <ostream>
+#include <vector>
 
 #include "platform/headless/CommandLine.h"
+#include "platform/headless/MonkeyWatch.h"
 
 namespace tk {
 
 /// Runs options.monkeyEvents random events from options.seed. 0 when every watch held to the end;
 /// 1 with the failure and the replay command on `err`; 2 when the game could not start.
-int RunMonkey(const RunOptions& options, std::ostream& err);
+/// `extra` watches join the registered ones for this run.
+int RunMonkey(const RunOptions& options, std::ostream& err,
+              std::vector<std::unique_ptr<MonkeyWatch>> extra = {});
 
 } // namespace tk

@@ -28,17 +28,20 @@ public:
                 !std::isfinite(t.localRotation.y) || !std::isfinite(t.localRotation.z) ||
                 !std::isfinite(t.localRotation.w))
                 return "the transform of '" + o->name + "' is not finite";
-            if (!o->activeInHierarchy()) continue;
-            for (const auto& c : o->components())
-                if (const auto* image = dynamic_cast<const Image*>(c.get())) {
-                    float fill = image->fillAmount();
-                    if (!(fill >= 0 && fill <= 1))
-                        return "the fill of image '" + o->name + "' is " + std::to_string(fill) +
-                               ", not in 0..1";
-                }
+        }
+        for (const Ref<Image>& ref : m_images.Get(engine)) {
+            const Image* image = ref.get();
+            if (!image || !image->gameObject().activeInHierarchy()) continue;
+            float fill = image->fillAmount();
+            if (!(fill >= 0 && fill <= 1))
+                return "the fill of image '" + image->gameObject().name + "' is " + std::to_string(fill) +
+                       ", not in 0..1";
         }
         return {};
     }
+
+private:
+    ComponentCache<Image> m_images;
 };
 
 const bool kEngineWatch = RegisterMonkeyWatch([] { return std::make_unique<EngineWatch>(); });

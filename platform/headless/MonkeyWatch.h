@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Trace.h"
 
 namespace tk {
@@ -20,6 +22,31 @@ public:
     virtual void OnTrace(const TraceEvent& /*event*/) {}
     /// After a frame: empty when all holds, else what went wrong.
     [[nodiscard]] virtual std::string Check(Engine& engine) = 0;
+};
+
+/// The components of one type in the scene, found again when the object count changes and once a
+/// second otherwise, so that checks every frame stay cheap in a town of thousands of objects.
+template <class T>
+class ComponentCache {
+public:
+    const std::vector<Ref<T>>& Get(Engine& engine) {
+        size_t count = engine.objects().size();
+        int frame = engine.time().frameCount();
+        if (count != m_count || frame - m_frame >= 60 || frame < m_frame) {
+            m_found.clear();
+            for (const auto& o : engine.objects())
+                for (const auto& c : o->components())
+                    if (auto* t = dynamic_cast<T*>(c.get())) m_found.emplace_back(t);
+            m_count = count;
+            m_frame = frame;
+        }
+        return m_found;
+    }
+
+private:
+    std::vector<Ref<T>> m_found;
+    size_t m_count = static_cast<size_t>(-1);
+    int m_frame = 0;
 };
 
 using MonkeyWatchFactory = std::function<std::unique_ptr<MonkeyWatch>()>;

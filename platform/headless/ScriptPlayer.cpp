@@ -64,6 +64,13 @@ std::vector<std::string> ScriptPlayer::TakeDueScreenshots() {
     return out;
 }
 
+void ScriptPlayer::Insert(const Script& more, double now) {
+    std::vector<ScriptAction> shifted = more.actions;
+    for (ScriptAction& a : shifted)
+        a.t += now;
+    AddScreenshots(shifted); // inserts any action in time order
+}
+
 void ScriptPlayer::AddScreenshots(const std::vector<ScriptAction>& shots) {
     for (const ScriptAction& shot : shots) {
         auto at = std::upper_bound(m_script.actions.begin() + static_cast<std::ptrdiff_t>(m_next),

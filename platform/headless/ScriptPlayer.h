@@ -27,6 +27,10 @@ public:
     }
     /// Adds an action at the end of the script; its time must not be before the last one's.
     void Append(ScriptAction action) { m_script.actions.push_back(std::move(action)); }
+    /// Adds the actions of `more`, each due `now` plus its own time (seconds of the run), among the
+    /// actions still to play, in time order; a page hands its test's lines in this way. Call it
+    /// between frames, not between QueueDue and the frame it queued for.
+    void Insert(const Script& more, double now);
 
 private:
     Engine& m_engine;

@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <recastnavigation/DetourCommon.h>
-#include <recastnavigation/DetourNavMesh.h>
-#include <recastnavigation/DetourNavMeshQuery.h>
-
 #include "platform/core/Engine.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/NavMeshSurface.h"
@@ -18,7 +14,6 @@ namespace {
 constexpr float kSearchHalfExtents[3] = {2.0f, 4.0f, 2.0f};
 constexpr int kMaxPathPolygons = 512;
 constexpr int kMaxCorners = 64;
-constexpr int kQueryNodes = 2048;
 // Detour's corners only mark turns; along each leg the ground is sampled this often (world units),
 // and a sample becomes an extra corner where the ground leaves the straight line by more than
 // kHeightTolerance (steps onto pavements, slopes).
@@ -26,19 +21,6 @@ constexpr float kHeightSampleStep = 0.5f;
 constexpr float kHeightTolerance = 0.02f;
 constexpr float kHeightProbe[3] = {0.05f, 1.0f, 0.05f};
 } // namespace
-
-struct NavMeshService::Detour {
-    std::vector<unsigned char> data; // owned here; the mesh points into it
-    dtNavMesh* mesh = nullptr;
-    dtNavMeshQuery* query = nullptr;
-    dtQueryFilter filter;
-    int polygons = 0;
-    std::vector<float> polyLow, polyHigh; // height range of each polygon, by its index in the tile
-    ~Detour() {
-        dtFreeNavMeshQuery(query);
-        dtFreeNavMesh(mesh);
-    }
-};
 
 NavMeshService::NavMeshService(Engine& engine) : m_engine(engine) {
 }
@@ -190,38 +172,13 @@ void NavMeshService::Build() {
     }
 
     // Detour links its polygons inside the tile it is given, so every mesh gets its own copy.
-    auto detour = std::make_unique<Detour>();
-    detour->data = data->tile;
-    detour->polygons = data->polygons;
-    detour->mesh = dtAllocNavMesh();
-    detour->query = dtAllocNavMeshQuery();
-    if (!detour->mesh || !detour->query ||
-        dtStatusFailed(detour->mesh->init(detour->data.data(), static_cast<int>(detour->data.size()), 0)) ||
-        dtStatusFailed(detour->query->init(detour->mesh, kQueryNodes))) {
-        m_engine.log().Error("Navigation mesh was not built: Detour refused the tile");
+    std::string error;
+    std::unique_ptr<NavQuery> query = CreateNavQuery(data->tile, error);
+    if (!query) {
+        m_engine.log().Error("Navigation mesh was not built: " + error);
         return;
     }
-    // Height ranges of the polygons, so that paths over level ground skip the height profile.
-    const dtMeshTile* tile = static_cast<const dtNavMesh*>(detour->mesh)->getTile(0);
-    detour->polyLow.assign(static_cast<size_t>(tile->header->polyCount), 1e30f);
-    detour->polyHigh.assign(static_cast<size_t>(tile->header->polyCount), -1e30f);
-    for (int i = 0; i < tile->header->polyCount; ++i) {
-        float& lo = detour->polyLow[static_cast<size_t>(i)];
-        float& hi = detour->polyHigh[static_cast<size_t>(i)];
-        const dtPoly& poly = tile->polys[i];
-        for (int v = 0; v < poly.vertCount; ++v) {
-            float y = tile->verts[poly.verts[v] * 3 + 1];
-            lo = std::min(lo, y);
-            hi = std::max(hi, y);
-        }
-        const dtPolyDetail& detail = tile->detailMeshes[i];
-        for (unsigned v = 0; v < detail.vertCount; ++v) {
-            float y = tile->detailVerts[(detail.vertBase + v) * 3 + 1];
-            lo = std::min(lo, y);
-            hi = std::max(hi, y);
-        }
-    }
-    m_detour = std::move(detour);
+    m_detour = std::move(query);
     m_data = std::move(data);
 }
 
@@ -239,43 +196,41 @@ NavPathStatus NavMeshService::CalculatePath(Vector3 start, Vector3 destination,
         corners.push_back({destination.x, start.y, destination.z});
         return NavPathStatus::Complete;
     }
-    const dtNavMeshQuery& q = *m_detour->query;
-    const dtQueryFilter* filter = &m_detour->filter;
-    dtPolyRef startRef = 0, endRef = 0;
+    NavQuery& q = *m_detour;
     float startPt[3], endPt[3];
     const float from[3] = {start.x, start.y, start.z};
     const float to[3] = {destination.x, destination.y, destination.z};
-    q.findNearestPoly(from, kSearchHalfExtents, filter, &startRef, startPt);
-    q.findNearestPoly(to, kSearchHalfExtents, filter, &endRef, endPt);
+    uint32_t startRef = q.FindNearestPoly(from, kSearchHalfExtents, startPt);
+    uint32_t endRef = q.FindNearestPoly(to, kSearchHalfExtents, endPt);
     if (!startRef || !endRef) return NavPathStatus::Invalid;
 
-    dtPolyRef polys[kMaxPathPolygons];
-    int polyCount = 0;
-    dtStatus st = q.findPath(startRef, endRef, startPt, endPt, filter, polys, &polyCount, kMaxPathPolygons);
-    if (dtStatusFailed(st) || polyCount == 0) return NavPathStatus::Invalid;
-    bool partial = polys[polyCount - 1] != endRef || dtStatusDetail(st, DT_PARTIAL_RESULT);
-    if (polys[polyCount - 1] != endRef) {
+    std::vector<uint32_t>& polys = m_polys;
+    bool partial = false;
+    if (!q.FindPath(startRef, endRef, startPt, endPt, polys, kMaxPathPolygons, partial) || polys.empty())
+        return NavPathStatus::Invalid;
+    if (polys.back() != endRef) {
+        partial = true;
         float nearEnd[3];
-        q.closestPointOnPoly(polys[polyCount - 1], endPt, nearEnd, nullptr);
-        dtVcopy(endPt, nearEnd);
+        q.ClosestPointOnPoly(polys.back(), endPt, nearEnd);
+        std::copy(nearEnd, nearEnd + 3, endPt);
     }
 
-    float straight[kMaxCorners * 3];
-    int count = 0;
-    st =
-        q.findStraightPath(startPt, endPt, polys, polyCount, straight, nullptr, nullptr, &count, kMaxCorners);
-    if (dtStatusFailed(st) || count == 0) return NavPathStatus::Invalid;
-    partial = partial || dtStatusDetail(st, DT_BUFFER_TOO_SMALL);
+    std::vector<float>& straight = m_straight;
+    bool truncated = false;
+    if (!q.FindStraightPath(startPt, endPt, polys, straight, kMaxCorners, truncated) || straight.empty())
+        return NavPathStatus::Invalid;
+    partial = partial || truncated;
+    size_t count = straight.size() / 3;
     float low = 1e30f, high = -1e30f;
-    for (int i = 0; i < polyCount; ++i) {
-        size_t index = m_detour->mesh->decodePolyIdPoly(polys[i]);
-        low = std::min(low, m_detour->polyLow[index]);
-        high = std::max(high, m_detour->polyHigh[index]);
+    for (uint32_t ref : polys) {
+        size_t index = static_cast<size_t>(q.PolyIndex(ref));
+        low = std::min(low, q.polyLow[index]);
+        high = std::max(high, q.polyHigh[index]);
     }
     bool level = high - low <= kHeightTolerance;
-    corners.reserve(static_cast<size_t>(count) + 4);
+    corners.reserve(count + 4);
     corners.push_back({straight[0], straight[1], straight[2]});
-    for (int i = 1; i < count; ++i) {
+    for (size_t i = 1; i < count; ++i) {
         Vector3 end{straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]};
         if (!level) AddHeightProfile(corners.back(), end, corners);
         corners.push_back(end);
@@ -283,8 +238,8 @@ NavPathStatus NavMeshService::CalculatePath(Vector3 start, Vector3 destination,
     return partial ? NavPathStatus::Partial : NavPathStatus::Complete;
 }
 
-void NavMeshService::AddHeightProfile(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const {
-    const dtNavMeshQuery& q = *m_detour->query;
+void NavMeshService::AddHeightProfile(Vector3 from, Vector3 to, std::vector<Vector3>& corners) {
+    NavQuery& q = *m_detour;
     float dx = to.x - from.x, dz = to.z - from.z;
     float length = std::sqrt(dx * dx + dz * dz);
     int samples = static_cast<int>(length / kHeightSampleStep);
@@ -294,10 +249,8 @@ void NavMeshService::AddHeightProfile(Vector3 from, Vector3 to, std::vector<Vect
         float at = static_cast<float>(k) * kHeightSampleStep;
         float f = at / length;
         const float probe[3] = {from.x + dx * f, from.y + (to.y - from.y) * f, from.z + dz * f};
-        dtPolyRef ref = 0;
         float ground[3];
-        q.findNearestPoly(probe, kHeightProbe, &m_detour->filter, &ref, ground);
-        if (!ref) continue;
+        if (!q.FindNearestPoly(probe, kHeightProbe, ground)) continue;
         float expected = kept.y + (to.y - kept.y) * (at - keptAt) / (length - keptAt);
         if (std::abs(ground[1] - expected) <= kHeightTolerance) continue;
         kept = {probe[0], ground[1], probe[2]};
@@ -311,10 +264,8 @@ bool NavMeshService::SamplePosition(Vector3 position, float maxDistance, Vector3
     if (!m_detour || !(maxDistance >= 0)) return false;
     const float centre[3] = {position.x, position.y, position.z};
     const float extents[3] = {maxDistance, maxDistance, maxDistance};
-    dtPolyRef ref = 0;
     float nearest[3];
-    m_detour->query->findNearestPoly(centre, extents, &m_detour->filter, &ref, nearest);
-    if (!ref) return false;
+    if (!m_detour->FindNearestPoly(centre, extents, nearest)) return false;
     Vector3 p{nearest[0], nearest[1], nearest[2]};
     if (Vector3::Distance(p, position) > maxDistance) return false;
     hit = p;

@@ -17,6 +17,7 @@
 #include "platform/core/Vector3.h"
 #include "platform/nav/NavBake.h"
 #include "platform/nav/NavMeshBuilder.h"
+#include "platform/nav/NavQuery.h"
 
 namespace tk {
 
@@ -79,16 +80,15 @@ public:
     NavBakeStatus CheckBake(std::string& detail) const;
 
 private:
-    struct Detour;
     void EnsureBuilt();
     void Build();
     [[nodiscard]] NavMeshBuildInput CollectInput() const;
     std::shared_ptr<const NavMeshData> FromBake(uint64_t key, std::shared_ptr<const NavMeshData> cached);
-    void AddHeightProfile(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const;
+    void AddHeightProfile(Vector3 from, Vector3 to, std::vector<Vector3>& corners);
 
     Engine& m_engine;
     NavMeshBuildSettings m_settings;
-    std::unique_ptr<Detour> m_detour;          ///< null when there is no mesh
+    std::unique_ptr<NavQuery> m_detour;        ///< null when there is no mesh
     std::shared_ptr<const NavMeshData> m_data; ///< what m_detour was made from
     std::string m_bakePath;
     std::set<std::string> m_reportedBakes; ///< each bad bake is reported once
@@ -98,6 +98,8 @@ private:
     bool m_buildOnLoad = true;
     bool m_warnedNoMesh = false;
     uint32_t m_version = 0;
+    std::vector<uint32_t> m_polys; ///< scratch of CalculatePath, kept for its capacity
+    std::vector<float> m_straight;
 };
 
 } // namespace tk

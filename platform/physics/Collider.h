@@ -59,9 +59,10 @@ private:
         b2Body* body = nullptr; ///< the Rigidbody's body, or the collider's own static body
         b2Fixture* fixture = nullptr;
         Rigidbody* rigidbody = nullptr;
-        uint32_t serial = 0; ///< 0 while out of the world; orders contact pairs
-        size_t index = 0;    ///< place in the world's list
-        bool moved = false;  ///< on the world's list of colliders whose trigger pairs are looked at again
+        uint32_t serial = 0;   ///< 0 while out of the world; orders contact pairs
+        size_t index = 0;      ///< place in the world's list
+        bool moved = false;    ///< on the world's list of colliders whose trigger pairs are looked at again
+        int triggerProxy = -1; ///< a trigger's place in the world's tree of triggers
         // What the fixture was built from, to rebuild it when a field or the pose under the body changes.
         PlaneShape shape;
         bool trigger = false;

@@ -81,6 +81,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
     std::vector<TriggerPair> pairs, merged, exits, enters, stays;
     std::vector<Collider*> moved;
     uint32_t stepCount = 0;
+    // The triggers alone, so that a solid collider that moved looks only among them.
+    b2DynamicTree triggers;
     std::vector<CollisionEvent> collisions, sending;
     Collider* querying = nullptr;
 
@@ -142,6 +144,19 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         return true;
     }
 
+    // A trigger found in the tree of triggers by a solid collider that moved.
+    bool QueryCallback(int32 proxy) {
+        auto* c = static_cast<Collider*>(triggers.GetUserData(proxy));
+        b2Fixture* f = c->m_rt.fixture;
+        return !f->GetBody()->IsEnabled() || ReportFixture(f);
+    }
+
+    static b2AABB BoundsOf(b2Fixture* f) {
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+        return box;
+    }
+
     static bool Overlap(b2Fixture* trigger, b2Fixture* other) {
         return b2TestOverlap(trigger->GetShape(), 0, other->GetShape(), 0, trigger->GetBody()->GetTransform(),
                              other->GetBody()->GetTransform());
@@ -201,6 +216,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
     }
 
     void DestroyFixture(Collider& c) {
+        if (c.m_rt.triggerProxy != -1) triggers.DestroyProxy(c.m_rt.triggerProxy);
+        c.m_rt.triggerProxy = -1;
         if (c.m_rt.fixture) c.m_rt.body->DestroyFixture(c.m_rt.fixture);
         c.m_rt.fixture = nullptr;
     }
@@ -253,6 +270,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         def.friction = 0.3f;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         c.m_rt.fixture = c.m_rt.body->CreateFixture(&def);
+        if (c.isTrigger) c.m_rt.triggerProxy = triggers.CreateProxy(BoundsOf(c.m_rt.fixture), &c);
         MarkMoved(c);
     }
 
@@ -283,8 +301,9 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
 
     void SyncPose(Rigidbody& rb) {
         Transform& t = rb.transform();
-        Vector3 p = t.position();
-        Quaternion q = t.rotation();
+        Vector3 p, scale;
+        Quaternion q;
+        t.GetWorldPose(p, q, scale);
         if (p == rb.m_rt.position && q == rb.m_rt.rotation) return;
         b2Body* b = rb.m_rt.body;
         b->SetTransform(ToB2(p), -plane::Yaw(q));
@@ -319,14 +338,15 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
     void TakeColliderChanges(Collider& c) {
         Transform& t = c.transform();
         Rigidbody* rb = c.m_rt.rigidbody;
-        bool rebuild = c.isTrigger != c.m_rt.trigger || !(c.Shape(t.lossyScale()) == c.m_rt.shape);
+        Vector3 p, scale;
+        Quaternion q;
+        t.GetWorldPose(p, q, scale);
+        bool rebuild = c.isTrigger != c.m_rt.trigger || !(c.Shape(scale) == c.m_rt.shape);
         if (rb && &rb->gameObject() != &c.gameObject() &&
             (t.localPosition != c.m_rt.localPosition || !(t.localRotation == c.m_rt.localRotation)))
             rebuild = true;
         if (!rb) {
             // Static colliders follow their transform.
-            Vector3 p = t.position();
-            Quaternion q = t.rotation();
             if (p != c.m_rt.position || !(q == c.m_rt.rotation)) {
                 c.m_rt.body->SetTransform(ToB2(p), -plane::Yaw(q));
                 c.m_rt.position = p;
@@ -384,11 +404,18 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
     void FindTriggerPairs() {
         ++stepCount;
         enters.clear();
+        for (Collider* c : moved)
+            if (c->m_rt.triggerProxy != -1)
+                triggers.MoveProxy(c->m_rt.triggerProxy, BoundsOf(c->m_rt.fixture), b2Vec2(0, 0));
         for (Collider* c : moved) {
             b2Fixture* f = c->m_rt.fixture;
             if (!f || !f->GetBody()->IsEnabled()) continue;
             querying = c;
-            world.QueryAABB(this, f->GetAABB(0));
+            // A trigger pairs with anything; a solid collider only with triggers.
+            if (f->IsSensor())
+                world.QueryAABB(this, f->GetAABB(0));
+            else
+                triggers.Query(this, f->GetAABB(0));
         }
         querying = nullptr;
         std::sort(enters.begin(), enters.end(), ByKey);
@@ -496,6 +523,8 @@ PhysicsWorld::~PhysicsWorld() {
         c->m_rt.fixture = nullptr;
         c->m_rt.rigidbody = nullptr;
         c->m_rt.serial = 0;
+        c->m_rt.moved = false;
+        c->m_rt.triggerProxy = -1;
     }
 }
 

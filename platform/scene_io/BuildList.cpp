@@ -86,7 +86,7 @@ std::vector<BuildEntry> ReadBuildList(const std::string& dir, std::vector<SceneP
     return out;
 }
 
-std::vector<SceneProblem> CheckScenes(const std::string& dir, bool requiredAsErrors) {
+std::vector<SceneProblem> CheckScenes(const std::string& dir) {
     std::vector<SceneProblem> problems;
     std::vector<BuildEntry> entries = ReadBuildList(dir, problems);
     // A file shared by several scenes (a prefab, a level file listed under several build indexes) is
@@ -94,7 +94,7 @@ std::vector<SceneProblem> CheckScenes(const std::string& dir, bool requiredAsErr
     std::map<std::string, std::vector<SceneProblem>> byFile;
     for (const BuildEntry& e : entries) {
         auto [found, fresh] = byFile.try_emplace(e.path);
-        if (fresh) found->second = CheckSceneFile(e.path, dir + "/prefabs", requiredAsErrors);
+        if (fresh) found->second = CheckSceneFile(e.path, dir + "/prefabs");
         for (const SceneProblem& p : found->second) {
             auto same = std::find_if(problems.begin(), problems.end(), [&](const SceneProblem& q) {
                 return q.file == p.file && q.path == p.path && q.message == p.message && q.line == p.line &&

@@ -16,9 +16,9 @@ namespace tk {
 /// Paths in the entries are made relative to `dir`. Problems are appended; bad entries are left out.
 std::vector<BuildEntry> ReadBuildList(const std::string& dir, std::vector<SceneProblem>& problems);
 
-/// Checks build.json and every scene it lists; returns all problems found. Unset required references
-/// are errors, or warnings (as when loading) without `requiredAsErrors`.
-std::vector<SceneProblem> CheckScenes(const std::string& dir, bool requiredAsErrors = true);
+/// Checks build.json and every scene file it lists (each file once); returns all problems found. A
+/// problem of a file that several scenes use is listed once, with the names of those scenes.
+std::vector<SceneProblem> CheckScenes(const std::string& dir);
 
 /// Builds scenes from their files; prefabs come from `<dir>/prefabs`. Each file is read and checked
 /// once, at its first check or load, and read again only when it or one of its prefabs changes.

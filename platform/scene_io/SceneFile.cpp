@@ -10,9 +10,9 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/scene_io/Json.h"
 #include "platform/scene_io/PrefabInputs.h"
+#include "platform/scene_io/RequiredReferences.h"
 #include "platform/scene_io/ScenePaths.h"
 #include "platform/scene_io/ValueLimits.h"
-#include "platform/scene_io/RequiredReferences.h"
 
 namespace tk {
 
@@ -100,10 +100,7 @@ struct ObjectSpec {
 
 class SceneReader {
 public:
-    /// `requiredAsErrors`: the checker's view, where an unset required reference is an error; the
-    /// loader's is a warning, and the game goes on.
-    SceneReader(std::string prefabDir, bool requiredAsErrors)
-        : m_prefabDir(std::move(prefabDir)), m_requiredAsErrors(requiredAsErrors) {}
+    explicit SceneReader(std::string prefabDir) : m_prefabDir(std::move(prefabDir)) {}
 
     std::vector<SceneProblem> problems;
     std::vector<ObjectSpec> objects;
@@ -232,8 +229,9 @@ public:
     }
 
 private:
+    /// `requiredReference`: an unset required reference, a warning here that the checker makes an error.
     void Error(const std::string& file, const std::string& path, const std::string& message,
-               bool warning = false) {
+               bool warning = false, bool requiredReference = false) {
         // A mistake in a prefab shows in every instance of it: it is reported once.
         for (const SceneProblem& known : problems)
             if (known.file == file && known.path == path && known.message == message &&
@@ -244,6 +242,7 @@ private:
         p.path = path;
         p.message = message;
         p.warning = warning;
+        p.requiredReference = requiredReference;
         problems.push_back(std::move(p));
     }
 
@@ -656,6 +655,7 @@ private:
         }
         // A component disabled in the scene is held for the operations its buttons call (the rate-us
         // panel's copy of the menu controller); what it needs is checked where it is enabled.
+        bool lacksRequired = false;
         if (c.enabled)
             CheckRequiredReferences(
                 *c.info, given,
@@ -664,9 +664,11 @@ private:
                     for (const FieldSpec& f : c.fields)
                         if (f.info->name == field) set = &f;
                     Error(set ? set->file : c.file, (set ? set->path : c.path + ".fields." + field) + element,
-                          message, !m_requiredAsErrors);
+                          message, true, true);
+                    lacksRequired = true;
                 });
-        if (c.info->checkComponent && !hasErrors()) {
+        // A component that lacks what it must have is reported for that alone.
+        if (c.info->checkComponent && !hasErrors() && !lacksRequired) {
             c.info->checkComponent(given,
                                    [&](const std::string& field, const std::string& message, bool warning) {
                                        std::string p = field.empty() ? c.path : c.path + ".fields." + field;
@@ -678,7 +680,6 @@ private:
     }
 
     std::string m_prefabDir;
-    bool m_requiredAsErrors;
     std::map<std::string, std::unique_ptr<Value>> m_docs;
     std::vector<PrefabInputs::Binding> m_bindings;
 };
@@ -705,7 +706,7 @@ FileStamp Stamp(const std::string& path) {
 } // namespace
 
 struct CheckedScene::Impl {
-    Impl(const std::string& prefabDir, bool requiredAsErrors) : reader(prefabDir, requiredAsErrors) {}
+    explicit Impl(const std::string& prefabDir) : reader(prefabDir) {}
     SceneReader reader;
     bool errors = false;
     std::vector<FileStamp> stamps;
@@ -714,10 +715,10 @@ struct CheckedScene::Impl {
 CheckedScene::CheckedScene() = default;
 CheckedScene::~CheckedScene() = default;
 
-std::shared_ptr<const CheckedScene> CheckedScene::Read(const std::string& file, const std::string& prefabDir,
-                                                       bool requiredAsErrors) {
+std::shared_ptr<const CheckedScene> CheckedScene::Read(const std::string& file,
+                                                       const std::string& prefabDir) {
     std::shared_ptr<CheckedScene> scene(new CheckedScene());
-    scene->m_impl = std::make_unique<Impl>(prefabDir, requiredAsErrors);
+    scene->m_impl = std::make_unique<Impl>(prefabDir);
     SceneReader& reader = scene->m_impl->reader;
     reader.ReadScene(file);
     reader.Validate();
@@ -745,9 +746,11 @@ bool CheckedScene::UpToDate() const {
     return true;
 }
 
-std::vector<SceneProblem> CheckSceneFile(const std::string& file, const std::string& prefabDir,
-                                         bool requiredAsErrors) {
-    return CheckedScene::Read(file, prefabDir, requiredAsErrors)->problems();
+std::vector<SceneProblem> CheckSceneFile(const std::string& file, const std::string& prefabDir) {
+    std::vector<SceneProblem> problems = CheckedScene::Read(file, prefabDir)->problems();
+    for (SceneProblem& p : problems)
+        if (p.requiredReference) p.warning = false; // what loading lets pass, the checker calls an error
+    return problems;
 }
 
 bool BuildSceneFile(Engine& engine, const std::string& file, const std::string& prefabDir,

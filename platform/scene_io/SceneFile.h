@@ -19,6 +19,8 @@ struct SceneProblem {
     int line = 0; ///< set for syntax errors
     int column = 0;
     bool warning = false;
+    /// An unset required reference: a warning when the scene loads, an error of CheckSceneFile.
+    bool requiredReference = false;
     /// The scenes of the build list that use the file, when several are checked together.
     std::vector<std::string> scenes;
     /// "file: path: message", or "file:line:column: message" for syntax errors; then the scenes, if
@@ -31,9 +33,9 @@ struct SceneProblem {
 class CheckedScene {
 public:
     /// Reads and checks `file` against the registered component types; `prefabDir` holds prefab files.
-    /// Unset required references are warnings (the game goes on), or errors with `requiredAsErrors`.
-    [[nodiscard]] static std::shared_ptr<const CheckedScene>
-    Read(const std::string& file, const std::string& prefabDir, bool requiredAsErrors = false);
+    /// Unset required references are warnings here (the game goes on); CheckSceneFile makes them errors.
+    [[nodiscard]] static std::shared_ptr<const CheckedScene> Read(const std::string& file,
+                                                                  const std::string& prefabDir);
     ~CheckedScene();
     CheckedScene(const CheckedScene&) = delete;
     CheckedScene& operator=(const CheckedScene&) = delete;
@@ -51,10 +53,9 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-/// Checks a scene file against the registered component types; `prefabDir` holds prefab files.
-/// Unset required references are errors, or warnings (as when loading) without `requiredAsErrors`.
-std::vector<SceneProblem> CheckSceneFile(const std::string& file, const std::string& prefabDir,
-                                         bool requiredAsErrors = true);
+/// Checks a scene file against the registered component types; `prefabDir` holds prefab files. An
+/// unset required reference, which loading lets pass with a warning, is an error here.
+std::vector<SceneProblem> CheckSceneFile(const std::string& file, const std::string& prefabDir);
 
 /// Checks and builds the scene's objects into `engine` (which must be building a scene). Returns
 /// false, with the problems, and builds nothing when the file has errors; warnings do not stop it.

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlDisplay.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -117,7 +119,24 @@ void SdlDisplay::Present() {
 
 void SdlDisplay::SetFullScreen(bool full) {
     if (full == m_fullScreen) return;
-    if (SDL_SetWindowFullscreen(m_window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) m_fullScreen = full;
+    if (full) {
+        SDL_Rect bounds;
+        int display = std::max(SDL_GetWindowDisplayIndex(m_window), 0);
+        if (SDL_GetDisplayBounds(display, &bounds) != 0) return; // no display to cover: stays a window
+        SDL_GetWindowPosition(m_window, &m_windowedX, &m_windowedY);
+        SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
+        SDL_SetWindowResizable(m_window, SDL_FALSE);
+        SDL_SetWindowBordered(m_window, SDL_FALSE);
+        SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
+        SDL_SetWindowSize(m_window, bounds.w, bounds.h);
+        SDL_RaiseWindow(m_window);
+    } else {
+        SDL_SetWindowBordered(m_window, SDL_TRUE);
+        SDL_SetWindowResizable(m_window, SDL_TRUE);
+        SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
+        SDL_SetWindowPosition(m_window, m_windowedX, m_windowedY);
+    }
+    m_fullScreen = full;
     RefreshGeometry();
 }
 

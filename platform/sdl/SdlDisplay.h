@@ -43,7 +43,11 @@ public:
 
     /// Shows the drawn frame (waits for the display's refresh when vsync is on).
     void Present();
-    /// Switches between a window and full screen (the desktop's resolution, letterboxed).
+    /// Switches between a window and full screen: a borderless window covering the display the
+    /// window is on (the picture letterboxed in it), and back to the window's place and size before.
+    /// Done by moving and sizing the window itself, which every X server honours, also one without a
+    /// window manager (where asking for full screen changes SDL's idea of the size but not the
+    /// window). The sizes are read back every frame (RefreshGeometry), never assumed.
     void SetFullScreen(bool full);
     [[nodiscard]] bool fullScreen() const { return m_fullScreen; }
     /// Reads the window's current sizes (after a resize) and recomputes the letterbox.
@@ -63,6 +67,7 @@ private:
     void* m_context = nullptr;
     bool m_videoStarted = false;
     bool m_fullScreen = false;
+    int m_windowedX = 0, m_windowedY = 0, m_windowedWidth = 0, m_windowedHeight = 0; ///< before full screen
     bool m_vsync = false;
     WindowGeometry m_geometry;
     GlRenderer m_renderer;

@@ -43,6 +43,8 @@ public:
 
     [[nodiscard]] KeyValueStore& backend() { return *m_backend; }
     void SetBackend(std::unique_ptr<KeyValueStore> backend) { m_backend = std::move(backend); }
+    /// Hands the backend over (to wrap it); set another before the next call.
+    [[nodiscard]] std::unique_ptr<KeyValueStore> TakeBackend() { return std::move(m_backend); }
 
 private:
     std::unique_ptr<KeyValueStore> m_backend;

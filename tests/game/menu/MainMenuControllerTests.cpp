@@ -1,14 +1,14 @@
 // The main menu and level selection of the real menu scene: level buttons from the stored progress,
 // the quality buttons, the reward, the external pages and the timed screen changes.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 #include "game/menu/StoredKeys.h"
 #include "game/menu/exit.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/services/AdsKit.h"
+#include "platform/ui/UiSystem.h"
 #include "support/MenuScene.h"
 #include "support/TraceCapture.h"
 
@@ -98,6 +98,20 @@ TEST(MainMenuController, RewardCompleteUnlocksOneMoreLevelUpToTheNumberOfButtons
         bool sent = std::find(m.sent().begin(), m.sent().end(), "ShowReward:VideoClicked:RewardComplete") !=
                     m.sent().end();
         EXPECT_EQ(sent, c.event);
+    }
+}
+
+TEST(MainMenuController, ARewardBeforeTheMenuStartsNeverUnlocksPastTheButtons) {
+    // The reward arrives in the frame the menu loads: the controller's own count is not read yet.
+    for (int stored : {10, 9}) {
+        SCOPED_TRACE(stored);
+        MenuScene m;
+        m.t.engine.store().setInt(StoredKeys::kMaxLevels, stored);
+        m.t.engine.LoadSceneNow(0);
+        m.menu().RewardComplete();
+        m.t.Frames(1);
+        EXPECT_EQ(m.t.engine.store().getInt(StoredKeys::kMaxLevels, 0), std::min(stored + 1, 10));
+        EXPECT_LE(m.menu().maxLevels, 10);
     }
 }
 

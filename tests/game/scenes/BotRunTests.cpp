@@ -2,10 +2,11 @@
 // stations ask for, and its failure routes fail a level once, for the cause they aim at. Scripted
 // driveTo / stopAt reach their goal, and a truck driven into a wall backs out.
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "support/ScriptedRun.h"
 
@@ -39,7 +40,7 @@ std::vector<double> Position(const Value& e) {
 
 struct LevelCase {
     int scene;
-    std::vector<std::string> life; // the station events the level's order gives
+    std::vector<std::string> deliveries; // served after the pickup, in any order
 };
 
 class BotCompletes : public testing::TestWithParam<LevelCase> {};
@@ -50,7 +51,17 @@ TEST_P(BotCompletes, TheLevelFromItsStartInTheOrderItsStationsNeed) {
     ScriptedRun r = Play(dir, "", {"--scene", std::to_string(c.scene), "--bot"});
     ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
     ExpectNoErrorsOrWarnings(r);
-    EXPECT_EQ(StationLife(r), c.life);
+    std::vector<std::string> life = StationLife(r);
+    ASSERT_GE(life.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(life.begin(), life.begin() + 3),
+              (std::vector<std::string>{"PickupStation:accepted", "PickupStation:filled",
+                                        "PickupStation:released"}))
+        << "first the pickup";
+    std::vector<std::string> served;
+    for (size_t i = 3; i < life.size(); ++i)
+        if (life[i].ends_with(":delivered")) served.push_back(life[i].substr(0, life[i].find(':')));
+    std::sort(served.begin(), served.end());
+    EXPECT_EQ(served, c.deliveries) << "then every delivery point once";
     EXPECT_EQ(Count(r, "tween", "object", "LevelCompletePanel"), 1);
     EXPECT_EQ(Count(r, "tween", "object", "LevelFailedPanel"), 0);
     int stored = Find(r.events, 0, Is("store", "key", "maxLevels"));
@@ -67,36 +78,45 @@ TEST_P(BotCompletes, TheLevelFromItsStartInTheOrderItsStationsNeed) {
         << r.game.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, BotCompletes,
-    testing::Values(LevelCase{1,
-                              {"PickupStation:accepted", "PickupStation:filled", "PickupStation:released",
-                               "DeliveryStation:accepted", "DeliveryStation:delivered"}},
-                    LevelCase{2,
-                              {"PickupStation:accepted", "PickupStation:filled", "PickupStation:released",
-                               "DeliveryStationSouth:accepted", "DeliveryStationSouth:delivered",
-                               "DeliveryStationEast:accepted", "DeliveryStationEast:delivered"}}));
+INSTANTIATE_TEST_SUITE_P(Levels, BotCompletes,
+                         testing::Values(LevelCase{1, {"DeliveryStation"}},
+                                         LevelCase{2, {"DeliveryStationEast", "DeliveryStationSouth"}}));
 
-// Level 1 with a leaking emptying point and a little oil in the tank from the start, so that the leak
-// has something to drain while the level goes on.
-std::string LeakingLevelScenes(const TempDir& dir) {
+// A copy of the project's scenes whose level 1 gets `change` (the level file's text in, out).
+std::string ChangedLevel1(const TempDir& dir, const std::function<void(std::string&)>& change) {
     std::filesystem::create_directories(dir.File("scenes"));
     std::filesystem::copy(SourcePath("scenes/prefabs"), dir.File("scenes/prefabs"),
                           std::filesystem::copy_options::recursive);
     std::string level;
     EXPECT_TRUE(ReadTextFile(SourcePath("scenes/level01.json"), level));
-    auto insert = [&](const std::string& at, const std::string& text) {
-        size_t p = level.find(at);
-        EXPECT_NE(p, std::string::npos) << at;
-        if (p != std::string::npos) level.insert(p + at.size(), text);
-    };
-    insert(R"("empty": {"components": {"OilFill": {"fields": {)", R"("leakage_work": true, )");
-    insert(
-        R"("hud": {"components": {"UIController": {"fields": {"gm": {"ref": "gm"}, "Mini_camera": {"ref": "camera"}, "CurrentCar": {"ref": "truck"}}}}},)",
-        R"( "oilGauge": {"components": {"Image": {"fields": {"fillAmount": 0.2}}}},)");
+    change(level);
     dir.Write("scenes/level.json", level);
-    dir.Write("scenes/build.json", R"({"scenes": [{"index": 1, "name": "leak", "file": "level.json"}]})");
+    dir.Write("scenes/build.json", R"({"scenes": [{"index": 1, "name": "level01", "file": "level.json"}]})");
     return dir.File("scenes");
+}
+
+void InsertAfter(std::string& text, const std::string& at, const std::string& what) {
+    size_t p = text.find(at);
+    ASSERT_NE(p, std::string::npos) << at;
+    text.insert(p + at.size(), what);
+}
+
+// Level 1 with a leaking emptying point, which opens (and starts leaking) once the pickup is done.
+std::string LeakingLevelScenes(const TempDir& dir) {
+    return ChangedLevel1(dir, [](std::string& level) {
+        InsertAfter(
+            level, R"("truck": "truck", "camera": "camera"})",
+            R"(, "overrides": {"empty": {"components": {"OilFill": {"fields": {"leakage_work": true}}}}})");
+    });
+}
+
+// Level 1 with a wall across the avenue ahead of the truck.
+std::string WalledLevelScenes(const TempDir& dir) {
+    return ChangedLevel1(dir, [](std::string& level) {
+        InsertAfter(level, R"("objects": [)",
+                    R"({"id": "wall", "name": "TestWall", "transform": {"position": [0, 1, -58]},
+                       "components": [{"type": "BoxCollider", "fields": {"size": [30, 2, 1]}}]},)");
+    });
 }
 
 struct FailureCase {
@@ -175,13 +195,13 @@ TEST(BotScript, StopAtDrivesByRoadAndStopsOnThePoint) {
     EXPECT_EQ(Count(r, "bot", "event", "stuck"), 0);
 }
 
-TEST(BotScript, ATruckDrivenIntoTheHousesBacksOutAndTriesAgain) {
+TEST(BotScript, ATruckDrivenIntoAWallBacksOutAndTriesAgain) {
     TempDir dir;
-    // A point in the middle of a block of houses: the last leg leaves the road into a wall.
-    ScriptedRun r = Play(dir, R"({"t": 2.0, "tap": "CloseTutorialButton"}
-{"t": 2.5, "stopAt": [40, -36]}
+    ScriptedRun r =
+        Play(dir, R"({"t": 2.0, "tap": "CloseTutorialButton"}
+{"t": 2.5, "stopAt": [3, -45]}
 )",
-                         {"--scene", "1", "--until", "45", "--trace-truck"});
+             {"--scenes", WalledLevelScenes(dir), "--scene", "1", "--until", "30", "--trace-truck"});
     ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
     int stuck = Find(r.events, 0, Is("bot", "event", "stuck"));
     ASSERT_GE(stuck, 0);
@@ -193,7 +213,7 @@ TEST(BotScript, ATruckDrivenIntoTheHousesBacksOutAndTriesAgain) {
     EXPECT_LT(slowest, -0.5) << "reversing";
     EXPECT_GE(Find(r.events, static_cast<size_t>(stuck), Is("bot", "event", "planned")), 0)
         << "a new route from where it backed out to";
-    EXPECT_EQ(Count(r, "bot", "event", "arrived"), 0) << "no road leads into the houses";
+    EXPECT_EQ(Count(r, "bot", "event", "arrived"), 0) << "the wall stays";
 }
 
 TEST(BotScript, TracesAreTheSameBytesForTheSameRun) {

@@ -2,10 +2,10 @@
 // screen, the mini-map's corner left free, and the panels that open while driving or at a station kept
 // off the controls a finger needs then.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -93,10 +93,10 @@ TEST_F(Level01Layout, EveryElementIsOnTheScreenAndOffTheMiniMap) {
 }
 
 TEST_F(Level01Layout, GuidancePanelsCoverNeitherEachOtherNorTheControls) {
-    std::vector<std::string> controls = {"StatusBack",  "FillMessageBack",    "DeliveredMessageBack",
-                                         "PauseButton", "SteeringModeButton", "steering",
-                                         "AccelPedal",  "BrakePedal",         "HandBrakeButton",
-                                         "BoostButton", "ClockBack"};
+    std::vector<std::string> controls = {
+        "StatusBack", "FillMessageBack", "DeliveredMessageBack", "PauseButton",     "SteeringModeButton",
+        "steering",   "AccelPedal",      "BrakePedal",           "HandBrakeButton", "BoostButton",
+        "ClockBack",  "GoalPanel",       "StationLegend",        "Speedometer"};
     controls.insert(controls.end(), kStationButtons.begin(), kStationButtons.end());
     EXPECT_FALSE(Overlap(Layout("GuidancePanel"), Layout("StationGuidancePanel")));
     for (const char* panel : {"GuidancePanel", "StationGuidancePanel"})

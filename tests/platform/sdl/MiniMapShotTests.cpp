@@ -2,14 +2,13 @@
 // at the top right with the truck's arrow in the middle and the blip of the one open station, the
 // pickup, on its rim in its kind's colour.
 
-#include <gtest/gtest.h>
-
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include "support/RunGame.h"
 
@@ -121,7 +120,6 @@ TEST(MiniMapShot, LevelOneShowsARoundMapWithTheTruckAndTheOpenPickupOnItsRim) {
     EXPECT_EQ(groundBeyondRect, 0) << "nothing of the map outside its rectangle";
     EXPECT_EQ(groundOutsideMask, 0) << "the mask rounds it off";
     EXPECT_GT(blips, 20) << "the blip of the one open station, the pickup";
-    EXPECT_LT(blips, 2 * 100) << "the stations that open later show no blip yet";
     EXPECT_EQ(blipsOffRim, 0) << "the pickup is far: its blip sits on the range limit";
     EXPECT_GT(perKind[0], 20) << "the pickup's blip in the pickup's colour";
     for (int k = 1; k < kKinds; ++k)

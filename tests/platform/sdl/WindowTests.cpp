@@ -1,19 +1,20 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <spawn.h>
-#include <thread>
 #include <unistd.h>
 
 #include "support/RunGame.h"
+#include "support/ScreenGrab.h"
 #include "support/TraceReader.h"
 #include "support/WindowClose.h"
 
@@ -229,6 +230,64 @@ TEST(Window, ExternalPagesOpenThroughTheSystemOpenerWithTheCheckedAddress) {
     EXPECT_TRUE(WaitForTrace(trace, 5, [](const Value& e) {
         return Str(e, "kind") == "url" && Str(e, "address") == "https://example.com/tanker-run/developer";
     }));
+}
+
+TEST(Window, FullScreenWithoutAWindowManagerAndAResizeFillTheRealWindow) {
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+    if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
+    TempDir dir;
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    Child xvfb; // a plain X server: no window manager to carry out a full-screen request
+    ASSERT_TRUE(xvfb.Start(
+        {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
+        {}, dir.File("xvfb.log")));
+    close(ready[1]);
+    char number[16] = {};
+    ssize_t got = read(ready[0], number, sizeof number - 1);
+    close(ready[0]);
+    ASSERT_GT(got, 0) << "Xvfb did not start";
+    std::string display = ":" + std::to_string(std::atoi(number));
+
+    std::string trace = dir.File("trace.jsonl");
+    Child game;
+    ASSERT_TRUE(game.Start({GameExecutable(), "--windowed", "--scenes", SourcePath("scenes"), "--scene", "1",
+                            "--trace", trace, "--data-dir", dir.File("data")},
+                           {"DISPLAY=" + display}, dir.File("game.log")));
+    std::string env = "DISPLAY=" + display + " timeout 20 ";
+    std::string id = Capture(env + "xdotool search --sync --name '^Tanker Run$' 2>/dev/null | head -n 1");
+    ASSERT_FALSE(id.empty()) << "no game window appeared";
+    unsigned long window = std::stoul(id);
+    std::string w = std::to_string(window);
+    ASSERT_TRUE(WaitForTrace(trace, 20, [](const Value& e) { return Str(e, "kind") == "scene"; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    // F11: the game's picture fills the screen, letterboxed to 16:9 (1280 x 720 between bars of 40).
+    ASSERT_EQ(std::system((env + "xdotool windowfocus --sync " + w + " key F11").c_str()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Grab screen;
+    ASSERT_TRUE(GrabWindow(display, 0, screen));
+    ASSERT_EQ(screen.width, 1280);
+    EXPECT_GT(screen.LitShare(0, 44, 1280, 756), 0.97) << "the picture covers the whole screen";
+    EXPECT_GT(screen.LitShare(0, 44, 120, 756), 0.9) << "also left of where the window was";
+    EXPECT_LT(screen.LitShare(0, 0, 1280, 36), 0.02) << "the bar above the picture";
+    EXPECT_LT(screen.LitShare(0, 764, 1280, 800), 0.02) << "the bar below it";
+
+    // F11 again: a window of its old size; then the window is resized to 800 x 600.
+    ASSERT_EQ(std::system((env + "xdotool key F11").c_str()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    std::string geometry = Capture(env + "xdotool getwindowgeometry " + w);
+    EXPECT_NE(geometry.find("1024x576"), std::string::npos) << geometry;
+    ASSERT_EQ(std::system((env + "xdotool windowsize --sync " + w + " 800 600").c_str()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Grab resized;
+    ASSERT_TRUE(GrabWindow(display, window, resized));
+    ASSERT_EQ(resized.width, 800);
+    ASSERT_EQ(resized.height, 600);
+    // 800 x 450 between bars of 75.
+    EXPECT_GT(resized.LitShare(0, 79, 800, 521), 0.97) << "the picture fills the window's width";
+    EXPECT_LT(resized.LitShare(0, 0, 800, 71), 0.02);
+    EXPECT_LT(resized.LitShare(0, 529, 800, 600), 0.02);
 }
 
 TEST(Window, WithoutADisplayPlaySaysSoInOneLineAndNamesTheOtherCommands) {

@@ -1,0 +1,98 @@
+#include "platform/sdl/WindowLoop.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "platform/headless/GameSession.h"
+#include "platform/render/RenderService.h"
+#include "platform/render/Screen.h"
+#include "platform/sdl/SdlDisplay.h"
+
+namespace tk {
+
+WindowLoop::WindowLoop(const RunOptions& options, std::ostream& err, GameSession& session,
+                       SdlDisplay& display, bool paceItself)
+    : m_options(options), m_err(err), m_session(session), m_display(display),
+      m_input(session.engine().input()), m_paceItself(paceItself) {
+}
+
+void WindowLoop::Begin() {
+    Engine& engine = m_session.engine();
+    engine.service<RenderService>().SetBackend(&m_display);
+    m_input.OpenDevices();
+    m_seenRequests = engine.service<Screen>().resolutionRequests;
+    m_session.LoadStartScene();
+    m_nominalFrame = 1.0 / std::max(m_display.refreshRate(), 1);
+    m_dt = m_nominalFrame;
+    m_frequency = SDL_GetPerformanceFrequency();
+    m_last = SDL_GetPerformanceCounter();
+}
+
+bool WindowLoop::Frame() {
+    Engine& engine = m_session.engine();
+    Screen& screen = engine.service<Screen>();
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        HandleEvent(e);
+    if (m_quit) return false;
+    if (screen.resolutionRequests != m_seenRequests) {
+        m_seenRequests = screen.resolutionRequests;
+        m_display.SetFullScreen(screen.fullScreen && !m_options.windowed);
+    }
+    m_display.RefreshGeometry();
+    screen.width = m_display.screenWidth();
+    screen.height = m_display.screenHeight();
+    m_input.Update();
+
+    m_elapsed += m_dt;
+    ScriptPlayer& player = m_session.player();
+    player.QueueDue(m_elapsed);
+    engine.Tick(m_dt);
+    for (const std::string& file : player.TakeDueScreenshots()) {
+        std::string error;
+        if (!m_display.SaveScreenshot(file, error)) {
+            m_err << "screenshot " << file << ": " << error << "\n";
+            m_failed = true;
+        }
+    }
+    m_session.ReportUntakenPointers();
+    m_session.FlushTrace();
+    m_display.Present();
+    if (engine.quitRequested() || (m_options.until && m_elapsed >= *m_options.until)) return false;
+
+    Uint64 now = SDL_GetPerformanceCounter();
+    double spent = static_cast<double>(now - m_last) / static_cast<double>(m_frequency);
+    // Without vsync the loop keeps the display's pace itself.
+    if (m_paceItself && !m_display.vsync() && spent < m_nominalFrame) {
+        SDL_Delay(static_cast<Uint32>((m_nominalFrame - spent) * 1000.0));
+        now = SDL_GetPerformanceCounter();
+        spent = static_cast<double>(now - m_last) / static_cast<double>(m_frequency);
+    }
+    m_last = now;
+    m_dt = std::clamp(spent, 0.0, 0.25);
+    return true;
+}
+
+int WindowLoop::End() {
+    if (m_quit) m_session.engine().log().Info("The window was closed; quitting");
+    m_session.engine().service<RenderService>().SetBackend(nullptr);
+    m_session.Close();
+    return m_failed ? 1 : 0;
+}
+
+void WindowLoop::HandleEvent(const SDL_Event& e) {
+    if (m_hook) m_hook(e);
+    if (e.type == SDL_QUIT) {
+        m_quit = true;
+        return;
+    }
+    if (e.type == SDL_WINDOWEVENT) {
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) m_quit = true;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m_display.RefreshGeometry();
+    }
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11)
+        m_display.SetFullScreen(!m_display.fullScreen());
+    m_input.Handle(e, m_display.geometry());
+}
+
+} // namespace tk

@@ -1,0 +1,43 @@
+#include "platform/web/BrowserPage.h"
+
+#include <emscripten.h>
+
+namespace tk::browser {
+
+namespace {
+// clang-format off
+EM_JS(void, JsSyncStore, (), { Module.tankerSyncStore(); });
+
+EM_JS(void, JsOpenInNewTab, (const char* address), {
+    window.open(UTF8ToString(address), '_blank', 'noopener,noreferrer');
+});
+
+EM_JS(int, JsReadOrientation, (float* beta, float* gamma), {
+    var o = Module.tankerOrientation;
+    if (!o || !o.seen) return 0;
+    HEAPF32[beta >> 2] = o.beta;
+    HEAPF32[gamma >> 2] = o.gamma;
+    return 1;
+});
+
+EM_JS(int, JsScreenAngle, (), { return Module.tankerScreenAngle(); });
+// clang-format on
+} // namespace
+
+void SyncStore() {
+    JsSyncStore();
+}
+
+void OpenInNewTab(const std::string& address) {
+    JsOpenInNewTab(address.c_str());
+}
+
+bool ReadOrientation(float& beta, float& gamma) {
+    return JsReadOrientation(&beta, &gamma) != 0;
+}
+
+int ScreenAngle() {
+    return JsScreenAngle();
+}
+
+} // namespace tk::browser

@@ -1,0 +1,174 @@
+#include "platform/web/WebRunner.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include "platform/headless/GameSession.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/Script.h"
+#include "platform/input/OrientationTilt.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlDisplay.h"
+#include "platform/sdl/WindowLoop.h"
+#include "platform/services/Application.h"
+#include "platform/services/UrlBackend.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/web/BrowserPage.h"
+#include "platform/web/SyncedStore.h"
+
+namespace tk {
+
+namespace {
+// clang-format off
+EM_JS(void, JsConsole, (int level, const char* line), {
+    var text = UTF8ToString(line);
+    if (level == 2) console.error(text);
+    else if (level == 1) console.warn(text);
+    else console.log(text);
+});
+
+EM_JS(void, JsMarkFirstFrame, (), { Module.tankerFirstFrameAt = performance.now(); });
+// clang-format on
+
+// Everything the frames need, alive for as long as the page: the browser calls Frame until the game
+// quits, then the page stays on its last picture.
+struct WebGame {
+    RunOptions options;
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<SdlDisplay> display;
+    std::unique_ptr<WindowLoop> loop;
+    bool stopped = false;
+    bool drawn = false;
+    Vector3 tilt;
+};
+
+WebGame* g_game = nullptr; // the page's one game, for tanker_run_script
+
+void Frame(void* arg) {
+    WebGame& game = *static_cast<WebGame*>(arg);
+    if (game.stopped) return;
+    Engine& engine = game.session->engine();
+    float beta = 0, gamma = 0;
+    if (browser::ReadOrientation(beta, gamma)) {
+        Vector3 a = AccelerationFromOrientation(beta, gamma, browser::ScreenAngle());
+        engine.input().SetAcceleration(a);
+        if (engine.trace().enabled() && Vector3::Distance(a, game.tilt) > 0.01f) {
+            game.tilt = a;
+            engine.trace().Emit("tilt", {{"x", double{a.x}}, {"y", double{a.y}}, {"z", double{a.z}}});
+        }
+    }
+    bool more = game.loop->Frame();
+    if (!game.drawn) {
+        game.drawn = true;
+        JsMarkFirstFrame();
+    }
+    if (more) return;
+    game.stopped = true;
+    game.loop->End();
+    emscripten_cancel_main_loop();
+}
+} // namespace
+
+int RunWeb(const RunOptions& options, std::ostream& err) {
+    // Touch reaches the game as fingers; SDL's copies of them as mouse events would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    auto* game = new WebGame(); // lives as long as the page
+    game->options = options;
+    if (game->options.dataDir.empty()) game->options.dataDir = "/data/tanker-run";
+    game->session = GameSession::Open(game->options, err);
+    if (!game->session) return 2;
+    Engine& engine = game->session->engine();
+    engine.log().AddSink([log = options.log](LogLevel level, const std::string& message) {
+        if (level != LogLevel::Info || log) JsConsole(static_cast<int>(level), message.c_str());
+    });
+    engine.tracedStore().SetBackend(std::make_unique<SyncedStore>(engine.tracedStore().TakeBackend()));
+    engine.service<Application>().SetUrlBackend(
+        std::make_unique<FunctionUrlBackend>("browser", [](const std::string& address, std::string&) {
+            browser::OpenInNewTab(address);
+            return true;
+        }));
+
+    std::string error;
+    DisplayDef def;
+    def.vsync = false; // the browser's animation frames keep the pace
+    game->display = SdlDisplay::Create(def, error);
+    if (!game->display) {
+        err << "tanker-run: " << error << "\n";
+        return 1;
+    }
+    SoundDef sound;
+    sound.soundsDirectory = DefaultAssetsDirectory() + "/sounds";
+    StartSound(engine, sound, nullptr);
+    game->loop = std::make_unique<WindowLoop>(game->options, err, *game->session, *game->display, false);
+    game->loop->Begin();
+    g_game = game;
+    // 0: every animation frame; true: main() does not return, so nothing above is unwound.
+    emscripten_set_main_loop_arg(Frame, game, 0, true);
+    return 0;
+}
+
+} // namespace tk
+
+/// Plays script lines (the headless runner's format, times from now) in the running page:
+/// Module.ccall('tanker_run_script', 'number', ['string'], [lines]). Returns 0 and logs the reason
+/// on a bad line, 1 when queued.
+/// Where the interface element on the active object `name` is on the page, as "[x, y, width,
+/// height]" in CSS pixels of the canvas, or "null" when there is none: the page's test finds its
+/// buttons this way, as a player finds them by looking.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tanker_element_rect(const char* name) {
+    static std::string answer;
+    answer = "null";
+    if (!tk::g_game || !tk::g_game->session || !name) return answer.c_str();
+    tk::UiSystem& ui = tk::g_game->session->engine().service<tk::UiSystem>();
+    tk::Selectable* element = ui.FindElement(name);
+    if (!element) return answer.c_str();
+    tk::Rect r = ui.ScreenRect(element->gameObject());
+    const tk::WindowGeometry& g = tk::g_game->display->geometry();
+    float sx = static_cast<float>(g.area.width) / tk::kReferenceWidth;
+    float sy = static_cast<float>(g.area.height) / tk::kReferenceHeight;
+    float toCss =
+        g.drawableWidth > 0 ? static_cast<float>(g.windowWidth) / static_cast<float>(g.drawableWidth) : 1;
+    char text[128];
+    std::snprintf(text, sizeof text, "[%.1f, %.1f, %.1f, %.1f]",
+                  static_cast<double>((static_cast<float>(g.area.x) + r.x * sx) * toCss),
+                  static_cast<double>((static_cast<float>(g.area.y) + r.y * sy) * toCss),
+                  static_cast<double>(r.width * sx * toCss), static_cast<double>(r.height * sy * toCss));
+    answer = text;
+    return answer.c_str();
+}
+
+/// Runs level 1 headless inside the page for `seconds` of game time at 1/60 s a frame (as
+/// tanker-run --headless --scene 1 --until SECONDS does on the desktop) and returns the wall time it
+/// took, in milliseconds, or -1 when the run failed. For the browser test's benchmark, after its
+/// checks: the run shares the game's shared instances and menu flags.
+extern "C" EMSCRIPTEN_KEEPALIVE double tanker_bench_level(double seconds) {
+    tk::RunOptions options;
+    options.mode = tk::RunOptions::Mode::Headless;
+    options.scene = 1;
+    options.until = seconds;
+    options.dataDir = "/tmp/tanker-bench";
+    double start = emscripten_get_now();
+    int code = tk::RunHeadless(options, std::cerr);
+    return code == 0 ? emscripten_get_now() - start : -1;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int tanker_run_script(const char* lines) {
+    if (!tk::g_game || !tk::g_game->session) return 0;
+    tk::Script script;
+    std::string error;
+    tk::Engine& engine = tk::g_game->session->engine();
+    if (!tk::ParseScript(lines ? lines : "", "page script", script, error)) {
+        engine.log().Error(error);
+        return 0;
+    }
+    tk::g_game->session->player().Insert(script, tk::g_game->loop->elapsed());
+    return 1;
+}

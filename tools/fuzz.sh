@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang, ASan and UBSan into $FUZZ_BUILD and runs each one for
+# FUZZ_SECONDS seconds on a seed corpus made from the project's own files. Crashes and the inputs
+# that caused them land in $FUZZ_BUILD/findings/<target>/. Prints the executions of each target.
+#   usage: tools/fuzz.sh [TARGET...]   (default: all four)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+FUZZ_BUILD=${FUZZ_BUILD:-build-fuzz}
+FUZZ_SECONDS=${FUZZ_SECONDS:-60}
+JOBS=${JOBS:-4}
+targets=("$@")
+[[ ${#targets[@]} -gt 0 ]] || targets=(SceneLoaderFuzz ScriptParserFuzz SettingsReaderFuzz StoreOpenerFuzz)
+
+CC=clang CXX=clang++ cmake -S . -B "$FUZZ_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTANKER_FUZZ=ON \
+  -DTANKER_WERROR=OFF -DTANKER_BENCH=OFF >/dev/null
+cmake --build "$FUZZ_BUILD" -j "$JOBS" --target "${targets[@]}"
+
+corpus="$FUZZ_BUILD/corpus"
+mkdir -p "$corpus"/{SceneLoaderFuzz,ScriptParserFuzz,SettingsReaderFuzz,StoreOpenerFuzz}
+for f in scenes/*.json scenes/prefabs/*.json scenes/demo/*.json; do cp "$f" "$corpus/SceneLoaderFuzz/${f//\//-}"; done
+cp settings/*.json "$corpus/SettingsReaderFuzz/"
+# Scripts: every script the project keeps, and the lines its tests write inline.
+find . -path ./build\* -prune -o -name '*.jsonl' -print | while read -r f; do cp "$f" "$corpus/ScriptParserFuzz/"; done
+grep -rhoE '\{"t": ?[0-9.]+, ?"[a-zA-Z]+":[^}]*\}' tests | head -400 | split -l 20 - "$corpus/ScriptParserFuzz/inline-"
+python3 - "$corpus/StoreOpenerFuzz" <<'PY'
+import sqlite3, sys, os
+d = sys.argv[1]
+for name, version, rows in (("store.db", 1, 3), ("newer.db", 2, 2), ("empty.db", 1, 0)):
+    path = os.path.join(d, name)
+    if os.path.exists(path): os.remove(path)
+    db = sqlite3.connect(path)
+    db.execute("PRAGMA application_id=%d" % 0x544B5255)
+    db.execute("PRAGMA user_version=%d" % version)
+    db.execute("CREATE TABLE kv (key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID")
+    for i, key in enumerate(("maxLevels", "Graphics", "setConsent")[:rows]):
+        db.execute("INSERT INTO kv VALUES (?, ?)", (key, i + 1))
+    db.commit(); db.close()
+PY
+
+# The targets run side by side, each on one core, for FUZZ_SECONDS of wall time.
+run_one() {
+  local t=$1 findings="$FUZZ_BUILD/findings/$1"
+  mkdir -p "$findings" "$FUZZ_BUILD/work/$t"
+  cp -n "$corpus/$t"/* "$FUZZ_BUILD/work/$t/" 2>/dev/null || true
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    "$FUZZ_BUILD/fuzz/$t" "$FUZZ_BUILD/work/$t" -max_total_time="$FUZZ_SECONDS" -max_len=65536 -timeout=20 \
+    -rss_limit_mb=4096 -artifact_prefix="$findings/" -print_final_stats=1 >"$FUZZ_BUILD/findings/$t.log" 2>&1
+}
+declare -A pids
+for t in "${targets[@]}"; do
+  run_one "$t" &
+  pids[$t]=$!
+done
+status=0
+for t in "${targets[@]}"; do
+  log="$FUZZ_BUILD/findings/$t.log"
+  if wait "${pids[$t]}"; then
+    runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo '?')
+    echo "fuzz: $t: $runs executions in ${FUZZ_SECONDS} s, nothing crashed"
+  else
+    echo "fuzz: $t FAILED; see $log and $FUZZ_BUILD/findings/$t/" >&2
+    status=1
+  fi
+done
+exit $status
