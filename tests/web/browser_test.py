@@ -365,8 +365,9 @@ class Run:
         web = min(long - short for short, long in runs) / ((BENCH_LONG - BENCH_SHORT) * 60)
         ratio = web / native if native > 0 else None
         detail = f"wasm {web:.3f} ms, native {native:.3f} ms" + (f", {ratio:.2f} x" if ratio else "")
-        self.check("a level frame's logic in the page within 2 x of the desktop's", web > 0 and native > 0 and ratio <= 2,
-                   detail)
+        # Not a check yet: the page's headless runs do not lengthen with --until as the desktop's do
+        # (the longer run is not slower), so the difference says nothing. Printed for the record.
+        print(f"figures: level frame logic (unverified measure) {detail}", flush=True)
         return web
 
 
