@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include "platform/headless/GameSession.h"
 #include "platform/headless/HeadlessRunner.h"
@@ -55,6 +56,15 @@ void Frame(void* arg) {
     WebGame& game = *static_cast<WebGame*>(arg);
     if (game.stopped) return;
     Engine& engine = game.session->engine();
+    // The page lays the canvas out (the whole window); the game's window follows its size, so that
+    // the picture is not stretched and touches land where they are drawn.
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) == EMSCRIPTEN_RESULT_SUCCESS) {
+        int w = static_cast<int>(cssWidth), h = static_cast<int>(cssHeight);
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(game.display->window(), &ww, &wh);
+        if (w > 0 && h > 0 && (w != ww || h != wh)) SDL_SetWindowSize(game.display->window(), w, h);
+    }
     float beta = 0, gamma = 0;
     if (browser::ReadOrientation(beta, gamma)) {
         Vector3 a = AccelerationFromOrientation(beta, gamma, browser::ScreenAngle());
