@@ -1,11 +1,12 @@
-// Frames of the real level 1, headless as the runner plays it (no script: the truck stands at the start
-// while the clock runs and the pedestrians walk), and the share of each frame that the physics step
+// Frames of the real level 1, headless as the runner plays it (the tutorial closed; the truck stands at the
+// start while the clock runs and the pedestrians walk), and the share of each frame that the physics step
 // takes. Two services placed on either side of the physics world in the engine's service list time
 // its fixed step; everything else of the frame (updates, sequences, the pool, the radar) is the rest.
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -49,10 +50,15 @@ void BM_Level1Frame(benchmark::State& state) {
         state.SkipWithError("no temporary data directory");
         return;
     }
+    // The level opens paused under its tutorial: the script closes it, so that the frames timed are
+    // frames of play with their physics steps.
+    std::string script = std::string(dir) + "/close-tutorial.jsonl";
+    std::ofstream(script) << R"({"t": 2.5, "tap": "CloseTutorialButton"})" << '\n';
     RunOptions options;
     options.mode = RunOptions::Mode::Headless;
     options.scene = 1;
     options.dataDir = dir;
+    options.script = script;
     std::ostringstream err;
     std::unique_ptr<GameSession> session = GameSession::Open(options, err);
     if (!session) {
@@ -65,8 +71,11 @@ void BM_Level1Frame(benchmark::State& state) {
     engine.service<PhysicsWorld>();
     engine.service<PhysicsStepStop>().watch = &watch;
     session->LoadStartScene();
-    for (int i = 0; i < 120; ++i) // the starts, the pool placing its first pedestrians
+    for (int i = 1; i <= 180;
+         ++i) { // the starts, the tutorial closed, the pool placing its first pedestrians
+        session->player().QueueDue(i * options.frameTime);
         engine.Tick(options.frameTime);
+    }
 
     watch.seconds = 0;
     Clock::time_point begin = Clock::now();

@@ -23,7 +23,19 @@ bool SameBits(const T& a, const T& b) {
     return differ == 0;
 }
 
+// The open read-only pass (numbered from 1), and how deeply passes are nested; 0 when none is open.
+uint64_t g_pass = 0;
+int g_passDepth = 0;
+
 } // namespace
+
+Transform::ReadOnlyPass::ReadOnlyPass() {
+    if (g_passDepth++ == 0) ++g_pass;
+}
+
+Transform::ReadOnlyPass::~ReadOnlyPass() {
+    --g_passDepth;
+}
 
 GameObject* Transform::root() const {
     GameObject* g = m_owner;
@@ -36,21 +48,30 @@ Vector3 Transform::lossyScale() const {
     return m_parent ? Pose().scale : localScale;
 }
 
+// Both read the pose once instead of three times (position, rotation and scale each asking).
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    return rotation() * Vector3::Scale(lossyScale(), local) + position();
+    Vector3 p, s;
+    Quaternion q;
+    GetWorldPose(p, q, s);
+    return q * Vector3::Scale(s, local) + p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 d = rotation().inverse() * (world - position());
-    Vector3 s = lossyScale();
+    Vector3 p, s;
+    Quaternion q;
+    GetWorldPose(p, q, s);
+    Vector3 d = q.inverse() * (world - p);
     return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
 }
 
 const Transform::WorldPose& Transform::Pose() const {
+    WorldPose& kept = m_pose;
+    uint64_t pass = g_passDepth > 0 ? g_pass : 0;
+    if (pass != 0 && kept.checkedInPass == pass) return kept;
+    kept.checkedInPass = pass;
     const WorldPose* above = m_parent ? &m_parent->transform().Pose() : nullptr;
     uint64_t aboveGeneration = above ? above->generation : 0;
     LocalFields local{localPosition, localRotation, localScale};
-    WorldPose& kept = m_pose;
     if (kept.generation != 0 && kept.parent == m_parent && kept.parentGeneration == aboveGeneration &&
         SameBits(kept.local, local))
         return kept;

@@ -63,6 +63,17 @@ public:
     /// World position, rotation and lossyScale at once (one look up the parent chain instead of three).
     void GetWorldPose(Vector3& worldPosition, Quaternion& worldRotation, Vector3& worldScale) const;
 
+    /// While one is open the caller promises that no transform is written (no field, no parent): every
+    /// kept world pose is then checked against its inputs once, not once for each descendant asked.
+    /// Passes may nest; the outermost one's end lets the next pass check everything again.
+    class ReadOnlyPass {
+    public:
+        ReadOnlyPass();
+        ~ReadOnlyPass();
+        ReadOnlyPass(const ReadOnlyPass&) = delete;
+        ReadOnlyPass& operator=(const ReadOnlyPass&) = delete;
+    };
+
     /// The product of the scales up the parent chain.
     [[nodiscard]] Vector3 lossyScale() const;
     /// A point of the object's local space in world space (scale, rotation and position of the whole chain).
@@ -90,7 +101,8 @@ private:
     struct WorldPose {
         const GameObject* parent = nullptr;
         uint64_t parentGeneration = 0;
-        uint64_t generation = 0; ///< 0: nothing kept yet
+        uint64_t generation = 0;    ///< 0: nothing kept yet
+        uint64_t checkedInPass = 0; ///< the read-only pass that last checked it, 0 for none
         LocalFields local;
         Vector3 position;
         Quaternion rotation;

@@ -377,13 +377,18 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
     }
 
     void Step() {
-        for (Rigidbody* rb : bodies) {
-            if (!rb->m_rt.active) continue;
-            TakeBodyFields(*rb);
-            SyncPose(*rb);
+        {
+            // Nothing here writes a transform (that starts with the write-back below), so a parent
+            // shared by many colliders has its pose checked once, not once per collider below it.
+            Transform::ReadOnlyPass pass;
+            for (Rigidbody* rb : bodies) {
+                if (!rb->m_rt.active) continue;
+                TakeBodyFields(*rb);
+                SyncPose(*rb);
+            }
+            for (Collider* c : colliders)
+                TakeColliderChanges(*c);
         }
-        for (Collider* c : colliders)
-            TakeColliderChanges(*c);
 
         world.Step(Time::fixedDeltaTime, kVelocityIterations, kPositionIterations);
 

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "support/TestEngine.h"
@@ -78,15 +80,48 @@ TEST(Transform, AChildsWorldPoseFollowsEveryChangeAboveAndOfItsOwn) {
          {0, 0, 11},
          0},
     };
-    for (const PoseChange& c : changes) {
-        SCOPED_TRACE(c.name);
-        TestEngine t;
-        Chain chain(t);
-        ExpectNear(chain.leaf.transform().position(), {1, 0, 1});
-        c.change(chain);
-        ExpectNear(chain.leaf.transform().position(), c.position);
-        ExpectNear(chain.leaf.transform().rotation().eulerAngles(), {0, c.yaw, 0});
+    // Read plainly, and read in read-only passes (the change made between two of them): a pose checked
+    // in one pass must be checked again in the next.
+    for (bool inPasses : {false, true}) {
+        for (const PoseChange& c : changes) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(inPasses ? "read in passes" : "read plainly");
+            TestEngine t;
+            Chain chain(t);
+            {
+                std::optional<Transform::ReadOnlyPass> pass;
+                if (inPasses) pass.emplace();
+                ExpectNear(chain.leaf.transform().position(), {1, 0, 1});
+            }
+            c.change(chain);
+            std::optional<Transform::ReadOnlyPass> pass;
+            if (inPasses) pass.emplace();
+            ExpectNear(chain.leaf.transform().position(), c.position);
+            ExpectNear(chain.leaf.transform().rotation().eulerAngles(), {0, c.yaw, 0});
+        }
     }
+}
+
+// Passes nest; once the outermost one ends, a write is seen by the next pass, and by plain reads.
+TEST(Transform, AWriteAfterNestedReadOnlyPassesIsSeen) {
+    TestEngine t;
+    Chain chain(t);
+    Transform& leaf = chain.leaf.transform();
+    {
+        Transform::ReadOnlyPass outer;
+        ExpectNear(leaf.position(), {1, 0, 1});
+        {
+            Transform::ReadOnlyPass inner;
+            ExpectNear(leaf.position(), {1, 0, 1});
+        }
+        ExpectNear(chain.middle.transform().position(), {1, 0, 0});
+    }
+    chain.top.transform().localPosition = {0, 0, 5};
+    ExpectNear(leaf.position(), {1, 0, 6});
+    chain.top.transform().localPosition = {0, 0, 7};
+    Transform::ReadOnlyPass next;
+    ExpectNear(leaf.position(), {1, 0, 8});
+    ExpectNear(chain.middle.transform().position(), {1, 0, 7});
 }
 
 } // namespace
