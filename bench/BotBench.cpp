@@ -2,9 +2,9 @@
 // seconds per wall-clock second), and the bot's own cost per frame: its look at the scene, a frame
 // of steering while it drives, and planning a route across the town.
 
-#include <benchmark/benchmark.h>
-
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 #include "platform/bot/Bot.h"
 #include "platform/bot/LevelView.h"

@@ -1,9 +1,9 @@
 // The engine's own overhead: one tick of many active objects whose frame update does a little work,
 // beside the same work as a plain loop over an array, and a tick with many waiting sequences.
 
-#include <benchmark/benchmark.h>
-
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"

@@ -3,12 +3,12 @@
 // (the same engine again: the checked file and the mesh are reused), and, for comparison, a first load
 // with no bake, which builds the mesh with Recast as every load did before meshes were baked.
 
-#include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include "platform/core/Engine.h"

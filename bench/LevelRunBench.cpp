@@ -3,13 +3,13 @@
 // takes. Two services placed on either side of the physics world in the engine's service list time
 // its fixed step; everything else of the frame (updates, sequences, the pool, the radar) is the rest.
 
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "platform/core/Engine.h"
 #include "platform/headless/GameSession.h"

@@ -2,9 +2,9 @@
 // pedestrians (agent, AI walker, character motion) walking between street nodes of that town, picking
 // a new node whenever they arrive.
 
-#include <benchmark/benchmark.h>
-
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"

@@ -4,10 +4,10 @@
 // stations' trigger volumes on a ring across the graph, which the pedestrians walk through.
 // Arguments: pedestrians, nodes, tracked radar objects, stations.
 
-#include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "game/controls/Radar.h"
 #include "game/pedestrians/Death.h"

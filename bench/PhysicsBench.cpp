@@ -2,10 +2,10 @@
 // of 20 stations (static trigger volumes) among 200 bodies walking to random points in a walled
 // yard. Each iteration is one frame of exactly one fixed step, with the FixedUpdates that feed it.
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include <benchmark/benchmark.h>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"

@@ -4,20 +4,19 @@
 // The level frames add the HUD (gauges, texts, buttons, the steering wheel) and the round mini-map
 // that the interface draws over the 3D view.
 
-#include <benchmark/benchmark.h>
-
-#include <GLES3/gl3.h>
-
 #include <memory>
 #include <string>
+
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
 
 #include "game/controls/GUIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
 #include "platform/render/Camera.h"
+#include "platform/render/InterfaceOverlay.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/InterfaceOverlay.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/UiMaterial.h"
 #include "platform/sdl/SdlDisplay.h"

@@ -2,8 +2,6 @@
 // scene and plays a few frames: whatever the check lets through must load without a crash, an
 // uncaught throw or a failed assertion in the physics. Prefabs come from the project's own folder.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +9,8 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+
+#include <unistd.h>
 
 #include "platform/core/Engine.h"
 #include "platform/scene_io/BuildList.h"

@@ -1,14 +1,14 @@
 // Opens arbitrary bytes as the store file: the opener must read it, set it aside or refuse it with a
 // reason, and a store it hands out must take a write and read it back.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "platform/core/Log.h"
 #include "platform/store/SqliteStore.h"

@@ -53,7 +53,7 @@ def r2(v):
 
 
 def line(o):
-    return "    " + json.dumps(o, separators=(", ", ": "))
+    return "    " + json.dumps(o, separators=(",", ":"))
 
 
 def write_json(path, name, objects, extra=None):
@@ -231,8 +231,8 @@ class Map(town.Town):
             if self.rng.random() < 0.5:
                 self.building(lx0, lx1, lz0, lz1, self.rng.uniform(3.5, 6.5), wall, roof=self.rng.choice(town.ROOFS))
             else:
-                h = self.rng.uniform(7, 16)
-                self.building(lx0, lx1, lz0, lz1, h, wall, bands=min(3, int((h - 2) // 3.2)))
+                # One band of windows: the installed game keeps to few objects per building.
+                self.building(lx0, lx1, lz0, lz1, self.rng.uniform(7, 16), wall, bands=1)
 
     def district_harbour(self, x0, x1, z0, z1):
         for lx0, lx1, lz0, lz1 in self.lots_in(x0, x1, z0, z1, 16, 3):

@@ -53,8 +53,16 @@ Goal GoalGuide::Decide(const GameManager& level, bool levelEnded, float gallons,
         // Oil for at least the next delivery; a delivery is never refused, so with no pickup left
         // the goal is the delivery whatever the load.
         float enough = delivery ? std::max(delivery->Required_Oil, 1.0f) : 1.0f;
+        // Held on the pickup's pad, the next thing to do is the fill button, until the pickup lets the
+        // truck go (at the level's required load).
+        if (pickup && pickup->isTruckEnter && gallons < std::max(enough, level.RequireGallons))
+            return Make(Goal::Task::Pickup, "Fill the tank", pickup);
         if (pickup && gallons < enough)
             return Make(Goal::Task::Pickup, "Drive to the pickup station", pickup);
+        // Filled on the pad while the next station opens only once the pickup is done (a level that
+        // opens its stations in order): drive off; the arrow comes back with that station.
+        if (pickup && pickup->isTruckEnter && !delivery)
+            return Make(Goal::Task::Pickup, "Drive off the pad", nullptr);
         if (delivery) {
             std::string text = "Deliver the oil: " + std::to_string(served + 1) + " of " +
                                std::to_string(needed) + (needed == 1 ? " point" : " points");

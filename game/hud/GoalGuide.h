@@ -1,6 +1,7 @@
 #pragma once
 // The player's current goal, always on screen: one line that says what to do next ("Drive to the
-// pickup station", "Deliver the oil: 1 of 2 points", "Empty the tank", "Get the truck repaired"),
+// pickup station", "Fill the tank" once on its pad, "Drive off the pad" where the next station opens
+// only then, "Deliver the oil: 1 of 2 points", "Empty the tank", "Get the truck repaired"),
 // an arrow that points from the truck's heading to the station serving that goal, and the distance
 // to it. The goal is worked out every frame from the level state, the truck's load and the stations
 // that are switched on, so it follows any level: stations that appear only after others are done,

@@ -1,15 +1,14 @@
 #include "game/stations/OilFill.h"
 
+#include "game/controls/MobileInput.h"
 #include "game/hud/UIController.h"
 #include "game/level/GameManager.h"
-#include "game/controls/MobileInput.h"
 #include "game/stations/Anim_Walk.h"
 #include "game/stations/StationFields.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/UiTween.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTween.h"
 

@@ -11,6 +11,7 @@
 #include "platform/core/Trace.h"
 #include "platform/input/Input.h"
 #include "platform/scene_io/Json.h"
+#include "platform/services/AdsKit.h"
 
 namespace tk {
 
@@ -74,6 +75,39 @@ void Bot::Play(BotGoal goal) {
     m_goal = goal;
 }
 
+void Bot::PlayAllLevels() {
+    Play(BotGoal::Complete);
+    m_allLevels = true;
+}
+
+void Bot::TapThroughMenus() {
+    if (m_now < m_nextMenuTap) return;
+    std::string level = "Level" + std::to_string(m_nextLevel) + "Button";
+    if (!m_inLevel && m_nextLevel > kLastLevel && m_view.Showing("LevelSelectionPanel")) {
+        m_allDone = true;
+        return;
+    }
+    // What stands between one level and the next, in the order a player meets it.
+    for (const std::string& button :
+         {std::string("ConsentAccept"), std::string("VideoSkip"), std::string("AdClose"),
+          std::string("RateLaterButton"), std::string("NextButton"), level, std::string("PlayButton")}) {
+        bool shown = button == AdsKit::kCloseTarget ? AdShowing()
+                     : button == "ConsentAccept"    ? !m_consentGiven && m_view.Showing("ConsentPrompt")
+                                                    : m_view.Showing(button);
+        if (!shown) continue;
+        if (button == "PlayButton" && m_nextLevel > kLastLevel) return;
+        m_engine.input().QueuePointer({true, button, {}, 0});
+        m_engine.input().QueuePointer({false, button, {}, 0});
+        m_nextMenuTap = m_now + 1.0;
+        m_consentGiven = m_consentGiven || button == "ConsentAccept"; // the prompt asks once a run
+        return;
+    }
+}
+
+bool Bot::AdShowing() const {
+    return m_engine.service<AdsKit>().overlay() != AdOverlay::None;
+}
+
 void Bot::UseRoadGraph(RoadGraph graph) {
     m_graph = std::move(graph);
     m_graphGiven = true;
@@ -101,6 +135,7 @@ void Bot::Finish(const std::string& result) {
     if (m_finished) return;
     m_finished = true;
     m_result = result;
+    if (m_allLevels && result == "complete") ++m_nextLevel;
     Release();
     m_follower.Clear();
     m_mode = Mode::Idle;
@@ -121,7 +156,7 @@ void Bot::SceneLoaded() {
     m_stuckCount = 0;
     m_stuckSince = -1;
     m_finished = false;
-    m_result.clear();
+    if (!m_allLevels || m_inLevel) m_result.clear(); // the menu run keeps the last level's result
     m_idleSince = m_engine.time().realtimeSinceStartup();
     m_last = {};
     if (m_inLevel) FindRoadGraph();
@@ -222,7 +257,7 @@ bool Bot::HandleStationButtons(bool autonomous) {
     return false;
 }
 
-int Bot::Nearest(StationKind kind) const {
+int Bot::Nearest(StationKind kind, bool closedToo) const {
     TruckState t = m_view.truck();
     int best = -1;
     float bestDist = INFINITY;
@@ -230,7 +265,8 @@ int Bot::Nearest(StationKind kind) const {
     for (size_t i = 0; i < stations.size(); ++i) {
         const StationView& s = stations[i];
         // A drive-through pad fills the truck standing on it; it serves only as a pickup.
-        if (!s.active || (s.driveThrough && kind != StationKind::Pickup) || s.kind != kind) continue;
+        if ((!s.active && !closedToo) || (s.driveThrough && kind != StationKind::Pickup) || s.kind != kind)
+            continue;
         // Nearest by road: what the route would cost, stations passed on the way included.
         PlanRequest req;
         req.from = t.position;
@@ -403,7 +439,8 @@ void Bot::ChooseNext() {
             }
             return;
         }
-        if (go(Nearest(StationKind::Mechanic))) return;
+        // The mechanic may open only once the truck has left the pickup: head there all the same.
+        if (go(Nearest(StationKind::Mechanic, true))) return;
         break;
     }
     case BotGoal::Dry:
@@ -546,6 +583,9 @@ void Bot::DriveFrame(float& speedCap) {
 
 void Bot::BeginFrame() {
     m_now = m_engine.time().realtimeSinceStartup();
+    // Between levels the menus; in a level only a full-screen ad (the level's own buttons are the
+    // bot's play, one tap a frame).
+    if (m_allLevels && (!m_inLevel || m_finished || AdShowing())) TapThroughMenus();
     if (!m_inLevel || m_finished) return;
     // Scripted tasks run one after the other, each once the one before is done.
     if (!m_taskRunning && !m_tasks.empty()) {

@@ -43,14 +43,21 @@ public:
 
     /// Plays every level scene from now on toward `goal`.
     void Play(BotGoal goal);
+    /// Plays levels 1 to 10 in a row from the menu with the player's taps (the consent answer, the
+    /// start-up video and ads closed, Play, the next level's button, Next on the level-complete
+    /// panel). finished() holds once the last level is complete or a level has failed.
+    void PlayAllLevels();
     /// Queues a scripted task; it starts once the tasks queued before it are done (a drive arrived,
     /// a hold let go).
     void Command(const BotTask& task);
     /// The road graph to use instead of the one found beside the level's map (tests).
     void UseRoadGraph(RoadGraph graph);
 
-    /// True once the level ended (completed or failed) or the bot gave up.
-    [[nodiscard]] bool finished() const { return m_finished; }
+    /// True once the level ended (completed or failed) or the bot gave up; in a menu run, once it is
+    /// back in the level selection after the last level, or a level did not end complete.
+    [[nodiscard]] bool finished() const {
+        return m_allLevels ? m_allDone || (m_finished && m_result != "complete") : m_finished;
+    }
     /// "complete", "failed" or "gave_up"; empty before the end.
     [[nodiscard]] const std::string& result() const { return m_result; }
     /// True when the end is what the goal asked for.
@@ -85,7 +92,8 @@ private:
     void Release();
     void FindRoadGraph();
     [[nodiscard]] std::vector<PlanePoint> StationsToAvoid(int target) const;
-    [[nodiscard]] int Nearest(StationKind kind) const;
+    /// The open station of `kind` nearest by road (closed ones too with `closedToo`), or -1.
+    [[nodiscard]] int Nearest(StationKind kind, bool closedToo = false) const;
     /// Drives to a junction at least 30 away (the nearest, a little shuffled); false when none.
     bool DriveToAJunction();
     /// True while the truck stands on the pad of an open station.
@@ -99,6 +107,15 @@ private:
     PathFollower m_follower;
 
     bool m_playing = false; // autonomous
+    static constexpr int kLastLevel = 10;
+    bool m_allLevels = false; // PlayAllLevels: through the menu, one level after another
+    int m_nextLevel = 1;      // the level whose button the menu run taps next
+    bool m_allDone = false;   // back in the menu after the last level
+    bool m_consentGiven = false;
+    double m_nextMenuTap = 0;
+    void TapThroughMenus();
+    /// A full-screen ad covers the screen (the player sees it and closes it).
+    [[nodiscard]] bool AdShowing() const;
     BotGoal m_goal = BotGoal::Complete;
     bool m_finished = false;
     std::string m_result;

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/CallbackMask.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
-#include "platform/core/CallbackMask.h"
 
 namespace tk {
 

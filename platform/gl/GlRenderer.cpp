@@ -1,12 +1,11 @@
 #include "platform/gl/GlRenderer.h"
 
-#include <GLES3/gl3.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 
+#include <GLES3/gl3.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/Camera.h"

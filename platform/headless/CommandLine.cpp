@@ -41,7 +41,8 @@ const char* UsageText() {
            "options: [--scene N] [--script FILE] [--trace FILE|-] [--until SECONDS] [--seed N]\n"
            "         [--data-dir DIR] [--scenes DIR] [--settings FILE] [--log] [--flush-trace]\n"
            "         [--screenshot-at SECONDS FILE.png]...\n"
-           "         [--bot [--bot-goal complete|explode|dry|clock|pedestrian]] [--trace-truck]\n"
+           "         [--bot [--bot-goal complete|explode|dry|clock|pedestrian]] [--bot-levels] "
+           "[--trace-truck]\n"
            "       tanker-run --monkey EVENTS [--seed N] [--monkey-script FILE] [--scenes DIR]\n";
 }
 
@@ -73,6 +74,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
             out.windowed = true;
         } else if (a == "--bot") {
             out.bot = true;
+        } else if (a == "--bot-levels") {
+            out.bot = true;
+            out.botLevels = true;
         } else if (a == "--trace-truck") {
             out.traceTruck = true;
         } else if (a == "--bot-goal") {

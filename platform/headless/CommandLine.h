@@ -24,6 +24,7 @@ struct RunOptions {
     bool windowed = false;            ///< keep a window even when the game asks for full screen
     bool bot = false;                 ///< the driving bot plays the levels
     std::string botGoal = "complete"; ///< --bot-goal: complete, explode, dry, clock, pedestrian
+    bool botLevels = false;           ///< --bot-levels: the bot plays levels 1 to 10 through the menu
     bool traceTruck = false;          ///< kind "truck" samples in the trace
     bool flushTrace = false;          ///< --flush-trace: the trace reaches its file after every frame
 

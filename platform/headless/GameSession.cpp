@@ -98,9 +98,14 @@ std::unique_ptr<GameSession> GameSession::Open(const RunOptions& options, std::o
         BotGoal goal = BotGoal::Complete;
         ParseBotGoal(options.botGoal, goal);
         s->m_bot = &engine.service<Bot>();
-        s->m_bot->Play(goal);
-        // Without --until the bot's run lasts until the level ends (and a second more).
-        if (!options.until) s->m_until = std::max(s->m_until, kBotRunLimit);
+        if (options.botLevels)
+            s->m_bot->PlayAllLevels();
+        else
+            s->m_bot->Play(goal);
+        // Without --until the bot's run lasts until the level ends (and a second more); ten levels
+        // through the menu take up to ten times as long.
+        if (!options.until)
+            s->m_until = std::max(s->m_until, options.botLevels ? 10 * kBotRunLimit : kBotRunLimit);
     }
     if (options.traceTruck) engine.service<TruckTrace>();
 

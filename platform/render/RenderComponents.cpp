@@ -5,8 +5,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/UiMaterial.h"
 #include "platform/render/RenderService.h"
+#include "platform/render/UiMaterial.h"
 
 namespace tk {
 

@@ -9,8 +9,8 @@
 #include "platform/core/Layers.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/scene_io/Json.h"
-#include "platform/scene_io/RequiredReferences.h"
 #include "platform/scene_io/PrefabInputs.h"
+#include "platform/scene_io/RequiredReferences.h"
 #include "platform/scene_io/ScenePaths.h"
 #include "platform/scene_io/ValueLimits.h"
 
@@ -655,6 +655,7 @@ private:
         }
         // A component disabled in the scene is held for the operations its buttons call (the rate-us
         // panel's copy of the menu controller); what it needs is checked where it is enabled.
+        bool lacksRequired = false;
         if (c.enabled)
             CheckRequiredReferences(
                 *c.info, given,
@@ -664,8 +665,10 @@ private:
                         if (f.info->name == field) set = &f;
                     Error(set ? set->file : c.file, (set ? set->path : c.path + ".fields." + field) + element,
                           message, true, true);
+                    lacksRequired = true;
                 });
-        if (c.info->checkComponent && !hasErrors()) {
+        // A component that lacks what it must have is reported for that alone.
+        if (c.info->checkComponent && !hasErrors() && !lacksRequired) {
             c.info->checkComponent(given,
                                    [&](const std::string& field, const std::string& message, bool warning) {
                                        std::string p = field.empty() ? c.path : c.path + ".fields." + field;

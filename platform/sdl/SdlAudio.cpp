@@ -1,12 +1,12 @@
 #include "platform/sdl/SdlAudio.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <ostream>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 #include "platform/core/Engine.h"
 

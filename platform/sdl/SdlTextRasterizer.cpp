@@ -1,10 +1,10 @@
 #include "platform/sdl/SdlTextRasterizer.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cstring>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
 
 namespace tk {
 

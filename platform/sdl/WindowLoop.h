@@ -3,10 +3,10 @@
 // requests, input, one engine tick with the real frame time, due screenshots, the trace, presenting.
 // The desktop runs frames in a loop of its own; the browser calls Frame from its animation callback.
 
-#include <SDL.h>
-
 #include <functional>
 #include <iosfwd>
+
+#include <SDL.h>
 
 #include "platform/headless/CommandLine.h"
 #include "platform/sdl/SdlInput.h"

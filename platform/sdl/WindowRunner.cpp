@@ -1,11 +1,11 @@
 #include "platform/sdl/WindowRunner.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
+
+#include <SDL.h>
 
 #include "platform/headless/GameSession.h"
 #include "platform/headless/HeadlessRunner.h"

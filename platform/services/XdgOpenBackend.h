@@ -5,8 +5,9 @@
 
 #include <functional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
+
+#include <sys/types.h>
 
 #include "platform/services/UrlBackend.h"
 

@@ -1,7 +1,5 @@
 #include "platform/store/SqliteStore.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cinttypes>
 #include <climits>
@@ -10,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 #include <vector>
+
+#include <sqlite3.h>
 
 namespace tk {
 
@@ -275,6 +275,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& file, Log& log
         // is and only read it.
         db.reset();
         if (!OpenConnection(file, db, error, true)) return nullptr;
+        sqlite3_busy_timeout(db.get(), kWriteWaitMs);
         log.Error("store " + file + " was written by a newer version of the game (" + diagnosis.detail +
                   "); opened read-only: progress made now is not saved");
         std::unique_ptr<SqliteStore> store(new SqliteStore(db.release(), file, log, true));
@@ -379,8 +380,15 @@ std::optional<int> SqliteStore::Lookup(std::string_view key) {
             ReportBadValue(key, "value " + std::to_string(stored) + " is out of the int range");
         } else {
             value = static_cast<int>(stored);
+            m_lastRead[std::string(key)] = *value;
         }
-    } else if (rc != SQLITE_DONE) {
+    } else if (rc == SQLITE_DONE) {
+        if (auto known = m_lastRead.find(key); known != m_lastRead.end()) m_lastRead.erase(known);
+    } else if (auto known = m_lastRead.find(key); IsBusy(rc) && known != m_lastRead.end()) {
+        // Another process is committing: what this key held a moment ago is still the answer, and a
+        // default here could make the game write progress back down.
+        value = known->second;
+    } else {
         m_log.Error("store " + m_file + ": cannot read \"" + std::string(key) + "\": " + ErrorText(m_db));
     }
     // Resetting ends the read transaction so other processes may write.
@@ -409,6 +417,7 @@ bool SqliteStore::Upsert(std::string_view key, int value, int& rc) {
     if (rc == SQLITE_OK) rc = sqlite3_step(m_upsert);
     sqlite3_reset(m_upsert);
     if (rc != SQLITE_DONE) return false;
+    m_lastRead[std::string(key)] = value;
     if (auto bad = m_badKeys.find(key); bad != m_badKeys.end()) m_badKeys.erase(bad); // repaired
     return true;
 }

@@ -74,6 +74,8 @@ private:
     Log& m_log;
     std::set<std::string, std::less<>> m_badKeys;      ///< keys whose damage was already reported
     std::map<std::string, int, std::less<>> m_pending; ///< writes that have not landed yet
+    std::map<std::string, int, std::less<>>
+        m_lastRead; ///< values last read or written, for reads a lock holds up
     bool m_readOnly = false;
     bool m_failureSaid = false; ///< the current run of failed writes was logged
     int m_retryWait = 0;        ///< frames to skip before the next retry

@@ -1,8 +1,8 @@
 #include "platform/web/PageNavQuery.h"
 
-#include <emscripten.h>
-
 #include <algorithm>
+
+#include <emscripten.h>
 
 namespace tk {
 

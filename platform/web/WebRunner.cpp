@@ -1,26 +1,26 @@
 #include "platform/web/WebRunner.h"
 
-#include <SDL.h>
-#include <emscripten.h>
-#include <emscripten/html5.h>
-
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <ostream>
 #include <string>
 
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
 #include "platform/headless/GameSession.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/headless/Script.h"
 #include "platform/input/OrientationTilt.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlDisplay.h"
+#include "platform/sdl/WindowLoop.h"
 #include "platform/services/Application.h"
 #include "platform/services/UrlBackend.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/sdl/SdlAudio.h"
-#include "platform/sdl/SdlDisplay.h"
-#include "platform/sdl/WindowLoop.h"
 #include "platform/web/BrowserPage.h"
 #include "platform/web/SyncedStore.h"
 

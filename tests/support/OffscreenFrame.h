@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <glm/glm.hpp>
 
 #include "platform/core/Layers.h"
@@ -15,9 +17,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderService.h"
 #include "platform/sdl/SdlDisplay.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 

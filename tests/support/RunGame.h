@@ -3,8 +3,9 @@
 
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "platform/scene_io/Json.h"
 #include "support/TempDir.h"

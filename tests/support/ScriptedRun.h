@@ -2,11 +2,11 @@
 // Plays the real scenes headless through a script, reading the trace back, with helpers to find
 // events in order.
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "support/RunGame.h"
 #include "support/TraceReader.h"

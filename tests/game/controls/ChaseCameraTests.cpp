@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "game/controls/ChaseCamera.h"
 #include "platform/physics/BoxCollider.h"

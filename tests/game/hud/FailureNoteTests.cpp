@@ -1,8 +1,8 @@
 // The level-failed panel says why the level was lost, for each way of losing it.
 
-#include <gtest/gtest.h>
-
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "game/hud/FailureNote.h"
 #include "game/level/Clock.h"

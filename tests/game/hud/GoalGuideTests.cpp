@@ -2,9 +2,9 @@
 // marked, and the legend, on the project's levels 1 and 2 as their scene files build them, and the
 // goal's rules on stations built in code for the level kinds those two do not have.
 
-#include <gtest/gtest.h>
-
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "game/controls/Radar.h"
 #include "game/hud/GoalGuide.h"
@@ -62,39 +62,55 @@ void PlayThrough(int level, const std::vector<StateCase>& cases) {
     EXPECT_EQ(l.t.log.Count(LogLevel::Error), 0);
 }
 
-auto Off(const char* station) {
-    return [station](ProjectLevel& l) { l.Obj(station).SetActive(false); };
+// The truck drives off a filled pickup: the station lets it go, and once it is done (2.5 s later)
+// its AfterComplete opens the level's next stations.
+void LeaveThePickup(ProjectLevel& l) {
+    OilFill& pickup = *l.Obj("PickupStation").GetComponent<OilFill>();
+    pickup.isTruckEnter = false;
+    pickup.gameObject().SetActive(false);
+    pickup.CompleteAfter();
+}
+
+void OnThePad(ProjectLevel& l) {
+    l.Obj("PickupStation").GetComponent<OilFill>()->isTruckEnter = true;
 }
 
 TEST(GoalGuide, LevelOneFromThePickupToTheDelivery) {
     PlayThrough(
-        1, {
-               {"before the pickup", [](ProjectLevel&) {}, "Drive to the pickup station", "PickupStation"},
-               {"filling, below a delivery's share", [](ProjectLevel& l) { l.SetLoad(250); },
-                "Drive to the pickup station", "PickupStation"},
-               {"filled, in the pickup", [](ProjectLevel& l) { l.SetLoad(1000); },
-                "Deliver the oil: 1 of 1 point", "DeliveryStation"},
-               {"filled, the pickup done", Off("PickupStation"), "Deliver the oil: 1 of 1 point",
-                "DeliveryStation"},
-               {"emptied before delivering",
-                [](ProjectLevel& l) {
-                    l.SetLoad(0);
-                    l.Obj("EmptyStation").SetActive(false);
-                },
-                "Deliver the oil: 1 of 1 point", "DeliveryStation"},
-               {"delivered: the level completes", [](ProjectLevel& l) { l.gm().Delpoint(); }, "", ""},
-           });
+        1,
+        {
+            {"before the pickup", [](ProjectLevel&) {}, "Drive to the pickup station", "PickupStation"},
+            {"on the pickup's pad", OnThePad, "Fill the tank", "PickupStation"},
+            {"filling, below a delivery's share", [](ProjectLevel& l) { l.SetLoad(250); }, "Fill the tank",
+             "PickupStation"},
+            {"filling, below what the pickup needs to let the truck go",
+             [](ProjectLevel& l) { l.SetLoad(450); }, "Fill the tank", "PickupStation"},
+            {"filled, the next station not open yet", [](ProjectLevel& l) { l.SetLoad(1000); },
+             "Drive off the pad", ""},
+            {"filled, the pickup done", LeaveThePickup, "Deliver the oil: 1 of 1 point", "DeliveryStation"},
+            {"emptied before delivering",
+             [](ProjectLevel& l) {
+                 l.SetLoad(0);
+                 l.Obj("EmptyStation").SetActive(false);
+             },
+             "Deliver the oil: 1 of 1 point", "DeliveryStation"},
+            {"delivered: the level completes", [](ProjectLevel& l) { l.gm().Delpoint(); }, "", ""},
+        });
 }
 
 TEST(GoalGuide, LevelTwoThroughBothDeliveries) {
     PlayThrough(
         2, {
                {"before the pickup", [](ProjectLevel&) {}, "Drive to the pickup station", "PickupStation"},
-               {"filled", [](ProjectLevel& l) { l.SetLoad(1000); }, "Deliver the oil: 1 of 2 points",
-                "DeliveryStationSouth"},
+               {"filled on the pad",
+                [](ProjectLevel& l) {
+                    OnThePad(l);
+                    l.SetLoad(1000);
+                },
+                "Drive off the pad", ""},
+               {"off the pad", LeaveThePickup, "Deliver the oil: 1 of 2 points", "DeliveryStationSouth"},
                {"after the first delivery",
                 [](ProjectLevel& l) {
-                    l.Obj("PickupStation").SetActive(false);
                     l.SetLoad(700);
                     l.gm().Delpoint();
                     l.Obj("DeliveryStationSouth").SetActive(false);

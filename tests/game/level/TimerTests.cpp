@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/level/ClockFormat.h"
 #include "game/level/Clock.h"
+#include "game/level/ClockFormat.h"
 #include "game/level/Timer.h"
 #include "platform/services/Analytics.h"
 #include "support/LevelFixture.h"

@@ -1,14 +1,14 @@
 // The main menu and level selection of the real menu scene: level buttons from the stored progress,
 // the quality buttons, the reward, the external pages and the timed screen changes.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 #include "game/menu/StoredKeys.h"
 #include "game/menu/exit.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/services/AdsKit.h"
+#include "platform/ui/UiSystem.h"
 #include "support/MenuScene.h"
 #include "support/TraceCapture.h"
 

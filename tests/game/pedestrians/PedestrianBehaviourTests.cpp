@@ -1,10 +1,10 @@
 // Pedestrians walking the way-point graph, the sight volume's rules for "Enemy" characters and
 // pedestrians, and what the truck does to a pedestrian.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "platform/physics/Collision.h"
 #include "platform/vehicle/TrailerHitch.h"

@@ -1,9 +1,9 @@
 // The pedestrian pool: filling, fair draws among the available pedestrians, placing on nodes, the
 // speed rule of the first start, and the sight volume bringing pedestrians in and sending them back.
 
-#include <gtest/gtest.h>
-
 #include <map>
+
+#include <gtest/gtest.h>
 
 #include "support/PedestrianFixture.h"
 #include "support/TraceCapture.h"

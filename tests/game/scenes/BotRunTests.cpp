@@ -2,11 +2,11 @@
 // stations ask for, and its failure routes fail a level once, for the cause they aim at. Scripted
 // driveTo / stopAt reach their goal, and a truck driven into a wall backs out.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "support/ScriptedRun.h"
 

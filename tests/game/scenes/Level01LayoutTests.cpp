@@ -2,10 +2,10 @@
 // screen, the mini-map's corner left free, and the panels that open while driving or at a station kept
 // off the controls a finger needs then.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"

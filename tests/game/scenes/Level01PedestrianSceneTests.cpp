@@ -1,9 +1,9 @@
 // Level 1 as its scene file builds it: the way-point graph on the pavements, the pedestrian pool and
 // its templates, the "Enemy" characters and the two guidance zones, at the town's coordinates.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "game/hud/UIController.h"
 #include "game/level/TriggerActionScript.h"
@@ -15,12 +15,12 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTween.h"
-#include "platform/render/MeshRenderer.h"
 #include "support/ProjectScenes.h"
-#include "support/TownLayout.h"
 #include "support/TestEngine.h"
+#include "support/TownLayout.h"
 
 namespace tk {
 namespace {

@@ -2,9 +2,9 @@
 // mini-map camera drawing only the "Radar" layer into the texture the mini-map display shows, and the
 // camera riding over the truck and turning with it.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "game/controls/GUIManager.h"
 #include "game/controls/Radar.h"

@@ -1,10 +1,10 @@
 // A scripted headless run of level 2 from its start, driven by road: into the pickup, fill, to the
 // south delivery point, on to the east one, and the level-complete panel, checked through the trace.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "support/ScriptedRun.h"
 

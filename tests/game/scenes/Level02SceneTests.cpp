@@ -2,12 +2,12 @@
 // clear of the loop the truck drives when it must not be met there, and the way-point graph on the
 // pavements of that loop with no link across it.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "game/hud/UIController.h"
 #include "game/level/Clock.h"
@@ -18,8 +18,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Text.h"
 #include "support/ProjectScenes.h"
-#include "support/TownLayout.h"
 #include "support/TestEngine.h"
+#include "support/TownLayout.h"
 
 namespace tk {
 namespace {

@@ -2,9 +2,9 @@
 // the mini-map's and the hidden layers as the main camera does, and the main camera draws over them,
 // so that it is the view whenever both are shown (after an emptying point, whose close-up stays on).
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/core/Layers.h"
 #include "platform/render/Camera.h"

@@ -3,13 +3,13 @@
 // goal, the clock, the leaks, the people on its streets and its guidance zones. One drive-through pad
 // is played to show that the second station variant fills a truck standing on it and opens what follows.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "game/hud/UIController.h"
 #include "game/level/Clock.h"
@@ -338,9 +338,12 @@ TEST(LevelPromises, TheDriveThroughPadFillsATruckStandingOnItAndOpensTheNextStat
     ASSERT_TRUE(pad && next && truck);
     UIController* hud = t.engine.FindObjectsOfType<UIController>().front();
     ASSERT_FALSE(next->activeSelf());
+    t.Seconds(2); // game time runs once the tutorial, open after 1.5 s, is closed
+    hud->CloseTutorial();
 
     Vector3 at = pad->transform().position();
-    truck->transform().SetPosition({at.x, truck->transform().position().y, at.z});
+    Rigidbody& body = *truck->GetComponent<Rigidbody>();
+    body.SetPosition({at.x, body.position().y, at.z});
     t.Seconds(1);
     EXPECT_TRUE(truck->GetComponent<Rigidbody>()->isKinematic) << "held while it fills";
     EXPECT_GT(hud->OilPickup->fillAmount(), 0.05f);
@@ -349,7 +352,7 @@ TEST(LevelPromises, TheDriveThroughPadFillsATruckStandingOnItAndOpensTheNextStat
     EXPECT_FALSE(truck->GetComponent<Rigidbody>()->isKinematic) << "a full tank lets the truck go";
     EXPECT_TRUE(FindNamed(t.engine, "CarController")->activeSelf()) << "and gives the driving controls back";
 
-    truck->transform().SetPosition({at.x, truck->transform().position().y, at.z + 30});
+    body.SetPosition({at.x, body.position().y, at.z + 30});
     t.Seconds(3);
     EXPECT_FALSE(pad->activeSelf()) << "the pad closes 2.5 s after the full truck leaves it";
     EXPECT_TRUE(next->activeSelf());

@@ -3,12 +3,12 @@
 // pavement; pedestrians appear at the nodes that enter its sight volume, walk, go back to the pool
 // when they leave it, and running over a marked one fails the level one second later.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "support/RunGame.h"
 #include "support/TraceReader.h"

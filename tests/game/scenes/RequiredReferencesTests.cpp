@@ -2,6 +2,7 @@
 // is reported with the file and JSON path of the component that lacks it, the loader only warns,
 // enum mistakes list the valid members, and a mistake in a shared file is reported once.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -317,27 +318,31 @@ TEST(SceneChecker, TheMenuNeedsAButtonForEveryLevelPlayUnlocks) {
         << problems[0].ToString();
 }
 
-// Two mistakes in a prefab that level 1's file places, and that file serves nine build indexes: two
-// problems, each naming those scenes.
+// Two mistakes in the HUD prefab, which every level places: two problems, each naming those scenes.
 TEST(SceneChecker, AMistakeInASharedFileIsReportedOnceWithTheScenesThatUseIt) {
     ScenesCopy copy;
-    Value doc = copy.Read("prefabs/stations-level01.json");
+    std::vector<std::string> scenes;
+    std::string list;
+    Value build = copy.Read("build.json");
+    for (const Value& e : build.find("scenes")->items()) {
+        std::vector<std::string> files = copy.FilesOf(e.find("file")->asString());
+        if (std::find(files.begin(), files.end(), "prefabs/hud.json") == files.end()) continue;
+        scenes.push_back(e.find("name")->asString());
+        list += (list.empty() ? "" : ", ") + scenes.back();
+    }
+    ASSERT_GE(scenes.size(), 2u) << "the HUD serves several scenes";
+    Value doc = copy.Read("prefabs/hud.json");
     Value* objects = Member(doc, "objects");
     ASSERT_TRUE(objects && objects->items().size() > 1);
     objects->items()[0].members().emplace_back("colour", Value::String("red"));
     objects->items()[1].members().emplace_back("colour", Value::String("blue"));
-    copy.Write("prefabs/stations-level01.json", doc);
+    copy.Write("prefabs/hud.json", doc);
     std::vector<SceneProblem> problems = CheckScenes(copy.dir());
     ASSERT_EQ(problems.size(), 2u);
-    const std::vector<std::string> scenes{"level01", "level03", "level04", "level05", "level06",
-                                          "level07", "level08", "level09", "level10"};
     for (const SceneProblem& p : problems) {
-        EXPECT_EQ(p.file, copy.path("prefabs/stations-level01.json"));
+        EXPECT_EQ(p.file, copy.path("prefabs/hud.json"));
         EXPECT_EQ(p.scenes, scenes) << p.ToString();
-        EXPECT_TRUE(
-            p.ToString().ends_with("(in level01, level03, level04, level05, level06, level07, level08, "
-                                   "level09, level10)"))
-            << p.ToString();
+        EXPECT_TRUE(p.ToString().ends_with("(in " + list + ")")) << p.ToString();
     }
 }
 

@@ -1,9 +1,9 @@
 // Scripted headless runs of level 1 that drive the truck to its stations and play their lives,
 // checked through the trace: the station events, the HUD texts and how the level ends.
 
-#include <gtest/gtest.h>
-
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "support/ScriptedRun.h"
 

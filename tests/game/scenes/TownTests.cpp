@@ -2,19 +2,19 @@
 // across the pavements, the truck start and the station pads on the roads and clear of every building
 // collider, buildings clear of the pavements, and the visual-only truck and trailer bodies.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "game/controls/ChaseCamera.h"
 #include "platform/core/Layers.h"
 #include "platform/nav/NavMeshService.h"
-#include "platform/render/Camera.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/ProjectScenes.h"
 #include "support/TestEngine.h"

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "platform/bot/RoadGraph.h"
 #include "platform/bot/RoutePlanner.h"

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "platform/scene_io/BuildList.h"
 #include "support/RunGame.h"

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 #include "platform/headless/HeadlessRunner.h"

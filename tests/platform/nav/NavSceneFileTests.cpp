@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/scene_io/SceneFile.h"
+#include <gtest/gtest.h>
+
 #include "platform/scene_io/BuildList.h"
+#include "platform/scene_io/SceneFile.h"
 #include "support/NavTown.h"
 #include "support/TempDir.h"
 

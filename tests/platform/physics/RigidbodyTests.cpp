@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "platform/physics/PlaneMath.h"
 #include "platform/scene_io/BuildList.h"

@@ -1,9 +1,9 @@
 // Prefab inputs: a prefab declares what it needs from outside, an instance binds it once, references
 // inside the prefab name the input. The loader, the checker and run-time copies all see the binding.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 #include "platform/core/Reflect.h"
 #include "platform/scene_io/BuildList.h"

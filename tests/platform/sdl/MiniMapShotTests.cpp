@@ -2,14 +2,13 @@
 // at the top right with the truck's arrow in the middle and the blip of the one open station, the
 // pickup, on its rim in its kind's colour.
 
-#include <gtest/gtest.h>
-
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include "support/RunGame.h"
 

@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/headless/HeadlessRunner.h"

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "platform/core/Reflect.h"
 #include "platform/services/VideoAdsService.h"

@@ -1,13 +1,12 @@
-#include "platform/store/DataDirectory.h"
-
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/store/DataDirectory.h"
 
 namespace tk {
 namespace {

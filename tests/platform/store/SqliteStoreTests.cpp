@@ -1,15 +1,3 @@
-#include "platform/store/SqliteStore.h"
-#include "platform/store/TracedStore.h"
-
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <climits>
 #include <ctime>
@@ -19,6 +7,17 @@
 #include <map>
 #include <random>
 #include <set>
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/store/SqliteStore.h"
+#include "platform/store/TracedStore.h"
 
 namespace tk {
 namespace {
@@ -553,6 +552,8 @@ TEST_F(SqliteStoreTest, ALockedFileQueuesWritesThatLandOnceTheLockGoes) {
     auto store = OpenStore(file);
     ASSERT_NE(store, nullptr);
     ASSERT_EQ(store->setInt("maxLevels", 2), StoreWrite::Written);
+    RawDb(file).Exec("INSERT INTO kv VALUES ('setConsent', 1)"); // written by another instance
+    ASSERT_EQ(store->getInt("setConsent", -1), 1);
     Trace trace;
     std::vector<TraceEvent> events;
     trace.AddSink([&](const TraceEvent& e) { events.push_back(e); });
@@ -564,6 +565,7 @@ TEST_F(SqliteStoreTest, ALockedFileQueuesWritesThatLandOnceTheLockGoes) {
         EXPECT_EQ(traced.setInt("maxLevels", 4), StoreWrite::Queued);
         EXPECT_EQ(traced.setInt("Graphics", 0), StoreWrite::Queued);
         EXPECT_EQ(traced.getInt("maxLevels", 0), 4) << "the game reads what it wrote";
+        EXPECT_EQ(traced.getInt("setConsent", -1), 1) << "a key read before the lock still reads";
         for (int frame = 0; frame < 5; ++frame)
             EXPECT_EQ(traced.RetryPending(), 0u);
         EXPECT_EQ(traced.pendingWrites(), 2u);

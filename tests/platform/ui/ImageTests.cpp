@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <limits>
+
+#include <gtest/gtest.h>
 
 #include "platform/scene_io/SceneFile.h"
 #include "platform/ui/Image.h"

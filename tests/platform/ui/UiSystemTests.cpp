@@ -5,15 +5,15 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/HoldButton.h"
-#include "platform/ui/PressButton.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PressButton.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTween.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
-#include "support/UiElements.h"
 #include "support/TraceCapture.h"
+#include "support/UiElements.h"
 
 namespace tk {
 

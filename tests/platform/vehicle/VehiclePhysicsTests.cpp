@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "platform/physics/PlaneMath.h"
 #include "platform/vehicle/TrailerHitch.h"
