@@ -365,13 +365,13 @@ class Run:
         web = min(long - short for short, long in runs) / ((BENCH_LONG - BENCH_SHORT) * 60)
         ratio = web / native if native > 0 else None
         detail = f"wasm {web:.3f} ms, native {native:.3f} ms" + (f", {ratio:.2f} x" if ratio else "")
-        # Not a check yet: the page's headless runs do not lengthen with --until as the desktop's do
-        # (the longer run is not slower), so the difference says nothing. Printed for the record.
+        # Not a check yet: the page comes out faster than the desktop, which suggests its headless
+        # run does less per frame than the desktop's; printed for the record until that is explained.
         print(f"figures: level frame logic (unverified measure) {detail}", flush=True)
         return web
 
 
-BENCH_SHORT, BENCH_LONG = 5, 65  # seconds of game time; the difference cancels start-up and loading
+BENCH_SHORT, BENCH_LONG = 5, 245  # seconds of game time; the difference cancels start-up and loading
 
 
 def native_level_frame_ms():
