@@ -29,16 +29,16 @@ void PrintTo(const BotLevel& level, std::ostream* os) {
 
 const std::vector<BotLevel>& BotLevels() {
     static const std::vector<BotLevel> levels = {
-        {1, 57.3, {"MechanicStation", "DeliveryStation"}},
-        {2, 142.9, {"MechanicStation", "DeliveryStationEast", "DeliveryStationSouth"}},
-        {3, 100.8, {"DeliveryStationTown", "DeliveryStationDocks"}},
-        {4, 137.6, {"DeliveryStationMarket", "DeliveryStationEast", "DeliveryStationNorth"}},
-        {5, 157.5, {"DeliveryStationWest", "DeliveryStationNorth", "DeliveryStationEast"}},
-        {6, 111.2, {"DeliveryStationSouth", "DeliveryStationWest"}},
-        {7, 138.0, {"MechanicStation", "EmptyStation", "DeliveryStation"}},
-        {8, 217.0, {"MechanicStation", "EmptyStation", "DeliveryStationQuay"}},
-        {9, 168.6, {"DeliveryStationTown", "DeliveryStationWest", "DeliveryStationField"}},
-        {10, 182.2, {"MechanicStation", "EmptyStation", "DeliveryStationSouth"}},
+        {1, 56.7, {"MechanicStation", "DeliveryStation"}},
+        {2, 115.8, {"MechanicStation", "DeliveryStationEast", "DeliveryStationSouth"}},
+        {3, 98.5, {"DeliveryStationTown", "DeliveryStationDocks"}},
+        {4, 137.0, {"DeliveryStationMarket", "DeliveryStationEast", "DeliveryStationNorth"}},
+        {5, 127.5, {"DeliveryStationWest", "DeliveryStationNorth", "DeliveryStationEast"}},
+        {6, 111.1, {"DeliveryStationSouth", "DeliveryStationWest"}},
+        {7, 136.3, {"MechanicStation", "EmptyStation", "DeliveryStation"}},
+        {8, 218.8, {"MechanicStation", "EmptyStation", "DeliveryStationQuay"}},
+        {9, 126.1, {"DeliveryStationTown", "DeliveryStationWest", "DeliveryStationField"}},
+        {10, 169.8, {"MechanicStation", "EmptyStation", "DeliveryStationSouth"}},
     };
     return levels;
 }
