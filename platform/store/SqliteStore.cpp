@@ -138,11 +138,13 @@ std::string Hex32(int64_t value) {
 
 Diagnosis Examine(sqlite3* db) {
     std::string check;
-    SqlResult result = ForEachRow(db, "PRAGMA quick_check(1)", [&](sqlite3_stmt* stmt) {
+    // The full check, not quick_check: only it sees keys out of order, where a lookup misses a row that
+    // a scan still reads, so that a write lands beside the old value and reads back as the old one.
+    SqlResult result = ForEachRow(db, "PRAGMA integrity_check(1)", [&](sqlite3_stmt* stmt) {
         if (check.empty()) check = ColumnText(stmt, 0);
     });
     if (!result.ok()) return FromError(result);
-    if (check != "ok") return {Health::Damaged, "quick_check failed: " + check, true};
+    if (check != "ok") return {Health::Damaged, "integrity_check failed: " + check, true};
 
     int64_t appId = 0;
     if (result = QueryInt64(db, "PRAGMA application_id", appId); !result.ok()) return FromError(result);

@@ -323,7 +323,7 @@ void MakeTruncatedStore(const fs::path& file) {
 }
 
 // Frees half the pages of a full store, then forgets the free list in the header: SQLite still
-// reads every row, only quick_check notices the orphaned pages.
+// reads every row, only the integrity check notices the orphaned pages.
 void MakeStoreWithLostFreeList(const fs::path& file) {
     MakeFullStore(file);
     RawDb(file).Exec("DELETE FROM kv WHERE value >= 2000");
@@ -382,7 +382,7 @@ TEST_F(SqliteStoreTest, DamagedOrForeignFilesAreMovedAsideOnce) {
          "version 0"},
         // Whatever rows of a damaged store of ours still read are carried over.
         {"truncated store", MakeTruncatedStore, "", Case::Rows::Some},
-        {"store with a lost free list", MakeStoreWithLostFreeList, "quick_check", Case::Rows::Carried},
+        {"store with a lost free list", MakeStoreWithLostFreeList, "integrity_check", Case::Rows::Carried},
         {"empty file", [](const fs::path& f) { WriteBytes(f, ""); }, nullptr},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -427,6 +427,33 @@ TEST_F(SqliteStoreTest, DamagedOrForeignFilesAreMovedAsideOnce) {
         EXPECT_EQ(errors.size(), c.reason == nullptr ? 0u : 1u) << "reported again on the next open";
         EXPECT_EQ(AsideFiles(caseDir, "store.db").size(), asides.size());
     }
+}
+
+// A key rewritten in place so that the rows are out of key order: every row still reads in a scan, but a
+// lookup misses one, so a write would land beside the old row and read back as the old value (found by
+// the store fuzzer). The store is damage: its rows are carried into a fresh one, where the write holds.
+TEST_F(SqliteStoreTest, KeysOutOfOrderAreDamageAndTheWriteAfterwardsReadsBack) {
+    const std::string path = (dir / "store.db").string();
+    {
+        auto store = OpenStore(path);
+        ASSERT_NE(store, nullptr);
+        store->setInt("maxLevels", 1);
+        store->setInt("setConsent", 3);
+    }
+    std::string bytes = ReadBytes(path);
+    const size_t at = bytes.find("setConsent");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at] = 'a'; // "aetConsent" sorts before "maxLevels" but stays stored after it
+    WriteBytes(path, bytes);
+    errors.clear();
+
+    auto store = OpenStore(path);
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("integrity_check"), std::string::npos) << errors[0];
+    EXPECT_EQ(store->getInt("aetConsent", -1), 3) << "the rows that read are carried over";
+    EXPECT_EQ(store->setInt("maxLevels", 3), StoreWrite::Written);
+    EXPECT_EQ(store->getInt("maxLevels", 0), 3);
 }
 
 TEST_F(SqliteStoreTest, MovedAsideNameNeverReplacesAnEarlierOne) {
