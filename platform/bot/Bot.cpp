@@ -547,12 +547,7 @@ void Bot::DriveFrame(float& speedCap) {
                        ? m_follower.remaining() < kPassBy
                        : (m_follower.remaining() < 1.0f || (m_drive.station >= 0 && toGoal < 3.0f));
     if (arrived && !m_drive.chase) {
-        Emit("arrived", m_drive.target);
-        m_mode = Mode::Idle;
-        m_follower.Clear();
-        if (m_scriptDrive) m_taskRunning = false;
-        m_scriptDrive = false;
-        m_stuckCount = 0;
+        Arrive();
         m_idleSince = m_now;
         Apply(m_playing ? DriveInput{0, 0, 0, 1} : DriveInput{});
         return;
@@ -579,6 +574,15 @@ void Bot::DriveFrame(float& speedCap) {
         m_stuckSince = -1;
     }
     Apply(in);
+}
+
+void Bot::Arrive() {
+    Emit("arrived", m_drive.target);
+    m_mode = Mode::Idle;
+    m_follower.Clear();
+    if (m_scriptDrive) m_taskRunning = false;
+    m_scriptDrive = false;
+    m_stuckCount = 0;
 }
 
 void Bot::BeginFrame() {
@@ -615,12 +619,7 @@ void Bot::BeginFrame() {
     if (HandleStationButtons(m_playing) || held) {
         if (m_last.accel != 0 || m_last.brake != 0 || m_last.steer != 0 || m_last.handBrake != 0) Apply({});
         if (m_mode == Mode::Driving && held && m_drive.station >= 0 && !m_drive.chase) {
-            Emit("arrived", m_drive.target);
-            m_mode = Mode::Idle;
-            m_follower.Clear();
-            if (m_scriptDrive) m_taskRunning = false;
-            m_scriptDrive = false;
-            m_stuckCount = 0;
+            Arrive();
         }
         if (held) {
             // The station nearest the truck is the one that has it.

@@ -82,6 +82,8 @@ private:
     void StartTask(const BotTask& task);
     void Emit(const char* event, const std::string& target, const std::string& reason = {});
     void Finish(const std::string& result);
+    /// The drive reached its target: says so, stops driving and ends a scripted task.
+    void Arrive();
     void TapGuidance();
     bool HandleStationButtons(bool autonomous);
     void ChooseNext();
