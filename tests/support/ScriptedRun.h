@@ -84,4 +84,12 @@ inline void ExpectNoErrorsOrWarnings(const ScriptedRun& r) {
         EXPECT_EQ(Str(e, "level"), "info") << Str(e, "message");
 }
 
+/// "Object:event" for every station event, in order.
+inline std::vector<std::string> StationLife(const ScriptedRun& r) {
+    std::vector<std::string> out;
+    for (const Value& e : OfKind(r.events, "station"))
+        out.push_back(Str(e, "object") + ":" + Str(e, "event"));
+    return out;
+}
+
 } // namespace tk::test

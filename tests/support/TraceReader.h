@@ -31,6 +31,15 @@ inline double Num(const Value& e, const char* key) {
     return v && v->isNumber() ? v->asNumber() : -1e300;
 }
 
+/// An event's "position" as numbers; empty when it has none.
+inline std::vector<double> Position(const Value& e) {
+    std::vector<double> out;
+    if (const Value* p = e.find("position"))
+        for (const Value& v : p->items())
+            out.push_back(v.asNumber());
+    return out;
+}
+
 inline std::vector<Value> OfKind(const std::vector<Value>& events, const std::string& kind) {
     std::vector<Value> out;
     for (const Value& e : events)

@@ -15,27 +15,11 @@ namespace {
 
 using namespace test;
 
-/// "Object:event" for every station event, in order.
-std::vector<std::string> StationLife(const ScriptedRun& r) {
-    std::vector<std::string> out;
-    for (const Value& e : OfKind(r.events, "station"))
-        out.push_back(Str(e, "object") + ":" + Str(e, "event"));
-    return out;
-}
-
 int Count(const ScriptedRun& r, const std::string& kind, const char* key, const std::string& value) {
     int n = 0;
     for (const Value& e : r.events)
         n += Str(e, "kind") == kind && Str(e, key) == value;
     return n;
-}
-
-std::vector<double> Position(const Value& e) {
-    std::vector<double> out;
-    if (const Value* p = e.find("position"))
-        for (const Value& v : p->items())
-            out.push_back(v.asNumber());
-    return out;
 }
 
 struct LevelCase {

@@ -37,13 +37,10 @@ TEST(Level02Run, FillAtThePickupServeBothDeliveryPointsAndTheLevelCompletes) {
     const auto& ev = r.events;
     ExpectNoErrorsOrWarnings(r);
 
-    std::vector<std::string> life;
-    for (const Value& e : OfKind(ev, "station"))
-        life.push_back(Str(e, "object") + ":" + Str(e, "event"));
-    EXPECT_EQ(life, (std::vector<std::string>{
-                        "PickupStation:accepted", "PickupStation:filled", "PickupStation:released",
-                        "DeliveryStationSouth:accepted", "DeliveryStationSouth:delivered",
-                        "DeliveryStationEast:accepted", "DeliveryStationEast:delivered"}));
+    EXPECT_EQ(StationLife(r), (std::vector<std::string>{
+                                  "PickupStation:accepted", "PickupStation:filled", "PickupStation:released",
+                                  "DeliveryStationSouth:accepted", "DeliveryStationSouth:delivered",
+                                  "DeliveryStationEast:accepted", "DeliveryStationEast:delivered"}));
 
     // The first delivery counts one of two and the level goes on; the second completes it.
     int first = Find(ev, 0, Is("station", "event", "delivered"));

@@ -18,14 +18,6 @@ namespace {
 
 using namespace test;
 
-std::vector<double> Position(const Value& e) {
-    std::vector<double> out;
-    if (const Value* p = e.find("position"))
-        for (const Value& v : p->items())
-            out.push_back(v.asNumber());
-    return out;
-}
-
 bool StartsWith(const std::string& s, const char* prefix) {
     return s.rfind(prefix, 0) == 0;
 }

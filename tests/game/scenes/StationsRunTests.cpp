@@ -16,14 +16,6 @@ ScriptedRun PlayLevel1(const TempDir& dir, const std::string& script, double unt
     return Play(dir, script, {"--scene", "1", "--until", std::to_string(until)});
 }
 
-/// "Object:event" for every station event, in order.
-std::vector<std::string> StationLife(const ScriptedRun& r) {
-    std::vector<std::string> out;
-    for (const Value& e : OfKind(r.events, "station"))
-        out.push_back(Str(e, "object") + ":" + Str(e, "event"));
-    return out;
-}
-
 /// Seconds of the first event of `kind` whose `key` is `value`, or -1.
 double TimeOf(const ScriptedRun& r, const std::string& kind, const char* key, const std::string& value) {
     for (const Value& e : r.events)

@@ -125,24 +125,28 @@ bool WaitForTrace(const std::string& file, double seconds, F match) {
     }
 }
 
+// Starts Xvfb on a free display; the display name, or "" when it did not start.
+std::string StartXvfb(Child& xvfb, TempDir& dir) {
+    int ready[2];
+    if (pipe(ready) != 0) return "";
+    bool started = xvfb.Start(
+        {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
+        {}, dir.File("xvfb.log"));
+    close(ready[1]);
+    char number[16] = {};
+    ssize_t got = started ? read(ready[0], number, sizeof number - 1) : 0;
+    close(ready[0]);
+    return got > 0 ? ":" + std::to_string(std::atoi(number)) : "";
+}
+
 TEST(Window, RealKeysAndClicksReachTheGameAndClosingTheWindowQuits) {
     if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
     if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
     TempDir dir;
 
-    // Xvfb picks a free display and writes its number to the pipe once it accepts clients.
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
     Child xvfb;
-    ASSERT_TRUE(xvfb.Start(
-        {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
-        {}, dir.File("xvfb.log")));
-    close(ready[1]);
-    char number[16] = {};
-    ssize_t got = read(ready[0], number, sizeof number - 1);
-    close(ready[0]);
-    ASSERT_GT(got, 0) << "Xvfb did not start";
-    std::string display = ":" + std::to_string(std::atoi(number));
+    std::string display = StartXvfb(xvfb, dir);
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
 
     std::string trace = dir.File("trace.jsonl");
     Child game;
@@ -172,20 +176,6 @@ TEST(Window, RealKeysAndClicksReachTheGameAndClosingTheWindowQuits) {
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(WaitForTrace(
         trace, 1, [](const Value& e) { return Str(e, "message") == "The window was closed; quitting"; }));
-}
-
-// Starts Xvfb on a free display; the display name, or "" when it did not start.
-std::string StartXvfb(Child& xvfb, TempDir& dir) {
-    int ready[2];
-    if (pipe(ready) != 0) return "";
-    bool started = xvfb.Start(
-        {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
-        {}, dir.File("xvfb.log"));
-    close(ready[1]);
-    char number[16] = {};
-    ssize_t got = started ? read(ready[0], number, sizeof number - 1) : 0;
-    close(ready[0]);
-    return got > 0 ? ":" + std::to_string(std::atoi(number)) : "";
 }
 
 TEST(Window, ExternalPagesOpenThroughTheSystemOpenerWithTheCheckedAddress) {
@@ -236,18 +226,9 @@ TEST(Window, FullScreenWithoutAWindowManagerAndAResizeFillTheRealWindow) {
     if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
     if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
     TempDir dir;
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
     Child xvfb; // a plain X server: no window manager to carry out a full-screen request
-    ASSERT_TRUE(xvfb.Start(
-        {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
-        {}, dir.File("xvfb.log")));
-    close(ready[1]);
-    char number[16] = {};
-    ssize_t got = read(ready[0], number, sizeof number - 1);
-    close(ready[0]);
-    ASSERT_GT(got, 0) << "Xvfb did not start";
-    std::string display = ":" + std::to_string(std::atoi(number));
+    std::string display = StartXvfb(xvfb, dir);
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
 
     std::string trace = dir.File("trace.jsonl");
     Child game;
