@@ -1,7 +1,6 @@
 #pragma once
-// SDL_mixer's functions, taken from the library when the game first opens its sound rather than
-// linked into the program: the library brings some thirty codec and synthesizer libraries with it,
-// whose loading was a third of the start of every headless run, which never plays a sound.
+// The functions of SDL_mixer the game's sound uses, from the library opened when the sound first
+// opens (platform/sdl/SharedLibrary.h says why).
 
 #include <string>
 
@@ -9,18 +8,15 @@
 
 namespace tk {
 
+#define TK_MIXER_FUNCTIONS(X)                                                                                \
+    X(OpenAudio)                                                                                             \
+    X(CloseAudio) X(AllocateChannels) X(LoadWAV_RW) X(FreeChunk) X(PlayChannelTimed) X(HaltChannel)          \
+        X(Volume) X(Pause) X(Resume) X(Playing)
+
 struct MixerLibrary {
-    decltype(&Mix_OpenAudio) OpenAudio;
-    decltype(&Mix_CloseAudio) CloseAudio;
-    decltype(&Mix_AllocateChannels) AllocateChannels;
-    decltype(&Mix_LoadWAV_RW) LoadWAV_RW;
-    decltype(&Mix_FreeChunk) FreeChunk;
-    decltype(&Mix_PlayChannelTimed) PlayChannelTimed;
-    decltype(&Mix_HaltChannel) HaltChannel;
-    decltype(&Mix_Volume) Volume;
-    decltype(&Mix_Pause) Pause;
-    decltype(&Mix_Resume) Resume;
-    decltype(&Mix_Playing) Playing;
+#define TK_MIXER_SLOT(name) decltype(&Mix_##name) name = nullptr;
+    TK_MIXER_FUNCTIONS(TK_MIXER_SLOT)
+#undef TK_MIXER_SLOT
 
     /// The functions, loaded at the first call; null with the reason in `error` when the library or
     /// one of them is missing (the game then plays silent).
