@@ -8,10 +8,20 @@
 
 namespace tk {
 
-#define TK_MIXER_FUNCTIONS(X)                                                                                \
-    X(OpenAudio)                                                                                             \
-    X(CloseAudio) X(AllocateChannels) X(LoadWAV_RW) X(FreeChunk) X(PlayChannelTimed) X(HaltChannel)          \
-        X(Volume) X(Pause) X(Resume) X(Playing)
+// clang-format off
+#define TK_MIXER_FUNCTIONS(X) \
+    X(OpenAudio) \
+    X(CloseAudio) \
+    X(AllocateChannels) \
+    X(LoadWAV_RW) \
+    X(FreeChunk) \
+    X(PlayChannelTimed) \
+    X(HaltChannel) \
+    X(Volume) \
+    X(Pause) \
+    X(Resume) \
+    X(Playing)
+// clang-format on
 
 struct MixerLibrary {
 #define TK_MIXER_SLOT(name) decltype(&Mix_##name) name = nullptr;

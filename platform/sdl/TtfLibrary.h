@@ -8,10 +8,21 @@
 
 namespace tk {
 
-#define TK_TTF_FUNCTIONS(X)                                                                                  \
-    X(Init)                                                                                                  \
-    X(Quit) X(OpenFont) X(CloseFont) X(SetFontHinting) X(GetFontStyle) X(SetFontStyle) X(SetFontSize)        \
-        X(SizeUTF8) X(RenderUTF8_Blended) X(RenderUTF8_Blended_Wrapped) X(SetFontWrappedAlign)
+// clang-format off
+#define TK_TTF_FUNCTIONS(X) \
+    X(Init) \
+    X(Quit) \
+    X(OpenFont) \
+    X(CloseFont) \
+    X(SetFontHinting) \
+    X(GetFontStyle) \
+    X(SetFontStyle) \
+    X(SetFontSize) \
+    X(SizeUTF8) \
+    X(RenderUTF8_Blended) \
+    X(RenderUTF8_Blended_Wrapped) \
+    X(SetFontWrappedAlign)
+// clang-format on
 
 struct TtfLibrary {
 #define TK_TTF_SLOT(name) decltype(&TTF_##name) name = nullptr;
