@@ -1,6 +1,7 @@
 #include "platform/web/WebRunner.h"
 
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <ostream>
@@ -165,6 +166,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE double tanker_bench_level(double seconds) {
     options.scene = 1;
     options.until = seconds;
     options.dataDir = "/tmp/tanker-bench";
+    // The level opens paused under its tutorial: closed at 2.5 s, so that the frames timed are frames
+    // of play, as the desktop's benchmarks time them.
+    options.script = "/tmp/tanker-bench-close-tutorial.jsonl";
+    std::ofstream(options.script) << R"({"t": 2.5, "tap": "CloseTutorialButton"})" << '\n';
     double start = emscripten_get_now();
     int code = tk::RunHeadless(options, std::cerr);
     return code == 0 ? emscripten_get_now() - start : -1;

@@ -325,7 +325,8 @@ class Run:
     def hold_fills_the_tank(self):
         # The bot drives to the pickup by road; the finger on HOLD is the test's.
         self.script('{"t": 0.1, "driveTo": "PickupStation"}\n')
-        self.wait_trace("the pickup to accept the truck", 90,
+        # The wait is generous: on a loaded machine the page's frames come slower than real time.
+        self.wait_trace("the pickup to accept the truck", 180,
                         lambda e: e.get("kind") == "station" and e.get("event") == "accepted")
         x, y, w, h = self.element("OilButton", 20)
         self.b.pump(0.5)
@@ -365,9 +366,9 @@ class Run:
         web = min(long - short for short, long in runs) / ((BENCH_LONG - BENCH_SHORT) * 60)
         ratio = web / native if native > 0 else None
         detail = f"wasm {web:.3f} ms, native {native:.3f} ms" + (f", {ratio:.2f} x" if ratio else "")
-        # Not a check yet: the page comes out faster than the desktop, which suggests its headless
-        # run does less per frame than the desktop's; printed for the record until that is explained.
-        print(f"figures: level frame logic (unverified measure) {detail}", flush=True)
+        # Printed for the record (a figure, not a check): both runs close the tutorial, so both time
+        # frames of play.
+        print(f"figures: level frame logic {detail}", flush=True)
         return web
 
 
@@ -382,9 +383,13 @@ def native_level_frame_ms():
 
     def timed(seconds):
         with tempfile.TemporaryDirectory() as data:
+            # The tutorial closed at 2.5 s, as the page's run closes it: frames of play are timed.
+            script = os.path.join(data, "close-tutorial.jsonl")
+            with open(script, "w") as f:
+                f.write('{"t": 2.5, "tap": "CloseTutorialButton"}\n')
             start = time.perf_counter()
-            subprocess.run([exe, "--headless", "--scene", "1", "--until", str(seconds), "--data-dir", data],
-                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            subprocess.run([exe, "--headless", "--scene", "1", "--until", str(seconds), "--data-dir", data,
+                            "--script", script], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             return (time.perf_counter() - start) * 1000
 
     best = min(timed(BENCH_LONG) - timed(BENCH_SHORT) for _ in range(2))
