@@ -66,8 +66,10 @@ private:
         // What the fixture was built from, to rebuild it when a field or the pose under the body changes.
         PlaneShape shape;
         bool trigger = false;
+        Vector3 scale; ///< the transform's lossyScale the shape was made for
         Vector3 localPosition;
         Quaternion localRotation;
+        uint64_t poseVersion = 0; ///< the transform's poseVersion() when its pose was last looked at
         // Last world pose given to a static body.
         Vector3 position;
         Quaternion rotation;

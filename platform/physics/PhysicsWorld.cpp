@@ -234,10 +234,12 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
             float bodyYaw = plane::Yaw(bt.rotation());
             offset = b2MulT(b2Rot(-bodyYaw), ToB2(t.position() - bt.position()));
             angle = bodyYaw - plane::Yaw(t.rotation());
-            c.m_rt.localPosition = t.localPosition;
-            c.m_rt.localRotation = t.localRotation;
+            c.m_rt.localPosition = t.localPosition();
+            c.m_rt.localRotation = t.localRotation();
         }
-        PlaneShape s = c.Shape(t.lossyScale());
+        c.m_rt.scale = t.lossyScale();
+        c.m_rt.poseVersion = t.poseVersion();
+        PlaneShape s = c.Shape(c.m_rt.scale);
         c.m_rt.shape = s;
         c.m_rt.trigger = c.isTrigger;
         b2Vec2 centre = offset + b2Mul(b2Rot(angle), b2Vec2(s.centre.x, s.centre.y));
@@ -299,11 +301,14 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
 
     // --- The step -----------------------------------------------------------------------------------
 
+    // Gives the body its transform's pose when the transform was written since the last look.
     void SyncPose(Rigidbody& rb) {
         Transform& t = rb.transform();
+        if (t.poseVersion() == rb.m_rt.poseVersion) return;
         Vector3 p, scale;
         Quaternion q;
         t.GetWorldPose(p, q, scale);
+        rb.m_rt.poseVersion = t.poseVersion();
         if (p == rb.m_rt.position && q == rb.m_rt.rotation) return;
         b2Body* b = rb.m_rt.body;
         b->SetTransform(ToB2(p), -plane::Yaw(q));
@@ -335,25 +340,29 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         if (massDirty) owner.ApplyMass(rb);
     }
 
+    // The pose is looked at only when the transform was written since the last look; the fields
+    // (public, written directly) are compared every step.
     void TakeColliderChanges(Collider& c) {
         Transform& t = c.transform();
         Rigidbody* rb = c.m_rt.rigidbody;
-        Vector3 p, scale;
-        Quaternion q;
-        t.GetWorldPose(p, q, scale);
-        bool rebuild = c.isTrigger != c.m_rt.trigger || !(c.Shape(scale) == c.m_rt.shape);
-        if (rb && &rb->gameObject() != &c.gameObject() &&
-            (t.localPosition != c.m_rt.localPosition || !(t.localRotation == c.m_rt.localRotation)))
-            rebuild = true;
-        if (!rb) {
+        bool rebuild = c.isTrigger != c.m_rt.trigger;
+        if (t.poseVersion() != c.m_rt.poseVersion) {
+            Vector3 p;
+            Quaternion q;
+            t.GetWorldPose(p, q, c.m_rt.scale);
+            c.m_rt.poseVersion = t.poseVersion();
+            if (rb && &rb->gameObject() != &c.gameObject() &&
+                (t.localPosition() != c.m_rt.localPosition || !(t.localRotation() == c.m_rt.localRotation)))
+                rebuild = true;
             // Static colliders follow their transform.
-            if (p != c.m_rt.position || !(q == c.m_rt.rotation)) {
+            if (!rb && (p != c.m_rt.position || !(q == c.m_rt.rotation))) {
                 c.m_rt.body->SetTransform(ToB2(p), -plane::Yaw(q));
                 c.m_rt.position = p;
                 c.m_rt.rotation = q;
                 MarkMoved(c);
             }
         }
+        if (!(c.Shape(c.m_rt.scale) == c.m_rt.shape)) rebuild = true;
         if (rebuild) {
             DestroyFixture(c);
             BuildFixture(c);
@@ -374,21 +383,17 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         if (std::fabs(turn) > 1e-6f) t.SetRotation(plane::TurnedBy(q, turn));
         rb.m_rt.position = t.position();
         rb.m_rt.rotation = t.rotation();
+        rb.m_rt.poseVersion = t.poseVersion(); // its own write, already in the body
     }
 
     void Step() {
-        {
-            // Nothing here writes a transform (that starts with the write-back below), so a parent
-            // shared by many colliders has its pose checked once, not once per collider below it.
-            Transform::ReadOnlyPass pass;
-            for (Rigidbody* rb : bodies) {
-                if (!rb->m_rt.active) continue;
-                TakeBodyFields(*rb);
-                SyncPose(*rb);
-            }
-            for (Collider* c : colliders)
-                TakeColliderChanges(*c);
+        for (Rigidbody* rb : bodies) {
+            if (!rb->m_rt.active) continue;
+            TakeBodyFields(*rb);
+            SyncPose(*rb);
         }
+        for (Collider* c : colliders)
+            TakeColliderChanges(*c);
 
         world.Step(Time::fixedDeltaTime, kVelocityIterations, kPositionIterations);
 
@@ -573,6 +578,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
         rb.m_rt.fixedRotation = rb.freezeRotation;
         rb.m_rt.position = t.position();
         rb.m_rt.rotation = t.rotation();
+        rb.m_rt.poseVersion = t.poseVersion();
         rb.m_rt.index = w.bodies.size();
         w.bodies.push_back(&rb);
     } else {

@@ -325,6 +325,64 @@ TEST(Triggers, AColliderChangedInPlaceIsLookedAtAgain) {
     }
 }
 
+// Ways to carry a volume on a child object (`volume` under `block`) onto the truck at the origin
+// without a write of the volume's own transform.
+void MoveBlockOver(PhysicsTest&, GameObject& block, GameObject&) {
+    block.transform().SetPosition({0.5f, 0, 0});
+}
+void MoveBlockTwice(PhysicsTest&, GameObject& block, GameObject&) {
+    block.transform().SetPosition({30, 0, 0});
+    block.transform().SetPosition({1, 0, 0}); // no read between the two writes
+}
+void ScaleBlock(PhysicsTest&, GameObject& block, GameObject&) {
+    block.transform().SetLocalScale({6, 1, 6});
+}
+void TurnBlock(PhysicsTest&, GameObject& block, GameObject&) {
+    block.transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
+}
+void ReparentVolume(PhysicsTest& t, GameObject&, GameObject& volume) {
+    volume.SetParent(&t.Object("Over", {}), false);
+}
+
+// The truck stands asleep, so only the change above the volume can tell the step to look again.
+TEST(Triggers, AVolumeFollowsEveryWriteAboveIt) {
+    struct Change {
+        const char* name;
+        Vector3 blockAt;     ///< the volume's parent
+        Vector3 volumeLocal; ///< the volume under it
+        bool kinematic;      ///< the volume on a kinematic body of its own
+        void (*change)(PhysicsTest&, GameObject& block, GameObject& volume);
+    };
+    const Change changes[] = {
+        {"the parent moved over the truck", {10, 0, 0}, {}, false, MoveBlockOver},
+        {"the parent written twice between two steps", {10, 0, 0}, {}, false, MoveBlockTwice},
+        {"the parent scaled until the volume reaches the truck", {10, 0, 0}, {}, false, ScaleBlock},
+        {"the parent turned, swinging the volume onto the truck", {-10, 0, 0}, {0, 0, 10}, false, TurnBlock},
+        {"the volume moved under a parent over the truck", {10, 0, 0}, {}, false, ReparentVolume},
+        {"the parent of a kinematic volume moved over the truck", {10, 0, 0}, {}, true, MoveBlockOver},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        PhysicsTest t;
+        GameObject& truck = t.Object("Truck", {});
+        Rigidbody& body = t.Body(truck);
+        t.Box(truck, {1, 1, 2});
+        GameObject& block = t.Object("Block", c.blockAt);
+        GameObject& volume = t.Make("Volume", &block);
+        volume.transform().SetLocalPosition(c.volumeLocal);
+        if (c.kinematic) t.Body(volume, true);
+        t.Box(volume, {4, 1, 4}, true);
+        ContactLog& log = t.Log(volume);
+        t.StepSeconds(2);
+        ASSERT_TRUE(body.isSleeping());
+        ASSERT_TRUE(log.events.empty());
+        c.change(t, block, volume);
+        t.Steps(1);
+        ASSERT_FALSE(log.events.empty());
+        EXPECT_EQ(log.events[0], "enter Truck");
+    }
+}
+
 // Hears through the override of its base.
 class InheritedContactLog : public ContactLog {};
 
