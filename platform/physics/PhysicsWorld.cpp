@@ -12,6 +12,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/PlaneMath.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/ShapeOverlap.h"
 
 namespace tk {
 
@@ -158,7 +159,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
     }
 
     static bool Overlap(b2Fixture* trigger, b2Fixture* other) {
-        return b2TestOverlap(trigger->GetShape(), 0, other->GetShape(), 0, trigger->GetBody()->GetTransform(),
+        return ShapesOverlap(*trigger->GetShape(), trigger->GetBody()->GetTransform(), *other->GetShape(),
                              other->GetBody()->GetTransform());
     }
 
