@@ -4,6 +4,7 @@
 // static and follows its transform. A trigger (isTrigger) reports overlaps instead of colliding.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Quaternion.h"
@@ -63,6 +64,11 @@ private:
         size_t index = 0;      ///< place in the world's list
         bool moved = false;    ///< on the world's list of colliders whose trigger pairs are looked at again
         int triggerProxy = -1; ///< a trigger's place in the world's tree of triggers
+        // A solid collider's triggers near it: those whose box in the tree of triggers reaches its own
+        // box widened (min x, min y, max x, max y), while the tree is as it was then (its stamp).
+        std::vector<Collider*> nearTriggers;
+        float nearBox[4] = {};
+        uint64_t nearStamp = 0;
         // What the fixture was built from, to rebuild it when a field or the pose under the body changes.
         PlaneShape shape;
         bool trigger = false;

@@ -23,6 +23,8 @@ constexpr int kPositionIterations = 3;
 constexpr float kMinExtent = 0.01f;    // smallest half size or radius handed to Box2D
 constexpr float kCapsuleCore = 0.005f; // half thickness of a capsule's core bar (its radius rounds it)
 constexpr float kTwoPi = 6.28318530718f;
+// How far a solid collider's box may move before it asks the tree of triggers again (world units).
+constexpr float kNearMargin = 0.5f;
 
 b2Vec2 ToB2(Vector3 v) {
     return {v.x, v.z};
@@ -82,8 +84,10 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
     std::vector<TriggerPair> pairs, merged, exits, enters, stays;
     std::vector<Collider*> moved;
     uint32_t stepCount = 0;
-    // The triggers alone, so that a solid collider that moved looks only among them.
+    // The triggers alone, so that a solid collider that moved looks only among them. The stamp moves on
+    // whenever a box in the tree changes (a trigger built, removed, or moved out of its widened box).
     b2DynamicTree triggers;
+    uint64_t triggerStamp = 1;
     std::vector<CollisionEvent> collisions, sending;
     Collider* querying = nullptr;
 
@@ -152,6 +156,41 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         return !f->GetBody()->IsEnabled() || ReportFixture(f);
     }
 
+    // Collects what a query of the tree of triggers finds.
+    struct TriggerCollector {
+        const b2DynamicTree& tree;
+        std::vector<Collider*>& found;
+        bool QueryCallback(int32 proxy) {
+            found.push_back(static_cast<Collider*>(tree.GetUserData(proxy)));
+            return true;
+        }
+    };
+
+    // The solid collider `querying` looks among the triggers whose box in the tree reaches `box`: the
+    // same ones that a query of the tree finds (in another order). It keeps the triggers near it and asks
+    // the tree again only when its box left the widened box they were found for, or the tree changed.
+    void QueryTriggers(Collider& c, const b2AABB& box) {
+        Collider::Runtime& rt = c.m_rt;
+        bool inside = box.lowerBound.x >= rt.nearBox[0] && box.lowerBound.y >= rt.nearBox[1] &&
+                      box.upperBound.x <= rt.nearBox[2] && box.upperBound.y <= rt.nearBox[3];
+        if (rt.nearStamp != triggerStamp || !inside) {
+            b2AABB wide = box;
+            wide.lowerBound -= b2Vec2(kNearMargin, kNearMargin);
+            wide.upperBound += b2Vec2(kNearMargin, kNearMargin);
+            rt.nearTriggers.clear();
+            TriggerCollector collect{triggers, rt.nearTriggers};
+            triggers.Query(&collect, wide);
+            rt.nearBox[0] = wide.lowerBound.x;
+            rt.nearBox[1] = wide.lowerBound.y;
+            rt.nearBox[2] = wide.upperBound.x;
+            rt.nearBox[3] = wide.upperBound.y;
+            rt.nearStamp = triggerStamp;
+        }
+        for (Collider* t : rt.nearTriggers)
+            if (b2TestOverlap(triggers.GetFatAABB(t->m_rt.triggerProxy), box))
+                QueryCallback(t->m_rt.triggerProxy);
+    }
+
     static b2AABB BoundsOf(b2Fixture* f) {
         b2AABB box;
         f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
@@ -217,7 +256,10 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
     }
 
     void DestroyFixture(Collider& c) {
-        if (c.m_rt.triggerProxy != -1) triggers.DestroyProxy(c.m_rt.triggerProxy);
+        if (c.m_rt.triggerProxy != -1) {
+            triggers.DestroyProxy(c.m_rt.triggerProxy);
+            ++triggerStamp;
+        }
         c.m_rt.triggerProxy = -1;
         if (c.m_rt.fixture) c.m_rt.body->DestroyFixture(c.m_rt.fixture);
         c.m_rt.fixture = nullptr;
@@ -273,7 +315,10 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         def.friction = 0.3f;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         c.m_rt.fixture = c.m_rt.body->CreateFixture(&def);
-        if (c.isTrigger) c.m_rt.triggerProxy = triggers.CreateProxy(BoundsOf(c.m_rt.fixture), &c);
+        if (c.isTrigger) {
+            c.m_rt.triggerProxy = triggers.CreateProxy(BoundsOf(c.m_rt.fixture), &c);
+            ++triggerStamp;
+        }
         MarkMoved(c);
     }
 
@@ -416,8 +461,9 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         ++stepCount;
         enters.clear();
         for (Collider* c : moved)
-            if (c->m_rt.triggerProxy != -1)
-                triggers.MoveProxy(c->m_rt.triggerProxy, BoundsOf(c->m_rt.fixture), b2Vec2(0, 0));
+            if (c->m_rt.triggerProxy != -1 &&
+                triggers.MoveProxy(c->m_rt.triggerProxy, BoundsOf(c->m_rt.fixture), b2Vec2(0, 0)))
+                ++triggerStamp;
         for (Collider* c : moved) {
             b2Fixture* f = c->m_rt.fixture;
             if (!f || !f->GetBody()->IsEnabled()) continue;
@@ -426,7 +472,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
             if (f->IsSensor())
                 world.QueryAABB(this, f->GetAABB(0));
             else
-                triggers.Query(this, f->GetAABB(0));
+                QueryTriggers(*c, f->GetAABB(0));
         }
         querying = nullptr;
         std::sort(enters.begin(), enters.end(), ByKey);

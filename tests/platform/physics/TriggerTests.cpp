@@ -383,6 +383,61 @@ TEST(Triggers, AVolumeFollowsEveryWriteAboveIt) {
     }
 }
 
+// Ways for a volume to come to a walker that has been creeping along inside the same small stretch
+// for a while (the volumes near it already looked up): a volume made where it is, one switched on, one
+// whose box grows over it, a static one set onto it, and one on a kinematic body set onto it (both made
+// after the walker, so that the walker is the side that looks).
+void MakeVolumeAtWalker(PhysicsTest& t, GameObject&) {
+    GameObject& v = t.Object("Volume", {0.1f, 0, 0});
+    t.Box(v, {2, 1, 2}, true);
+    t.Log(v);
+}
+void SwitchVolumeOn(PhysicsTest&, GameObject& volume) {
+    volume.transform().SetPosition({0.1f, 0, 0});
+    volume.SetActive(true);
+}
+void GrowVolume(PhysicsTest&, GameObject& volume) {
+    volume.GetComponent<BoxCollider>()->size = {14, 1, 14};
+}
+void SetVolumeOnWalker(PhysicsTest&, GameObject& volume) {
+    volume.transform().SetPosition({0.1f, 0, 0});
+}
+
+TEST(Triggers, ACreepingWalkerFindsEveryVolumeThatComesToIt) {
+    struct Arrival {
+        const char* name;
+        bool kinematicVolume;
+        bool volumeOff; ///< the waiting volume starts switched off
+        void (*arrive)(PhysicsTest&, GameObject& volume);
+    };
+    const Arrival arrivals[] = {
+        {"a volume made where the walker is", false, false, MakeVolumeAtWalker},
+        {"a volume switched on over the walker", false, true, SwitchVolumeOn},
+        {"a volume growing over the walker", false, false, GrowVolume},
+        {"a static volume set onto the walker", false, false, SetVolumeOnWalker},
+        {"a kinematic volume set onto the walker", true, false, SetVolumeOnWalker},
+    };
+    for (const Arrival& a : arrivals) {
+        SCOPED_TRACE(a.name);
+        PhysicsTest t;
+        GameObject& walker = t.Object("Walker", {});
+        Rigidbody& body = t.Body(walker);
+        t.Ball(walker, 0.3f);
+        ContactLog& log = t.Log(walker);
+        GameObject& volume = t.Object("Waiting", {6, 0, 0});
+        if (a.kinematicVolume) t.Body(volume, true);
+        t.Box(volume, {2, 1, 2}, true);
+        volume.SetActive(!a.volumeOff);
+        body.SetVelocity({0.05f, 0, 0}); // a millimetre a step
+        t.Steps(20);
+        ASSERT_TRUE(log.events.empty());
+        a.arrive(t, volume);
+        t.Steps(1);
+        ASSERT_FALSE(log.events.empty());
+        EXPECT_EQ(log.events[0].rfind("enter ", 0), 0u) << log.events[0];
+    }
+}
+
 // Hears through the override of its base.
 class InheritedContactLog : public ContactLog {};
 
