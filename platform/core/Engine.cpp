@@ -188,6 +188,7 @@ void Engine::AttachComponent(GameObject& object, std::unique_ptr<Component> comp
     c.m_gameObject = &object;
     c.m_type = type;
     c.m_callbacks = callbacks;
+    object.m_callbacksOfComponents |= callbacks;
     LabelRefs(c);
     object.m_components.push_back(std::move(component));
     for (int k = 0; k < kListCount; ++k) {

@@ -508,6 +508,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
     // Components whose type does not override the callback (`bit`) are passed over: theirs does nothing.
     template <class F>
     void Send(GameObject& o, uint32_t bit, const char* what, F&& call) {
+        if (!o.mayOverride(bit)) return;
         for (size_t i = 0; i < o.components().size(); ++i) {
             if (!o.activeInHierarchy() || o.isDestroying()) return;
             Component* comp = o.components()[i].get();
@@ -522,6 +523,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
             Collider* a = Live(p.a, p.serialA);
             Collider* b = Live(p.b, p.serialB);
             if (!a || !b) continue;
+            // Most pairs that stay have nobody listening on either side (a walker in a way-point node).
+            if (!a->gameObject().mayOverride(bit) && !b->gameObject().mayOverride(bit)) continue;
             Send(a->gameObject(), bit, what, [&](Component& comp) { call(comp, *b); });
             a = Live(p.a, p.serialA);
             b = Live(p.b, p.serialB);

@@ -438,6 +438,28 @@ TEST(Triggers, ACreepingWalkerFindsEveryVolumeThatComesToIt) {
     }
 }
 
+// A pair stays with nobody listening on either side; a listener added to either side then hears its
+// stays from the next step on, and the exit when it ends.
+TEST(Triggers, AListenerAddedWhileAPairStaysHearsIt) {
+    for (bool onTheVolume : {true, false}) {
+        SCOPED_TRACE(onTheVolume ? "listener on the volume" : "listener on the truck");
+        PhysicsTest t;
+        GameObject& station = t.Object("Station", {});
+        t.Box(station, {4, 1, 4}, true);
+        GameObject& truck = t.Object("Truck", {});
+        Rigidbody& body = t.Body(truck);
+        t.Box(truck, {1, 1, 2});
+        t.Steps(3);
+        ASSERT_EQ(t.world().triggerPairCount(), 1u);
+        ContactLog& log = t.Log(onTheVolume ? station : truck);
+        t.Steps(2);
+        EXPECT_EQ(log.Count(onTheVolume ? "stay Truck" : "stay Station"), 2);
+        body.SetPosition({30, 0, 0});
+        t.Steps(1);
+        EXPECT_EQ(log.Count(onTheVolume ? "exit Truck" : "exit Station"), 1);
+    }
+}
+
 // Hears through the override of its base.
 class InheritedContactLog : public ContactLog {};
 
