@@ -386,8 +386,14 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         if (massDirty) owner.ApplyMass(rb);
     }
 
-    // The pose is looked at only when the transform was written since the last look; the fields
-    // (public, written directly) are compared every step.
+    // Most colliders, every step: their transform not written, their fields (public, written directly)
+    // as the fixture was built from.
+    static bool Unchanged(const Collider& c) {
+        return c.transform().poseVersion() == c.m_rt.poseVersion && c.isTrigger == c.m_rt.trigger &&
+               c.Shape(c.m_rt.scale) == c.m_rt.shape;
+    }
+
+    // The pose is looked at only when the transform was written since the last look.
     void TakeColliderChanges(Collider& c) {
         Transform& t = c.transform();
         Rigidbody* rb = c.m_rt.rigidbody;
@@ -439,7 +445,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
             SyncPose(*rb);
         }
         for (Collider* c : colliders)
-            TakeColliderChanges(*c);
+            if (!Unchanged(*c)) TakeColliderChanges(*c);
 
         world.Step(Time::fixedDeltaTime, kVelocityIterations, kPositionIterations);
 
