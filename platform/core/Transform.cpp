@@ -1,29 +1,9 @@
 #include "platform/core/Transform.h"
 
-#include <array>
-#include <bit>
-#include <cstdint>
-
 #include "platform/core/GameObject.h"
+#include "platform/core/SameBits.h"
 
 namespace tk {
-
-namespace {
-
-// Bit for bit, so that -0 and 0 differ and a NaN equals itself: the pose made from equal bits is
-// the same.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    static_assert(sizeof(T) % sizeof(uint32_t) == 0, "plain floats");
-    using Words = std::array<uint32_t, sizeof(T) / sizeof(uint32_t)>;
-    const Words x = std::bit_cast<Words>(a), y = std::bit_cast<Words>(b);
-    uint32_t differ = 0; // all words at once, without a call to memcmp
-    for (size_t i = 0; i < x.size(); ++i)
-        differ |= x[i] ^ y[i];
-    return differ == 0;
-}
-
-} // namespace
 
 void Transform::SetLocalPosition(Vector3 local) {
     if (SameBits(local, m_localPosition)) return;

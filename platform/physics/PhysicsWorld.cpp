@@ -8,6 +8,7 @@
 #include <box2d/box2d.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/SameBits.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PlaneMath.h"
@@ -347,6 +348,16 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
 
     // --- The step -----------------------------------------------------------------------------------
 
+    // The heading of `q` (a body's rotation), made again only for other bits than last time.
+    static float YawOf(Rigidbody& rb, const Quaternion& q) {
+        if (!rb.m_rt.yawKept || !SameBits(q, rb.m_rt.yawOf)) {
+            rb.m_rt.yaw = plane::Yaw(q);
+            rb.m_rt.yawOf = q;
+            rb.m_rt.yawKept = true;
+        }
+        return rb.m_rt.yaw;
+    }
+
     // Gives the body its transform's pose when the transform was written since the last look.
     void SyncPose(Rigidbody& rb) {
         Transform& t = rb.transform();
@@ -357,7 +368,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         rb.m_rt.poseVersion = t.poseVersion();
         if (p == rb.m_rt.position && q == rb.m_rt.rotation) return;
         b2Body* b = rb.m_rt.body;
-        b->SetTransform(ToB2(p), -plane::Yaw(q));
+        b->SetTransform(ToB2(p), -YawOf(rb, q));
         if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
         rb.m_rt.position = p;
         rb.m_rt.rotation = q;
@@ -431,7 +442,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         Vector3 next{p.x, now.y, p.y};
         if (next != now) t.SetPosition(next);
         Quaternion q = t.rotation();
-        float turn = std::remainder(-b->GetAngle() - plane::Yaw(q), kTwoPi);
+        float turn = std::remainder(-b->GetAngle() - YawOf(rb, q), kTwoPi);
         if (std::fabs(turn) > 1e-6f) t.SetRotation(plane::TurnedBy(q, turn));
         rb.m_rt.position = t.position();
         rb.m_rt.rotation = t.rotation();

@@ -100,6 +100,10 @@ private:
         Vector3 position;
         Quaternion rotation;
         uint64_t poseVersion = 0; ///< the transform's poseVersion() when position and rotation were taken
+        // The plane heading of the rotation `yawOf`, kept: walkers' rotations rarely change.
+        Quaternion yawOf;
+        float yaw = 0;
+        bool yawKept = false;
         // The body's plane pose (x, y, sine, cosine) when its trigger pairs were last looked at.
         float pairPose[4] = {};
     };
