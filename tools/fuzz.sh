@@ -3,11 +3,13 @@
 # FUZZ_SECONDS seconds on a seed corpus made from the project's own files. Crashes and the inputs
 # that caused them land in $FUZZ_BUILD/findings/<target>/. Prints the executions of each target.
 #   usage: tools/fuzz.sh [TARGET...]   (default: all four)
+# FUZZ_FORKS=N runs each target as N processes sharing one corpus (libFuzzer's fork mode).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 FUZZ_BUILD=${FUZZ_BUILD:-build-fuzz}
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 JOBS=${JOBS:-4}
+FUZZ_FORKS=${FUZZ_FORKS:-1}
 targets=("$@")
 [[ ${#targets[@]} -gt 0 ]] || targets=(SceneLoaderFuzz ScriptParserFuzz SettingsReaderFuzz StoreOpenerFuzz)
 
@@ -37,14 +39,15 @@ for name, version, rows in (("store.db", 1, 3), ("newer.db", 2, 2), ("empty.db",
     db.commit(); db.close()
 PY
 
-# The targets run side by side, each on one core, for FUZZ_SECONDS of wall time.
+# The targets run side by side, each on FUZZ_FORKS cores, for FUZZ_SECONDS of wall time.
 run_one() {
-  local t=$1 findings="$FUZZ_BUILD/findings/$1"
+  local t=$1 findings="$FUZZ_BUILD/findings/$1" fork=()
+  [[ $FUZZ_FORKS -le 1 ]] || fork=(-fork="$FUZZ_FORKS")
   mkdir -p "$findings" "$FUZZ_BUILD/work/$t"
   cp -n "$corpus/$t"/* "$FUZZ_BUILD/work/$t/" 2>/dev/null || true
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     "$FUZZ_BUILD/fuzz/$t" "$FUZZ_BUILD/work/$t" -max_total_time="$FUZZ_SECONDS" -max_len=65536 -timeout=20 \
-    -rss_limit_mb=4096 -artifact_prefix="$findings/" -print_final_stats=1 >"$FUZZ_BUILD/findings/$t.log" 2>&1
+    -rss_limit_mb=4096 -artifact_prefix="$findings/" -print_final_stats=1 "${fork[@]}" >"$FUZZ_BUILD/findings/$t.log" 2>&1
 }
 declare -A pids
 for t in "${targets[@]}"; do
@@ -55,7 +58,9 @@ status=0
 for t in "${targets[@]}"; do
   log="$FUZZ_BUILD/findings/$t.log"
   if wait "${pids[$t]}"; then
-    runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo '?')
+    # One process prints its final stats; fork mode prints running totals as "#N: cov: ...".
+    runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' ||
+      grep -oE '#[0-9]+: cov' "$log" | tail -1 | grep -oE '[0-9]+' || echo '?')
     echo "fuzz: $t: $runs executions in ${FUZZ_SECONDS} s, nothing crashed"
   else
     echo "fuzz: $t FAILED; see $log and $FUZZ_BUILD/findings/$t/" >&2

@@ -40,26 +40,105 @@ float Entry(Vector3 a, Vector3 b, Vector3 lo, Vector3 hi) {
     }
     return inside ? -1 : enter;
 }
+
+bool Overlap(Vector3 aLo, Vector3 aHi, Vector3 bLo, Vector3 bHi) {
+    return aLo.x <= bHi.x && bLo.x <= aHi.x && aLo.y <= bHi.y && bLo.y <= aHi.y && aLo.z <= bHi.z &&
+           bLo.z <= aHi.z;
+}
+
+// The world bounds of a box collider in its object's current pose: its eight corners, taken out.
+void WorldBounds(const BoxCollider& box, Vector3& lo, Vector3& hi) {
+    const Transform& t = box.transform();
+    Vector3 half = box.size * 0.5f;
+    for (int corner = 0; corner < 8; ++corner) {
+        Vector3 local = box.center + Vector3{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                                             corner & 4 ? half.z : -half.z};
+        Vector3 w = t.TransformPoint(local);
+        lo = corner == 0 ? w : Vector3{std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
+        hi = corner == 0 ? w : Vector3{std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
+    }
+    // A little room for the rounding of the exact test, which works in the box's own axes.
+    Vector3 pad = (hi - lo) * 1e-4f + Vector3::one() * 1e-3f;
+    lo = lo - pad;
+    hi = hi + pad;
+}
+
+constexpr int kMaxCellsPerSide = 256;
 } // namespace
 
-void ViewBlockers::Collect(const Engine& engine) {
+void ViewBlockers::Collect(const Engine& engine, float cellSize) {
     m_boxes.clear();
+    m_cells.clear();
     for (const auto& object : engine.objects())
         for (BoxCollider* box : object->GetComponents<BoxCollider>())
-            if (!box->isTrigger && !OnABody(*object)) m_boxes.emplace_back(box);
+            if (!box->isTrigger && !OnABody(*object)) {
+                Blocker b;
+                b.box = Ref<BoxCollider>(box);
+                WorldBounds(*box, b.lo, b.hi);
+                m_boxes.push_back(b);
+            }
+    if (m_boxes.empty()) return;
+    float minX = m_boxes[0].lo.x, maxX = m_boxes[0].hi.x, minZ = m_boxes[0].lo.z, maxZ = m_boxes[0].hi.z;
+    for (const Blocker& b : m_boxes) {
+        minX = std::min(minX, b.lo.x);
+        maxX = std::max(maxX, b.hi.x);
+        minZ = std::min(minZ, b.lo.z);
+        maxZ = std::max(maxZ, b.hi.z);
+    }
+    // A sight line is a few metres: cells of 8 m, fewer and larger for a very wide scene.
+    float span = std::max(maxX - minX, maxZ - minZ);
+    m_cellSize = std::max({8.0f, cellSize, span / kMaxCellsPerSide});
+    m_originX = minX;
+    m_originZ = minZ;
+    m_columns = std::min(kMaxCellsPerSide, static_cast<int>((maxX - minX) / m_cellSize) + 1);
+    m_rows = std::min(kMaxCellsPerSide, static_cast<int>((maxZ - minZ) / m_cellSize) + 1);
+    m_cells.assign(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows), {});
+    for (uint32_t i = 0; i < m_boxes.size(); ++i) {
+        CellRange r = CellsCovering(m_boxes[i].lo, m_boxes[i].hi);
+        for (int z = r.z0; z <= r.z1; ++z)
+            for (int x = r.x0; x <= r.x1; ++x)
+                m_cells[static_cast<size_t>(z) * static_cast<size_t>(m_columns) + static_cast<size_t>(x)]
+                    .push_back(i);
+    }
+}
+
+ViewBlockers::CellRange ViewBlockers::CellsCovering(Vector3 lo, Vector3 hi) const {
+    auto cell = [this](float at, float origin, int count) {
+        float c = std::floor((at - origin) / m_cellSize);
+        if (!(c >= 0)) return 0; // below the grid, or not a number
+        return c >= static_cast<float>(count - 1) ? count - 1 : static_cast<int>(c);
+    };
+    return {cell(lo.x, m_originX, m_columns), cell(hi.x, m_originX, m_columns), cell(lo.z, m_originZ, m_rows),
+            cell(hi.z, m_originZ, m_rows)};
 }
 
 float ViewBlockers::ClearFraction(Vector3 from, Vector3 to) const {
     float clear = 1;
-    for (const Ref<BoxCollider>& box : m_boxes) {
-        if (!box || !box->enabled() || !box->gameObject().activeInHierarchy()) continue;
-        const Transform& t = box->transform();
-        // In the box's own axes (its scale and turn undone), where it is an axis-aligned box.
-        Vector3 a = t.InverseTransformPoint(from), b = t.InverseTransformPoint(to);
-        Vector3 half = box->size * 0.5f;
-        float hit = Entry(a, b, box->center - half, box->center + half);
-        if (hit >= 0) clear = std::min(clear, hit);
+    if (m_boxes.empty()) return clear;
+    Vector3 lo{std::min(from.x, to.x), std::min(from.y, to.y), std::min(from.z, to.z)};
+    Vector3 hi{std::max(from.x, to.x), std::max(from.y, to.y), std::max(from.z, to.z)};
+    if (++m_look == 0) { // wrapped: no box may think it was tested in this look
+        for (const Blocker& b : m_boxes)
+            b.lastLook = 0;
+        m_look = 1;
     }
+    CellRange r = CellsCovering(lo, hi);
+    for (int z = r.z0; z <= r.z1; ++z)
+        for (int x = r.x0; x <= r.x1; ++x)
+            for (uint32_t i :
+                 m_cells[static_cast<size_t>(z) * static_cast<size_t>(m_columns) + static_cast<size_t>(x)]) {
+                const Blocker& b = m_boxes[i];
+                if (b.lastLook == m_look || !Overlap(lo, hi, b.lo, b.hi)) continue;
+                b.lastLook = m_look;
+                const BoxCollider* box = b.box.get();
+                if (!box || !box->enabled() || !box->gameObject().activeInHierarchy()) continue;
+                const Transform& t = box->transform();
+                // In the box's own axes (its scale and turn undone), where it is an axis-aligned box.
+                Vector3 a = t.InverseTransformPoint(from), e = t.InverseTransformPoint(to);
+                Vector3 half = box->size * 0.5f;
+                float hit = Entry(a, e, box->center - half, box->center + half);
+                if (hit >= 0) clear = std::min(clear, hit);
+            }
     return clear;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/audio/AudioSystem.h"
 
+#include <vector>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 
@@ -12,13 +14,20 @@ uint64_t AudioSystem::Play(const AudioSource& source, const AudioClip& clip, flo
     m_played.push_back({object, clip.name, oneShot, m_engine.time().realtimeSinceStartup()});
     if (m_engine.trace().enabled())
         m_engine.trace().Emit("sound", {{"object", object}, {"clip", clip.name}, {"oneShot", oneShot}});
-    if (m_backend) m_backend->Play(voice, clip, volume, loop);
+    if (m_backend)
+        m_backend->Play(voice, clip, volume, loop);
+    else if (loop)
+        m_waitingLoops.push_back({voice, clip, volume});
     return voice;
 }
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     m_backend = std::move(backend);
     m_paused = false;
+    if (!m_backend) return;
+    for (const WaitingLoop& w : m_waitingLoops)
+        m_backend->Play(w.voice, w.clip, w.volume, true);
+    m_waitingLoops.clear();
 }
 
 void AudioSystem::BeginFrame() {
@@ -30,6 +39,7 @@ void AudioSystem::BeginFrame() {
 
 void AudioSystem::Stop(uint64_t voice) {
     if (m_backend && voice) m_backend->Stop(voice);
+    std::erase_if(m_waitingLoops, [voice](const WaitingLoop& w) { return w.voice == voice; });
 }
 
 } // namespace tk

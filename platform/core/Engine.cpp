@@ -39,6 +39,7 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
     m_scheduler.Clear();
+    m_serviceByKey.clear();
     m_services.clear();
     // Children before parents is not needed: objects hold no pointers that their destructors follow.
     m_objects.clear();

@@ -186,6 +186,20 @@ private:
     bool m_quitRequested = false;
 
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> m_services;
+    // Each service type's place in this table is its key: a lookup is one index, not a walk over
+    // the services comparing type names (components look services up every frame).
+    std::vector<EngineService*> m_serviceByKey;
+
+    // Service types numbered in the order they are first looked up, the same in every engine.
+    static size_t NextServiceKey() {
+        static size_t next = 0;
+        return next++;
+    }
+    template <class S>
+    static size_t ServiceKey() {
+        static const size_t key = NextServiceKey();
+        return key;
+    }
 };
 
 template <class S>
@@ -194,14 +208,16 @@ S& Engine::service() {
     auto owned = std::make_unique<S>(*this);
     S& created = *owned;
     m_services.emplace_back(std::type_index(typeid(S)), std::move(owned));
+    size_t key = ServiceKey<S>();
+    if (m_serviceByKey.size() <= key) m_serviceByKey.resize(key + 1, nullptr);
+    m_serviceByKey[key] = &created;
     return created;
 }
 
 template <class S>
 S* Engine::findService() const {
-    for (const auto& [type, s] : m_services)
-        if (type == std::type_index(typeid(S))) return static_cast<S*>(s.get());
-    return nullptr;
+    size_t key = ServiceKey<S>();
+    return key < m_serviceByKey.size() ? static_cast<S*>(m_serviceByKey[key]) : nullptr;
 }
 
 template <class T>

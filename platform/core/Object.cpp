@@ -15,11 +15,6 @@ Object::~Object() {
     ObjectTable::Get().Release(m_id);
 }
 
-ObjectTable& ObjectTable::Get() {
-    static ObjectTable table;
-    return table;
-}
-
 ObjectId ObjectTable::Register(Object* object) {
     uint32_t index;
     if (!m_free.empty()) {

@@ -36,8 +36,11 @@ private:
 /// The table that resolves ids to live objects. Single-threaded, like the rest of the engine.
 class ObjectTable {
 public:
-    /// The one table of the process.
-    static ObjectTable& Get();
+    /// The one table of the process. Inline: every Ref resolves through it.
+    static ObjectTable& Get() {
+        static ObjectTable table;
+        return table;
+    }
 
     /// Gives `object` a slot and returns its id (Object does this itself).
     ObjectId Register(Object* object);

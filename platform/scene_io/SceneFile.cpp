@@ -173,7 +173,7 @@ public:
                 LimitComponent& lc = l.components.emplace_back(LimitComponent{c.info, {}});
                 for (const FieldSpec& f : c.fields)
                     lc.fields.push_back({f.info->name, f.value, f.file, f.path,
-                                         [scope = f.scope](const std::string& id, std::string& full) {
+                                         [scope = f.scope.get()](const std::string& id, std::string& full) {
                                              return scope->Map(id, full);
                                          }});
             }

@@ -28,9 +28,24 @@ bool Within(const Vector3& v, double limit) {
 }
 
 bool IsPhysicsType(const TypeInfo* info) {
-    static const char* const kTypes[] = {"Collider", "Rigidbody", "TrailerHitch", "VehiclePhysics"};
-    for (const char* name : kTypes)
-        if (const TypeInfo* t = TypeRegistry::Get().Find(name); t && info->isA(t)) return true;
+    // Looked up once: the registry is complete before any scene is read.
+    static const std::vector<const TypeInfo*> kTypes = [] {
+        std::vector<const TypeInfo*> types;
+        for (const char* name : {"Collider", "Rigidbody", "TrailerHitch", "VehiclePhysics"})
+            if (const TypeInfo* t = TypeRegistry::Get().Find(name)) types.push_back(t);
+        return types;
+    }();
+    for (const TypeInfo* t : kTypes)
+        if (info->isA(t)) return true;
+    return false;
+}
+
+// True when a number anywhere in `v` (arrays walked) is not within `limit`, NaN included.
+bool AnyBeyond(const Value& v, double limit) {
+    if (v.isNumber()) return !(std::fabs(v.asNumber()) <= limit);
+    if (v.isArray())
+        for (const Value& item : v.items())
+            if (AnyBeyond(item, limit)) return true;
     return false;
 }
 
@@ -51,16 +66,17 @@ void CheckPhysicsFields(const LimitObject& o, const LimitComponent& c, const Rep
     for (const LimitField& f : c.fields) {
         double largest = kMaxPhysicsNumber;
         std::string where;
-        LargestNumber(*f.value, f.path, largest, where);
+        // Paths are spelled out only for a field that has a number out of bounds.
+        if (AnyBeyond(*f.value, largest)) LargestNumber(*f.value, std::string(f.path), largest, where);
         if (!where.empty())
-            report(f.file, where,
+            report(std::string(f.file), where,
                    "a value of " + Number(largest) + " is beyond what the physics takes (at most " +
                        Number(kMaxPhysicsNumber) + " in magnitude)");
         if (c.info->name == "TrailerHitch" && f.name == "truck" && f.value->isObject()) {
             const Value* ref = f.value->find("ref");
             std::string full;
             if (ref && ref->isString() && f.mapId(ref->asString(), full) && full == o.id)
-                report(f.file, f.path,
+                report(std::string(f.file), std::string(f.path),
                        "a TrailerHitch cannot hitch its own body: \"truck\" names the trailer's own object");
         }
     }
@@ -75,23 +91,25 @@ struct Placement {
 } // namespace
 
 void CheckValueLimits(const std::vector<LimitObject>& objects, const Report& report) {
-    std::map<std::string, size_t> byId;
+    std::map<std::string_view, size_t> byId;
     for (size_t i = 0; i < objects.size(); ++i)
         byId.emplace(objects[i].id, i);
 
     bool localOk = true;
     for (const LimitObject& o : objects) {
-        const std::string at = o.path + ".transform";
+        auto at = [&o](const char* field) { return std::string(o.path) + ".transform." + field; };
         if (!Within(o.position, kMaxPosition)) {
-            report(o.file, at + ".position", "position beyond " + Number(kMaxPosition) + " world units");
+            report(std::string(o.file), at("position"),
+                   "position beyond " + Number(kMaxPosition) + " world units");
             localOk = false;
         }
         if (!Within(o.rotation, kMaxRotationDegrees)) {
-            report(o.file, at + ".rotation", "rotation beyond " + Number(kMaxRotationDegrees) + " degrees");
+            report(std::string(o.file), at("rotation"),
+                   "rotation beyond " + Number(kMaxRotationDegrees) + " degrees");
             localOk = false;
         }
         if (!Within(o.scale, kMaxScale)) {
-            report(o.file, at + ".scale", "scale beyond " + Number(kMaxScale));
+            report(std::string(o.file), at("scale"), "scale beyond " + Number(kMaxScale));
             localOk = false;
         }
         for (const LimitComponent& c : o.components)
@@ -119,11 +137,11 @@ void CheckValueLimits(const std::vector<LimitObject>& objects, const Report& rep
             p.scale = up.scale * Largest(o.scale);
             p.done = true;
             if (p.extent > kMaxWorldExtent)
-                report(o.file, o.path + ".transform.position",
+                report(std::string(o.file), std::string(o.path) + ".transform.position",
                        "with its parents' offsets and scales the object lies beyond " +
                            Number(kMaxWorldExtent) + " world units");
             else if (p.scale > kMaxScale)
-                report(o.file, o.path + ".transform.scale",
+                report(std::string(o.file), std::string(o.path) + ".transform.scale",
                        "with its parents' scales the object is scaled beyond " + Number(kMaxScale));
             if (p.extent > kMaxWorldExtent || p.scale > kMaxScale) return;
         }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Value.h"
@@ -27,11 +28,12 @@ inline constexpr double kMaxRotationDegrees = 1e5;
 inline constexpr double kMaxPhysicsNumber = 1e6;
 
 /// One field value as the scene gives it, with the way to turn the ids it names into scene ids.
+/// The texts are views of the scene reader's own, which outlive the check.
 struct LimitField {
-    std::string name;
+    std::string_view name;
     const Value* value = nullptr;
-    std::string file;
-    std::string path;
+    std::string_view file;
+    std::string_view path;
     std::function<bool(const std::string& local, std::string& full)> mapId;
 };
 
@@ -42,10 +44,10 @@ struct LimitComponent {
 
 /// An object of the scene as read, before anything is built.
 struct LimitObject {
-    std::string id;
-    std::string parent; ///< scene id, empty at the top
-    std::string file;
-    std::string path;
+    std::string_view id;
+    std::string_view parent; ///< scene id, empty at the top
+    std::string_view file;
+    std::string_view path;
     Vector3 position;
     Vector3 rotation;
     Vector3 scale = Vector3::one();

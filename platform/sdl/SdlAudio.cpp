@@ -9,11 +9,15 @@
 #include <SDL_mixer.h>
 
 #include "platform/core/Engine.h"
+#include "platform/sdl/MixerLibrary.h"
 
 namespace tk {
 
 std::unique_ptr<SdlAudio> SdlAudio::Open(const SoundDef& def, std::string& error) {
+    const MixerLibrary* mix = MixerLibrary::Get(error);
+    if (!mix) return nullptr;
     std::unique_ptr<SdlAudio> a(new SdlAudio());
+    a->m_mix = mix;
     if (!def.driver.empty())
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, def.driver.c_str(), SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -21,12 +25,12 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(const SoundDef& def, std::string& error
         return nullptr;
     }
     a->m_audioStarted = true;
-    if (Mix_OpenAudio(def.frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (mix->OpenAudio(def.frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         error = std::string("cannot open a sound device: ") + Mix_GetError();
         return nullptr;
     }
     a->m_mixerOpen = true;
-    int channels = Mix_AllocateChannels(std::max(1, def.channels));
+    int channels = mix->AllocateChannels(std::max(1, def.channels));
     a->m_channelVoice.assign(static_cast<size_t>(channels), 0);
     for (const AudioClip& clip : AudioClip::All()) {
         std::string ogg = def.soundsDirectory + "/" + clip.name + ".ogg";
@@ -43,17 +47,17 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(const SoundDef& def, std::string& error
 }
 
 SdlAudio::~SdlAudio() {
-    if (m_mixerOpen) Mix_HaltChannel(-1);
+    if (m_mixerOpen) m_mix->HaltChannel(-1);
     for (auto& [name, clip] : m_clips)
-        if (clip.chunk) Mix_FreeChunk(clip.chunk);
-    if (m_mixerOpen) Mix_CloseAudio();
+        if (clip.chunk) m_mix->FreeChunk(clip.chunk);
+    if (m_mixerOpen) m_mix->CloseAudio();
     if (m_audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* SdlAudio::Decoded(Clip& clip) {
     if (clip.tried) return clip.chunk;
     clip.tried = true;
-    clip.chunk = Mix_LoadWAV(clip.file.c_str()); // reads Ogg Vorbis as well as WAV
+    clip.chunk = m_mix->LoadWAV_RW(SDL_RWFromFile(clip.file.c_str(), "rb"), 1); // Ogg Vorbis as well as WAV
     if (!clip.chunk) {
         m_undecoded.push_back(clip.file + ": " + Mix_GetError());
         if (m_log)
@@ -74,18 +78,18 @@ void SdlAudio::Play(uint64_t voice, const AudioClip& clip, float volume, bool lo
     if (it == m_clips.end()) return; // no file: silent
     Mix_Chunk* chunk = Decoded(it->second);
     if (!chunk) return; // does not decode: silent
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = m_mix->PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     if (channel < 0 || static_cast<size_t>(channel) >= m_channelVoice.size()) return; // every channel busy
     m_channelVoice[static_cast<size_t>(channel)] = voice;
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    if (m_paused) Mix_Pause(channel); // started while the window is in the background: waits
+    m_mix->Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (m_paused) m_mix->Pause(channel); // started while the window is in the background: waits
 }
 
 void SdlAudio::Stop(uint64_t voice) {
     for (size_t c = 0; c < m_channelVoice.size(); ++c) {
         if (m_channelVoice[c] != voice) continue;
         m_channelVoice[c] = 0;
-        Mix_HaltChannel(static_cast<int>(c));
+        m_mix->HaltChannel(static_cast<int>(c));
     }
 }
 
@@ -93,13 +97,13 @@ void SdlAudio::SetPaused(bool paused) {
     if (paused == m_paused) return;
     m_paused = paused;
     if (paused)
-        Mix_Pause(-1);
+        m_mix->Pause(-1);
     else
-        Mix_Resume(-1);
+        m_mix->Resume(-1);
 }
 
 int SdlAudio::playingChannels() const {
-    return Mix_Playing(-1);
+    return m_mix->Playing(-1);
 }
 
 bool StartSound(Engine& engine, const SoundDef& def, std::ostream* err) {

@@ -21,6 +21,7 @@ namespace tk {
 
 class Engine;
 class Log;
+struct MixerLibrary;
 
 struct SoundDef {
     std::string soundsDirectory; ///< where the NAME.ogg (or NAME.wav) files are
@@ -56,6 +57,7 @@ public:
 private:
     SdlAudio() = default;
 
+    const MixerLibrary* m_mix = nullptr;
     bool m_audioStarted = false;
     bool m_mixerOpen = false;
     bool m_paused = false;

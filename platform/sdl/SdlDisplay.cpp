@@ -7,8 +7,34 @@
 
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/sdl/SdlTextRasterizer.h"
+#include "platform/sdl/SharedLibrary.h"
 
 namespace tk {
+
+namespace {
+
+// Saves a picture as PNG through SDL_image, opened at the first screenshot (SharedLibrary.h says
+// why); 0 when written, else SDL_image's code with `error` set when the library is not there.
+int SavePng(SDL_Surface* surface, const std::string& path, std::string& error) {
+    struct Loaded {
+        decltype(&IMG_SavePNG) SavePNG = nullptr;
+        std::string error;
+    };
+    static const Loaded loaded = [] {
+        static SharedLibrary library("libSDL2_image-2.0.so.0");
+        Loaded l;
+        TK_TAKE_ONE(IMG_, l, library, SavePNG)
+        l.error = library.error();
+        return l;
+    }();
+    if (!loaded.error.empty()) {
+        error = "cannot write " + path + ": " + loaded.error;
+        return -1;
+    }
+    return loaded.SavePNG(surface, path.c_str());
+}
+
+} // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::Create(const DisplayDef& def, std::string& error) {
     std::unique_ptr<SdlDisplay> d(new SdlDisplay());
@@ -99,9 +125,10 @@ bool SdlDisplay::SaveScreenshot(const std::string& path, std::string& error) {
         error = std::string("cannot wrap the pixels: ") + SDL_GetError();
         return false;
     }
-    int rc = IMG_SavePNG(s, path.c_str());
+    int rc = SavePng(s, path, error);
     SDL_FreeSurface(s);
     if (rc != 0) {
+        if (!error.empty()) return false;
         error = "cannot write " + path + ": " + IMG_GetError();
         return false;
     }

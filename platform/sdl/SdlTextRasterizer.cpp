@@ -6,11 +6,13 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "platform/sdl/TtfLibrary.h"
+
 namespace tk {
 
 SdlTextRasterizer::~SdlTextRasterizer() {
-    if (m_regular) TTF_CloseFont(m_regular);
-    if (m_started) TTF_Quit();
+    if (m_regular) m_ttf->CloseFont(m_regular);
+    if (m_started) m_ttf->Quit();
 }
 
 bool SdlTextRasterizer::Open(std::string& error) {
@@ -19,16 +21,22 @@ bool SdlTextRasterizer::Open(std::string& error) {
         return m_failure.empty();
     }
     m_tried = true;
-    if (TTF_Init() != 0) {
+    // Without the library there are no texts, as without the font.
+    m_ttf = TtfLibrary::Get(m_failure);
+    if (!m_ttf) {
+        error = m_failure;
+        return false;
+    }
+    if (m_ttf->Init() != 0) {
         m_failure = std::string("cannot start SDL_ttf: ") + TTF_GetError();
     } else {
         m_started = true;
         std::string regular = m_directory + "/" + kRegularFont;
-        m_regular = TTF_OpenFont(regular.c_str(), 24);
+        m_regular = m_ttf->OpenFont(regular.c_str(), 24);
         if (!m_regular)
             m_failure = "cannot open the font " + regular + ": " + TTF_GetError();
         else
-            TTF_SetFontHinting(m_regular, TTF_HINTING_LIGHT);
+            m_ttf->SetFontHinting(m_regular, TTF_HINTING_LIGHT);
     }
     error = m_failure;
     return m_failure.empty();
@@ -43,8 +51,8 @@ bool SdlTextRasterizer::Rasterize(std::string_view text, const TextStyle& style,
     }
     TTF_Font* font = m_regular;
     int fontStyle = style.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
-    if (TTF_GetFontStyle(font) != fontStyle) TTF_SetFontStyle(font, fontStyle);
-    if (TTF_SetFontSize(font, std::max(1, style.pixelSize)) != 0) {
+    if (m_ttf->GetFontStyle(font) != fontStyle) m_ttf->SetFontStyle(font, fontStyle);
+    if (m_ttf->SetFontSize(font, std::max(1, style.pixelSize)) != 0) {
         error = std::string("cannot size the font: ") + TTF_GetError();
         return false;
     }
@@ -56,14 +64,15 @@ bool SdlTextRasterizer::Rasterize(std::string_view text, const TextStyle& style,
     SDL_Surface* surface = nullptr;
     // One line when it fits; otherwise wrapped at the width, the lines aligned as the text is.
     if (style.wrapWidth <= 0 ||
-        (TTF_SizeUTF8(font, s.c_str(), &width, &height) == 0 && width <= style.wrapWidth)) {
-        surface = TTF_RenderUTF8_Blended(font, s.c_str(), color);
+        (m_ttf->SizeUTF8(font, s.c_str(), &width, &height) == 0 && width <= style.wrapWidth)) {
+        surface = m_ttf->RenderUTF8_Blended(font, s.c_str(), color);
     } else {
-        TTF_SetFontWrappedAlign(font, style.alignment == TextAlignment::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                      : style.alignment == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                                : TTF_WRAPPED_ALIGN_CENTER);
+        m_ttf->SetFontWrappedAlign(font, style.alignment == TextAlignment::Left ? TTF_WRAPPED_ALIGN_LEFT
+                                         : style.alignment == TextAlignment::Right
+                                             ? TTF_WRAPPED_ALIGN_RIGHT
+                                             : TTF_WRAPPED_ALIGN_CENTER);
         surface =
-            TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), color, static_cast<Uint32>(style.wrapWidth));
+            m_ttf->RenderUTF8_Blended_Wrapped(font, s.c_str(), color, static_cast<Uint32>(style.wrapWidth));
     }
     if (!surface) {
         error = std::string("cannot render the text: ") + TTF_GetError();

@@ -11,6 +11,8 @@ struct _TTF_Font;
 
 namespace tk {
 
+struct TtfLibrary;
+
 class SdlTextRasterizer : public TextRasterizer {
 public:
     static constexpr const char* kRegularFont = "DejaVuSans.ttf";
@@ -32,6 +34,7 @@ private:
     bool m_started = false; ///< this object started SDL_ttf
     std::string m_failure;  ///< why the fonts could not be opened
     _TTF_Font* m_regular = nullptr;
+    const TtfLibrary* m_ttf = nullptr; ///< SDL_ttf's functions, once opened
 };
 
 } // namespace tk

@@ -67,15 +67,19 @@ int RunWindow(const RunOptions& options, std::ostream& err, const std::string& p
         }
         // External pages (More, Rate, Privacy) open in the system's browser.
         session->engine().service<Application>().SetUrlBackend(CreateSdlUrlBackend());
-        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR); // play goes on without them
-        SoundDef sound;
-        sound.soundsDirectory = DefaultAssetsDirectory() + "/sounds";
-        // Says so once when there is no sound device (through the log's echo with --log).
-        StartSound(session->engine(), sound, options.log ? nullptr : &err);
         {
             WindowLoop loop(options, err, *session, *display, true);
             loop.Begin();
-            while (loop.Frame()) {}
+            // The sound device and the game controllers open after the first frame is on screen: on
+            // a machine without sound hardware the search for a device alone takes longer than the
+            // frame. Loops started in that frame start on the device when it opens.
+            bool more = loop.Frame();
+            SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR); // play goes on without them
+            SoundDef sound;
+            sound.soundsDirectory = DefaultAssetsDirectory() + "/sounds";
+            // Says so once when there is no sound device (through the log's echo with --log).
+            StartSound(session->engine(), sound, options.log ? nullptr : &err);
+            while (more && loop.Frame()) {}
             code = loop.End();
         }
         session.reset();

@@ -139,5 +139,39 @@ TEST(AudioSystem, LosingTheFocusPausesTheDeviceAndNothingElse) {
     EXPECT_EQ(log, (std::vector<std::string>{"play welding 1", "pause", "resume", "stop 1"}));
 }
 
+// The window opens its sound device after the first frame: what was started before it comes.
+TEST(AudioSystem, LoopsStartedBeforeTheDeviceOpensStartOnItAndNothingElseDoes) {
+    TestEngine t;
+    auto source = [&t](const char* name, const char* clip, bool loop) -> AudioSource& {
+        AudioSource& s = t.Make(name).AddComponent<AudioSource>();
+        s.clip = Clip(clip);
+        s.loop = loop;
+        return s;
+    };
+    AudioSource& engineHum = source("Engine", "welding", true);
+    AudioSource& stoppedHum = source("Pump", "welding", true);
+    AudioSource& click = source("Button", "welding", false);
+    AudioSource& gone = source("Horn", "welding", true);
+    engineHum.Play();  // voice 1
+    stoppedHum.Play(); // voice 2
+    click.Play();      // voice 3: a one-shot, nearly over when the device comes
+    gone.Play();       // voice 4, its object then destroyed: its source stops it
+    stoppedHum.Stop();
+    t.engine.Destroy(gone.gameObject());
+    t.Frames(1);
+
+    std::vector<std::string> log;
+    t.engine.service<AudioSystem>().SetBackend(std::make_unique<RecordingBackend>(log));
+    EXPECT_EQ(log, std::vector<std::string>{"play welding 1"});
+    engineHum.Stop();
+    EXPECT_EQ(log, (std::vector<std::string>{"play welding 1", "stop 1"}));
+
+    // A second device (none, then one again) starts nothing twice.
+    t.engine.service<AudioSystem>().SetBackend(nullptr);
+    std::vector<std::string> second;
+    t.engine.service<AudioSystem>().SetBackend(std::make_unique<RecordingBackend>(second));
+    EXPECT_TRUE(second.empty());
+}
+
 } // namespace
 } // namespace tk
