@@ -167,9 +167,10 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         }
     };
 
-    // The solid collider `querying` looks among the triggers whose box in the tree reaches `box`: the
-    // same ones that a query of the tree finds (in another order). It keeps the triggers near it and asks
-    // the tree again only when its box left the widened box they were found for, or the tree changed.
+    // The solid collider `c` (the one `querying`) looks among the triggers whose box in the tree reaches
+    // `box`: the same ones that a query of the tree finds, in another order. It keeps the triggers near
+    // it and asks the tree again only when its box left the widened box they were found for, or the
+    // tree changed since.
     void QueryTriggers(Collider& c, const b2AABB& box) {
         Collider::Runtime& rt = c.m_rt;
         bool inside = box.lowerBound.x >= rt.nearBox[0] && box.lowerBound.y >= rt.nearBox[1] &&
