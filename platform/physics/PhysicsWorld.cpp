@@ -1,6 +1,8 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -9,11 +11,14 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SameBits.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PlaneMath.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/ShapeOverlap.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace tk {
 
@@ -286,6 +291,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         c.m_rt.poseVersion = t.poseVersion();
         PlaneShape s = c.Shape(c.m_rt.scale);
         c.m_rt.shape = s;
+        KeepFields(c);
         c.m_rt.trigger = c.isTrigger;
         b2Vec2 centre = offset + b2Mul(b2Rot(angle), b2Vec2(s.centre.x, s.centre.y));
         if (!centre.IsValid()) centre.SetZero();
@@ -398,11 +404,38 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         if (massDirty) owner.ApplyMass(rb);
     }
 
+    // The fields besides `center` that the shape of the engine's colliders is made from, as words.
+    static std::array<uint32_t, 3> FieldsOf(const Collider& c) {
+        switch (c.m_kind) {
+        case Collider::Kind::Box: {
+            Vector3 size = static_cast<const BoxCollider&>(c).size;
+            return {std::bit_cast<uint32_t>(size.x), std::bit_cast<uint32_t>(size.y),
+                    std::bit_cast<uint32_t>(size.z)};
+        }
+        case Collider::Kind::Sphere:
+            return {std::bit_cast<uint32_t>(static_cast<const SphereCollider&>(c).radius), 0, 0};
+        case Collider::Kind::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(c);
+            return {std::bit_cast<uint32_t>(capsule.radius), std::bit_cast<uint32_t>(capsule.height),
+                    static_cast<uint32_t>(capsule.axis)};
+        }
+        case Collider::Kind::Other:
+            break;
+        }
+        return {};
+    }
+
+    static void KeepFields(Collider& c) {
+        c.m_rt.center = c.center;
+        c.m_rt.fields = FieldsOf(c);
+    }
+
     // Most colliders, every step: their transform not written, their fields (public, written directly)
-    // as the fixture was built from.
+    // as the shape was last made from, bit for bit (a collider of another kind makes its shape).
     static bool Unchanged(const Collider& c) {
-        return c.transform().poseVersion() == c.m_rt.poseVersion && c.isTrigger == c.m_rt.trigger &&
-               c.Shape(c.m_rt.scale) == c.m_rt.shape;
+        if (c.transform().poseVersion() != c.m_rt.poseVersion || c.isTrigger != c.m_rt.trigger) return false;
+        if (c.m_kind == Collider::Kind::Other) return c.Shape(c.m_rt.scale) == c.m_rt.shape;
+        return SameBits(c.center, c.m_rt.center) && FieldsOf(c) == c.m_rt.fields;
     }
 
     // The pose is looked at only when the transform was written since the last look.
@@ -427,6 +460,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
             }
         }
         if (!(c.Shape(c.m_rt.scale) == c.m_rt.shape)) rebuild = true;
+        KeepFields(c); // a field written without changing the shape (a box's height) is not looked at again
         if (rebuild) {
             DestroyFixture(c);
             BuildFixture(c);

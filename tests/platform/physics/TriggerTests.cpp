@@ -325,6 +325,65 @@ TEST(Triggers, AColliderChangedInPlaceIsLookedAtAgain) {
     }
 }
 
+// A truck standing at the origin (a 1 x 2 box on a body), for volumes brought to it.
+Rigidbody& TruckAtOrigin(PhysicsTest& t) {
+    GameObject& truck = t.Object("Truck", {});
+    Rigidbody& body = t.Body(truck);
+    t.Box(truck, {1, 1, 2});
+    return body;
+}
+
+// Lets the truck fall asleep, makes the change and expects the volume to hear the truck enter at the
+// next step: only the change can tell the step to look again.
+template <class F>
+void ExpectEnterAfter(PhysicsTest& t, Rigidbody& truck, ContactLog& volumeLog, F&& change) {
+    t.StepSeconds(2);
+    ASSERT_TRUE(truck.isSleeping());
+    ASSERT_TRUE(volumeLog.events.empty());
+    change();
+    t.Steps(1);
+    ASSERT_FALSE(volumeLog.events.empty());
+    EXPECT_EQ(volumeLog.events[0], "enter Truck");
+}
+
+// A round collider changed in place (the step compares its fields without making its shape): a volume
+// beside the sleeping truck reaches it by one field written in place.
+TEST(Triggers, ARoundColliderChangedInPlaceIsLookedAtAgain) {
+    struct Change {
+        const char* name;
+        bool capsule;
+        CapsuleAxis axis;
+        float height;
+        void (*change)(GameObject& volume);
+    };
+    const Change changes[] = {
+        {"a sphere's radius", false, CapsuleAxis::Y, 0,
+         [](GameObject& v) { v.GetComponent<SphereCollider>()->radius = 6; }},
+        {"a standing capsule's radius", true, CapsuleAxis::Y, 2,
+         [](GameObject& v) { v.GetComponent<CapsuleCollider>()->radius = 6; }},
+        {"a lying capsule's height", true, CapsuleAxis::X, 2,
+         [](GameObject& v) { v.GetComponent<CapsuleCollider>()->height = 12; }},
+        {"a standing capsule laid along x", true, CapsuleAxis::Y, 12,
+         [](GameObject& v) { v.GetComponent<CapsuleCollider>()->axis = CapsuleAxis::X; }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        PhysicsTest t;
+        Rigidbody& truck = TruckAtOrigin(t);
+        GameObject& volume = t.Object("Volume", {5, 0, 0});
+        if (c.capsule) {
+            auto& capsule = volume.AddComponent<CapsuleCollider>();
+            capsule.radius = 0.5f;
+            capsule.height = c.height;
+            capsule.axis = c.axis;
+            capsule.isTrigger = true;
+        } else {
+            t.Ball(volume, 1, true);
+        }
+        ExpectEnterAfter(t, truck, t.Log(volume), [&] { c.change(volume); });
+    }
+}
+
 // Ways to carry a volume on a child object (`volume` under `block`) onto the truck at the origin
 // without a write of the volume's own transform.
 void MoveBlockOver(PhysicsTest&, GameObject& block, GameObject&) {
@@ -344,7 +403,6 @@ void ReparentVolume(PhysicsTest& t, GameObject&, GameObject& volume) {
     volume.SetParent(&t.Object("Over", {}), false);
 }
 
-// The truck stands asleep, so only the change above the volume can tell the step to look again.
 TEST(Triggers, AVolumeFollowsEveryWriteAboveIt) {
     struct Change {
         const char* name;
@@ -364,22 +422,13 @@ TEST(Triggers, AVolumeFollowsEveryWriteAboveIt) {
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
         PhysicsTest t;
-        GameObject& truck = t.Object("Truck", {});
-        Rigidbody& body = t.Body(truck);
-        t.Box(truck, {1, 1, 2});
+        Rigidbody& truck = TruckAtOrigin(t);
         GameObject& block = t.Object("Block", c.blockAt);
         GameObject& volume = t.Make("Volume", &block);
         volume.transform().SetLocalPosition(c.volumeLocal);
         if (c.kinematic) t.Body(volume, true);
         t.Box(volume, {4, 1, 4}, true);
-        ContactLog& log = t.Log(volume);
-        t.StepSeconds(2);
-        ASSERT_TRUE(body.isSleeping());
-        ASSERT_TRUE(log.events.empty());
-        c.change(t, block, volume);
-        t.Steps(1);
-        ASSERT_FALSE(log.events.empty());
-        EXPECT_EQ(log.events[0], "enter Truck");
+        ExpectEnterAfter(t, truck, t.Log(volume), [&] { c.change(t, block, volume); });
     }
 }
 
