@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -42,6 +43,13 @@ float Extent(float v) {
 
 Collider* ColliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
+
+// Stamps of the trees of triggers, never the same twice in the process (nor in two worlds), so that a
+// collider's kept stamp cannot match a tree it was not taken from.
+uint64_t NewStamp() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 bool SameFloat(float a, float b) {
@@ -93,7 +101,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
     // The triggers alone, so that a solid collider that moved looks only among them. The stamp moves on
     // whenever a box in the tree changes (a trigger built, removed, or moved out of its widened box).
     b2DynamicTree triggers;
-    uint64_t triggerStamp = 1;
+    uint64_t triggerStamp = NewStamp();
     std::vector<CollisionEvent> collisions, sending;
     Collider* querying = nullptr;
 
@@ -265,7 +273,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
     void DestroyFixture(Collider& c) {
         if (c.m_rt.triggerProxy != -1) {
             triggers.DestroyProxy(c.m_rt.triggerProxy);
-            ++triggerStamp;
+            triggerStamp = NewStamp();
         }
         c.m_rt.triggerProxy = -1;
         if (c.m_rt.fixture) c.m_rt.body->DestroyFixture(c.m_rt.fixture);
@@ -325,7 +333,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         c.m_rt.fixture = c.m_rt.body->CreateFixture(&def);
         if (c.isTrigger) {
             c.m_rt.triggerProxy = triggers.CreateProxy(BoundsOf(c.m_rt.fixture), &c);
-            ++triggerStamp;
+            triggerStamp = NewStamp();
         }
         MarkMoved(c);
     }
@@ -515,7 +523,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         for (Collider* c : moved)
             if (c->m_rt.triggerProxy != -1 &&
                 triggers.MoveProxy(c->m_rt.triggerProxy, BoundsOf(c->m_rt.fixture), b2Vec2(0, 0)))
-                ++triggerStamp;
+                triggerStamp = NewStamp();
         for (Collider* c : moved) {
             b2Fixture* f = c->m_rt.fixture;
             if (!f || !f->GetBody()->IsEnabled()) continue;
