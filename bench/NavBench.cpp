@@ -47,13 +47,13 @@ struct BenchTown {
     explicit BenchTown(Engine& e, int blocks) {
         float half = static_cast<float>(blocks) * kPitch / 2; // the outer street's centre line
         GameObject& ground = e.CreateGameObject("Ground");
-        ground.transform().localPosition = {0, -0.5f, 0};
+        ground.transform().SetLocalPosition({0, -0.5f, 0});
         ground.AddComponent<NavMeshSurface>().size = {2 * half + 16, 1, 2 * half + 16};
         for (int i = 0; i < blocks; ++i)
             for (int j = 0; j < blocks; ++j) {
                 GameObject& b = e.CreateGameObject("Building");
-                b.transform().localPosition = {-half + kPitch * (static_cast<float>(i) + 0.5f), 6,
-                                               -half + kPitch * (static_cast<float>(j) + 0.5f)};
+                b.transform().SetLocalPosition({-half + kPitch * (static_cast<float>(i) + 0.5f), 6,
+                                                -half + kPitch * (static_cast<float>(j) + 0.5f)});
                 b.AddComponent<NavMeshObstacle>().size = {16, 12, 16};
             }
         // Nodes along every street, every half block.
@@ -63,7 +63,7 @@ struct BenchTown {
                 float across = -half + static_cast<float>(a) * kPitch;
                 for (Vector3 p : {Vector3{across, 0, along}, Vector3{along, 0, across}}) {
                     GameObject& n = e.CreateGameObject("Node");
-                    n.transform().localPosition = p;
+                    n.transform().SetLocalPosition(p);
                     nodes.push_back(&n);
                 }
             }
@@ -118,7 +118,7 @@ void BM_NavPedestriansFrame(benchmark::State& state) {
         GameObject& p = engine.CreateGameObject("Pedestrian");
         GameObject* start =
             town.nodes[static_cast<size_t>(engine.random().Range(0, static_cast<int>(town.nodes.size())))];
-        p.transform().localPosition = start->transform().position();
+        p.transform().SetLocalPosition(start->transform().position());
         auto& agent = p.AddComponent<NavMeshAgent>();
         agent.speed = 0.5f;
         agent.stoppingDistance = 0.3f;

@@ -36,8 +36,8 @@ constexpr int kBlips = 20;
 std::unique_ptr<Engine> MakeTown(LightShadows shadows = LightShadows::Soft) {
     auto engine = std::make_unique<Engine>();
     GameObject& cam = engine->CreateGameObject("Main Camera");
-    cam.transform().localPosition = {0, 45, -30};
-    cam.transform().localRotation = Quaternion::Euler(50, 0, 0);
+    cam.transform().SetLocalPosition({0, 45, -30});
+    cam.transform().SetLocalRotation(Quaternion::Euler(50, 0, 0));
     Camera& main = cam.AddComponent<Camera>();
     main.cullingMask.bits = ~(1u << Layers::kRadar | 1u << Layers::kInvisible);
     main.farClip = 300;
@@ -45,8 +45,8 @@ std::unique_ptr<Engine> MakeTown(LightShadows shadows = LightShadows::Soft) {
     GameObject& texture = engine->CreateGameObject("MiniMapTexture");
     RenderTexture& rt = texture.AddComponent<RenderTexture>();
     GameObject& miniObject = engine->CreateGameObject("MiniMapCamera");
-    miniObject.transform().localPosition = {0, 80, 20};
-    miniObject.transform().localRotation = Quaternion::Euler(90, 0, 0);
+    miniObject.transform().SetLocalPosition({0, 80, 20});
+    miniObject.transform().SetLocalRotation(Quaternion::Euler(90, 0, 0));
     Camera& mini = miniObject.AddComponent<Camera>();
     mini.orthographic = true;
     mini.orthographicSize = 40;
@@ -54,7 +54,7 @@ std::unique_ptr<Engine> MakeTown(LightShadows shadows = LightShadows::Soft) {
     mini.targetTexture = &rt;
 
     GameObject& sun = engine->CreateGameObject("Sun");
-    sun.transform().localRotation = Quaternion::Euler(50, -30, 0);
+    sun.transform().SetLocalRotation(Quaternion::Euler(50, -30, 0));
     sun.AddComponent<Light>().shadows = shadows;
 
     const MeshKind kinds[] = {MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Capsule,
@@ -62,9 +62,10 @@ std::unique_ptr<Engine> MakeTown(LightShadows shadows = LightShadows::Soft) {
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c) {
             GameObject& o = engine->CreateGameObject("Thing");
-            o.transform().localPosition = {static_cast<float>(c - kColumns / 2) * 1.2f, 0.5f,
-                                           static_cast<float>(r) * 1.2f};
-            o.transform().localRotation = Quaternion::Euler(0, static_cast<float>((r * 7 + c * 13) % 360), 0);
+            o.transform().SetLocalPosition(
+                {static_cast<float>(c - kColumns / 2) * 1.2f, 0.5f, static_cast<float>(r) * 1.2f});
+            o.transform().SetLocalRotation(
+                Quaternion::Euler(0, static_cast<float>((r * 7 + c * 13) % 360), 0));
             MeshRenderer& m = o.AddComponent<MeshRenderer>();
             m.mesh = kinds[(r + c) % 5];
             m.color = {0.3f + 0.01f * static_cast<float>(c), 0.4f, 0.2f + 0.015f * static_cast<float>(r), 1};
@@ -73,7 +74,7 @@ std::unique_ptr<Engine> MakeTown(LightShadows shadows = LightShadows::Soft) {
     for (int i = 0; i < kBlips; ++i) {
         GameObject& b = engine->CreateGameObject("Blip");
         b.layer = Layers::kRadar;
-        b.transform().localPosition = {static_cast<float>(i * 3 - 30), 2, static_cast<float>(i * 2)};
+        b.transform().SetLocalPosition({static_cast<float>(i * 3 - 30), 2, static_cast<float>(i * 2)});
         b.AddComponent<MeshRenderer>().mesh = MeshKind::Sphere;
     }
     return engine;

@@ -33,7 +33,7 @@ void RadarKindColours::Colour(Radar& radar) {
             if (kind)
                 if (Ref<MeshRenderer> mesh = sprite->GetComponent<MeshRenderer>())
                     mesh->SetColor(KindColour(*kind));
-            m_sprites.push_back({tracked, Ref<GameObject>(sprite), sprite->transform().localScale});
+            m_sprites.push_back({tracked, Ref<GameObject>(sprite), sprite->transform().localScale()});
         }
     }
 }
@@ -54,7 +54,7 @@ void RadarKindColours::LateUpdate() {
         if (!s.sprite) continue;
         bool marked = goal && s.tracked.get() == goal;
         Vector3 size = marked ? Vector3{s.scale.x * swell, s.scale.y, s.scale.z * swell} : s.scale;
-        s.sprite->transform().localScale = size;
+        s.sprite->transform().SetLocalScale(size);
     }
 }
 

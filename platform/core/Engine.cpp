@@ -189,6 +189,7 @@ void Engine::AttachComponent(GameObject& object, std::unique_ptr<Component> comp
     c.m_gameObject = &object;
     c.m_type = type;
     c.m_callbacks = callbacks;
+    object.m_callbacksOfComponents |= callbacks;
     LabelRefs(c);
     object.m_components.push_back(std::move(component));
     for (int k = 0; k < kListCount; ++k) {
@@ -308,12 +309,13 @@ void Engine::SetParent(GameObject& object, GameObject* parent, bool worldPositio
     if (t.m_parent) std::erase(t.m_parent->m_transform.m_children, &object);
     t.m_parent = parent;
     if (parent) parent->m_transform.m_children.push_back(&object);
+    t.PoseChanged();
     if (worldPositionStays) {
         t.SetPosition(pos);
         t.SetRotation(rot);
         Vector3 ps = parent ? parent->m_transform.lossyScale() : Vector3::one();
-        t.localScale = {ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                        ps.z != 0 ? scale.z / ps.z : scale.z};
+        t.SetLocalScale({ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                         ps.z != 0 ? scale.z / ps.z : scale.z});
     }
     if (m_building) return;
     std::vector<GameObject*> changed;
@@ -369,9 +371,9 @@ GameObject& Engine::CloneTree(const GameObject& source, GameObject* parent,
     copy.tag = source.tag;
     copy.layer = source.layer;
     copy.m_activeSelf = source.m_activeSelf;
-    copy.m_transform.localPosition = source.m_transform.localPosition;
-    copy.m_transform.localRotation = source.m_transform.localRotation;
-    copy.m_transform.localScale = source.m_transform.localScale;
+    copy.m_transform.SetLocalPosition(source.m_transform.localPosition());
+    copy.m_transform.SetLocalRotation(source.m_transform.localRotation());
+    copy.m_transform.SetLocalScale(source.m_transform.localScale());
     remap[IdKey(source.id())] = &copy;
     for (const auto& c : source.m_components) {
         if (c->m_destroying) continue;
@@ -425,8 +427,8 @@ GameObject& Engine::Instantiate(const GameObject& source, Vector3 position, Quat
     m_building = true;
     GameObject& copy = Instantiate(source, nullptr);
     m_building = wasBuilding;
-    copy.m_transform.localPosition = position;
-    copy.m_transform.localRotation = rotation;
+    copy.m_transform.SetLocalPosition(position);
+    copy.m_transform.SetLocalRotation(rotation);
     if (!m_building) {
         std::vector<GameObject*> changed;
         RefreshHierarchy(copy, true, changed);
@@ -516,6 +518,7 @@ void Engine::DestroyNow(GameObject& object) {
     }
     if (GameObject* parent = object.m_transform.m_parent) std::erase(parent->m_transform.m_children, &object);
     object.m_transform.m_parent = nullptr;
+    object.m_transform.PoseChanged();
 }
 
 void Engine::FlushDestroys() {

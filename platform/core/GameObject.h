@@ -2,6 +2,7 @@
 // A scene object: name, tag, layer, transform and components. Show / hide means SetActive; an inactive
 // object gets no frame, physics-step or trigger calls and its sequences stop.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,9 @@ public:
     [[nodiscard]] Component* GetComponent(const TypeInfo* type) const;
     /// Every component of the object, in the order they were added (destroyed ones until the frame's end).
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    /// False when no component ever added to the object overrides the callback `bit` (one of the
+    /// kCalls... bits): then a call of it to every component would do nothing. True means "look".
+    [[nodiscard]] bool mayOverride(uint32_t bit) const { return (m_callbacksOfComponents & bit) != 0; }
 
     /// True when the object, or its root, is kept across scene loads (DontDestroyOnLoad).
     [[nodiscard]] bool isPersistent() const;
@@ -83,6 +87,7 @@ private:
     bool m_destroying = false;
     bool m_removed = false;
     int m_liveSequences = 0;
+    uint32_t m_callbacksOfComponents = 0; ///< the callbacks of every component added, removed ones too
 };
 
 } // namespace tk

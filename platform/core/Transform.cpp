@@ -1,40 +1,34 @@
 #include "platform/core/Transform.h"
 
-#include <array>
-#include <bit>
-#include <cstdint>
-
 #include "platform/core/GameObject.h"
+#include "platform/core/SameBits.h"
 
 namespace tk {
 
-namespace {
-
-// Bit for bit, so that -0 and 0 differ and a NaN equals itself: the pose made from equal bits is
-// the same.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    static_assert(sizeof(T) % sizeof(uint32_t) == 0, "plain floats");
-    using Words = std::array<uint32_t, sizeof(T) / sizeof(uint32_t)>;
-    const Words x = std::bit_cast<Words>(a), y = std::bit_cast<Words>(b);
-    uint32_t differ = 0; // all words at once, without a call to memcmp
-    for (size_t i = 0; i < x.size(); ++i)
-        differ |= x[i] ^ y[i];
-    return differ == 0;
+void Transform::SetLocalPosition(Vector3 local) {
+    if (SameBits(local, m_localPosition)) return;
+    m_localPosition = local;
+    PoseChanged();
 }
 
-// The open read-only pass (numbered from 1), and how deeply passes are nested; 0 when none is open.
-uint64_t g_pass = 0;
-int g_passDepth = 0;
-
-} // namespace
-
-Transform::ReadOnlyPass::ReadOnlyPass() {
-    if (g_passDepth++ == 0) ++g_pass;
+void Transform::SetLocalRotation(Quaternion local) {
+    if (SameBits(local, m_localRotation)) return;
+    m_localRotation = local;
+    PoseChanged();
 }
 
-Transform::ReadOnlyPass::~ReadOnlyPass() {
-    --g_passDepth;
+void Transform::SetLocalScale(Vector3 local) {
+    if (SameBits(local, m_localScale)) return;
+    m_localScale = local;
+    PoseChanged();
+}
+
+void Transform::PoseChanged() {
+    ++m_poseVersion;
+    if (!m_poseKept) return; // nothing below is kept either
+    m_poseKept = false;
+    for (GameObject* child : m_children)
+        child->transform().PoseChanged();
 }
 
 GameObject* Transform::root() const {
@@ -45,7 +39,7 @@ GameObject* Transform::root() const {
 }
 
 Vector3 Transform::lossyScale() const {
-    return m_parent ? Pose().scale : localScale;
+    return m_parent ? Pose().scale : m_localScale;
 }
 
 // Both read the pose once instead of three times (position, rotation and scale each asking).
@@ -65,41 +59,31 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 const Transform::WorldPose& Transform::Pose() const {
+    if (m_poseKept) return m_pose;
     WorldPose& kept = m_pose;
-    uint64_t pass = g_passDepth > 0 ? g_pass : 0;
-    if (pass != 0 && kept.checkedInPass == pass) return kept;
-    kept.checkedInPass = pass;
-    const WorldPose* above = m_parent ? &m_parent->transform().Pose() : nullptr;
-    uint64_t aboveGeneration = above ? above->generation : 0;
-    LocalFields local{localPosition, localRotation, localScale};
-    if (kept.generation != 0 && kept.parent == m_parent && kept.parentGeneration == aboveGeneration &&
-        SameBits(kept.local, local))
-        return kept;
-    kept.parent = m_parent;
-    kept.parentGeneration = aboveGeneration;
-    kept.local = local;
-    ++kept.generation;
-    if (!above) {
-        kept.position = localPosition;
-        kept.rotation = localRotation;
-        kept.scale = localScale;
-        return kept;
+    if (!m_parent) {
+        kept.position = m_localPosition;
+        kept.rotation = m_localRotation;
+        kept.scale = m_localScale;
+    } else {
+        const WorldPose& above = m_parent->transform().Pose();
+        kept.position = above.rotation * Vector3::Scale(above.scale, m_localPosition) + above.position;
+        kept.rotation = above.rotation * m_localRotation;
+        // Multiplied in the same order as ever, from this object up, for the same bits.
+        Vector3 scale = m_localScale;
+        for (const GameObject* g = m_parent; g; g = g->transform().m_parent)
+            scale = Vector3::Scale(scale, g->transform().m_localScale);
+        kept.scale = scale;
     }
-    kept.position = above->rotation * Vector3::Scale(above->scale, localPosition) + above->position;
-    kept.rotation = above->rotation * localRotation;
-    // Multiplied in the same order as ever, from this object up, for the same bits.
-    Vector3 scale = localScale;
-    for (const GameObject* g = m_parent; g; g = g->transform().m_parent)
-        scale = Vector3::Scale(scale, g->transform().localScale);
-    kept.scale = scale;
+    m_poseKept = true;
     return kept;
 }
 
 void Transform::GetWorldPose(Vector3& worldPosition, Quaternion& worldRotation, Vector3& worldScale) const {
     if (!m_parent) {
-        worldPosition = localPosition;
-        worldRotation = localRotation;
-        worldScale = localScale;
+        worldPosition = m_localPosition;
+        worldRotation = m_localRotation;
+        worldScale = m_localScale;
         return;
     }
     const WorldPose& pose = Pose();
@@ -109,22 +93,22 @@ void Transform::GetWorldPose(Vector3& worldPosition, Quaternion& worldRotation, 
 }
 
 Vector3 Transform::position() const {
-    if (!m_parent) return localPosition;
+    if (!m_parent) return m_localPosition;
     return Pose().position;
 }
 
 void Transform::SetPosition(Vector3 world) {
-    localPosition = m_parent ? m_parent->transform().InverseTransformPoint(world) : world;
+    SetLocalPosition(m_parent ? m_parent->transform().InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const {
-    if (!m_parent) return localRotation;
+    if (!m_parent) return m_localRotation;
     return Pose().rotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
-    localRotation =
-        m_parent ? (m_parent->transform().rotation().inverse() * world).normalized() : world.normalized();
+    SetLocalRotation(m_parent ? (m_parent->transform().rotation().inverse() * world).normalized()
+                              : world.normalized());
 }
 
 GameObject* Transform::Find(std::string_view path) const {

@@ -19,9 +19,21 @@ public:
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    Vector3 localPosition;                             ///< world units, in the parent's space
-    Quaternion localRotation = Quaternion::identity(); ///< relative to the parent
-    Vector3 localScale = Vector3::one();
+    /// Position in world units, in the parent's space.
+    [[nodiscard]] Vector3 localPosition() const { return m_localPosition; }
+    void SetLocalPosition(Vector3 local);
+    /// Rotation relative to the parent.
+    [[nodiscard]] Quaternion localRotation() const { return m_localRotation; }
+    void SetLocalRotation(Quaternion local);
+    /// Scale relative to the parent.
+    [[nodiscard]] Vector3 localScale() const { return m_localScale; }
+    void SetLocalScale(Vector3 local);
+
+    /// Moves on whenever the world pose may have changed since it was read together with the pose
+    /// (position(), rotation(), lossyScale(), GetWorldPose()): a write of this transform's local fields
+    /// or of an ancestor's (with different bits), or a new parent. Reading changes nothing. Kept beside
+    /// a pose read at the same time, it tells whether that pose must be looked at again.
+    [[nodiscard]] uint64_t poseVersion() const { return m_poseVersion; }
 
     /// The object this transform belongs to.
     [[nodiscard]] GameObject& gameObject() const { return *m_owner; }
@@ -53,7 +65,7 @@ public:
 
     /// Turns by Euler angles (degrees) about the object's own axes.
     void Rotate(Vector3 eulerDeg) {
-        localRotation = (localRotation * Quaternion::Euler(eulerDeg)).normalized();
+        SetLocalRotation((m_localRotation * Quaternion::Euler(eulerDeg)).normalized());
     }
     /// Moves along the object's own axes, in world units.
     void Translate(Vector3 local) { SetPosition(position() + rotation() * local); }
@@ -62,17 +74,6 @@ public:
 
     /// World position, rotation and lossyScale at once (one look up the parent chain instead of three).
     void GetWorldPose(Vector3& worldPosition, Quaternion& worldRotation, Vector3& worldScale) const;
-
-    /// While one is open the caller promises that no transform is written (no field, no parent): every
-    /// kept world pose is then checked against its inputs once, not once for each descendant asked.
-    /// Passes may nest; the outermost one's end lets the next pass check everything again.
-    class ReadOnlyPass {
-    public:
-        ReadOnlyPass();
-        ~ReadOnlyPass();
-        ReadOnlyPass(const ReadOnlyPass&) = delete;
-        ReadOnlyPass& operator=(const ReadOnlyPass&) = delete;
-    };
 
     /// The product of the scales up the parent chain.
     [[nodiscard]] Vector3 lossyScale() const;
@@ -89,30 +90,28 @@ public:
 private:
     friend class Engine;
 
-    // The world pose, kept from the last time it was asked for together with what it was made from:
-    // the object's own local fields and its parent's pose generation. Asking compares those (the local
-    // fields bit for bit, so direct writes to them are seen) and makes the pose again only when one
-    // differs; a new pose gets a new generation, which tells the children below to make theirs again.
-    struct LocalFields {
-        Vector3 position;
-        Quaternion rotation;
-        Vector3 scale;
-    };
+    // The world pose of a child, kept from the last time it was asked for and made again only after
+    // a write of its own local fields or of an ancestor's, or a new parent. A write marks the kept
+    // poses of the object and of its descendants stale; it stops at a descendant whose pose is stale
+    // already, since every pose below a stale one is stale too (asking for a pose asks its parent's
+    // first).
     struct WorldPose {
-        const GameObject* parent = nullptr;
-        uint64_t parentGeneration = 0;
-        uint64_t generation = 0;    ///< 0: nothing kept yet
-        uint64_t checkedInPass = 0; ///< the read-only pass that last checked it, 0 for none
-        LocalFields local;
         Vector3 position;
         Quaternion rotation;
         Vector3 scale; ///< lossyScale
     };
     const WorldPose& Pose() const;
+    /// The local fields or the parent changed: marks the kept poses stale and moves the version on.
+    void PoseChanged();
 
+    Vector3 m_localPosition;
+    Quaternion m_localRotation = Quaternion::identity();
+    Vector3 m_localScale = Vector3::one();
     GameObject* m_owner;
     GameObject* m_parent = nullptr;
     std::vector<GameObject*> m_children;
+    uint64_t m_poseVersion = 0;
+    mutable bool m_poseKept = false;
     mutable WorldPose m_pose;
 };
 

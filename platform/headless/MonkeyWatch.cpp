@@ -24,9 +24,9 @@ public:
     std::string Check(Engine& engine) override {
         for (const auto& o : engine.objects()) {
             const Transform& t = o->transform();
-            if (!Finite(t.localPosition) || !Finite(t.localScale) || !std::isfinite(t.localRotation.x) ||
-                !std::isfinite(t.localRotation.y) || !std::isfinite(t.localRotation.z) ||
-                !std::isfinite(t.localRotation.w))
+            if (!Finite(t.localPosition()) || !Finite(t.localScale()) ||
+                !std::isfinite(t.localRotation().x) || !std::isfinite(t.localRotation().y) ||
+                !std::isfinite(t.localRotation().z) || !std::isfinite(t.localRotation().w))
                 return "the transform of '" + o->name + "' is not finite";
         }
         for (const Ref<Image>& ref : m_images.Get(engine)) {

@@ -8,9 +8,10 @@ namespace tk {
 
 class BoxCollider : public Collider {
 public:
+    BoxCollider() : Collider(Kind::Box) {}
     Vector3 size = Vector3::one(); ///< edge lengths in the object's own axes, before its scale
 
-    [[nodiscard]] PlaneShape Shape(Vector3 lossyScale) const override;
+    [[nodiscard]] PlaneShape Shape(Vector3 lossyScale) const final;
 };
 
 } // namespace tk

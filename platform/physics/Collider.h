@@ -3,7 +3,9 @@
 // nearest enabled Rigidbody on its object or above it (a compound body); with none above it, it is
 // static and follows its transform. A trigger (isTrigger) reports overlaps instead of colliding.
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Quaternion.h"
@@ -48,8 +50,15 @@ public:
     /// Leaves the world; its contact pairs end without exit messages.
     void OnDisable() override;
 
+protected:
+    /// Which of the engine's colliders this is, so that the physics step can compare the fields its
+    /// Shape() reads without making the shape; `Other` (a collider type of its own) makes the shape.
+    enum class Kind : uint8_t { Other, Box, Sphere, Capsule };
+    explicit Collider(Kind kind) : m_kind(kind) {}
+
 private:
     friend class PhysicsWorld;
+    Kind m_kind = Kind::Other;
     // Simulation state, owned by the world. A copy starts without any.
     struct Runtime {
         Runtime() = default;
@@ -63,11 +72,22 @@ private:
         size_t index = 0;      ///< place in the world's list
         bool moved = false;    ///< on the world's list of colliders whose trigger pairs are looked at again
         int triggerProxy = -1; ///< a trigger's place in the world's tree of triggers
+        // A solid collider's triggers near it: those whose box in the tree of triggers reaches its own
+        // box widened (min x, min y, max x, max y), while the tree is as it was then (its stamp).
+        std::vector<Collider*> nearTriggers;
+        float nearBox[4] = {};
+        uint64_t nearStamp = 0;
         // What the fixture was built from, to rebuild it when a field or the pose under the body changes.
         PlaneShape shape;
         bool trigger = false;
+        // The fields the shape was last compared for, bit for bit: `center` and the kind's own (the
+        // box's size; the sphere's radius; the capsule's radius, height and axis).
+        Vector3 center;
+        std::array<uint32_t, 3> fields = {};
+        Vector3 scale; ///< the transform's lossyScale the shape was made for
         Vector3 localPosition;
         Quaternion localRotation;
+        uint64_t poseVersion = 0; ///< the transform's poseVersion() when its pose was last looked at
         // Last world pose given to a static body.
         Vector3 position;
         Quaternion rotation;

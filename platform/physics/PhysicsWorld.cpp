@@ -1,6 +1,9 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -8,10 +11,15 @@
 #include <box2d/box2d.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/SameBits.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PlaneMath.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/ShapeOverlap.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace tk {
 
@@ -22,6 +30,8 @@ constexpr int kPositionIterations = 3;
 constexpr float kMinExtent = 0.01f;    // smallest half size or radius handed to Box2D
 constexpr float kCapsuleCore = 0.005f; // half thickness of a capsule's core bar (its radius rounds it)
 constexpr float kTwoPi = 6.28318530718f;
+// How far a solid collider's box may move before it asks the tree of triggers again (world units).
+constexpr float kNearMargin = 0.5f;
 
 b2Vec2 ToB2(Vector3 v) {
     return {v.x, v.z};
@@ -33,6 +43,13 @@ float Extent(float v) {
 
 Collider* ColliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
+
+// Stamps of the trees of triggers, never the same twice in the process (nor in two worlds), so that a
+// collider's kept stamp cannot match a tree it was not taken from.
+uint64_t NewStamp() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 bool SameFloat(float a, float b) {
@@ -81,8 +98,10 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
     std::vector<TriggerPair> pairs, merged, exits, enters, stays;
     std::vector<Collider*> moved;
     uint32_t stepCount = 0;
-    // The triggers alone, so that a solid collider that moved looks only among them.
+    // The triggers alone, so that a solid collider that moved looks only among them. The stamp moves on
+    // whenever a box in the tree changes (a trigger built, removed, or moved out of its widened box).
     b2DynamicTree triggers;
+    uint64_t triggerStamp = NewStamp();
     std::vector<CollisionEvent> collisions, sending;
     Collider* querying = nullptr;
 
@@ -151,6 +170,42 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         return !f->GetBody()->IsEnabled() || ReportFixture(f);
     }
 
+    // Collects what a query of the tree of triggers finds.
+    struct TriggerCollector {
+        const b2DynamicTree& tree;
+        std::vector<Collider*>& found;
+        bool QueryCallback(int32 proxy) {
+            found.push_back(static_cast<Collider*>(tree.GetUserData(proxy)));
+            return true;
+        }
+    };
+
+    // The solid collider `c` (the one `querying`) looks among the triggers whose box in the tree reaches
+    // `box`: the same ones that a query of the tree finds, in another order. It keeps the triggers near
+    // it and asks the tree again only when its box left the widened box they were found for, or the
+    // tree changed since.
+    void QueryTriggers(Collider& c, const b2AABB& box) {
+        Collider::Runtime& rt = c.m_rt;
+        bool inside = box.lowerBound.x >= rt.nearBox[0] && box.lowerBound.y >= rt.nearBox[1] &&
+                      box.upperBound.x <= rt.nearBox[2] && box.upperBound.y <= rt.nearBox[3];
+        if (rt.nearStamp != triggerStamp || !inside) {
+            b2AABB wide = box;
+            wide.lowerBound -= b2Vec2(kNearMargin, kNearMargin);
+            wide.upperBound += b2Vec2(kNearMargin, kNearMargin);
+            rt.nearTriggers.clear();
+            TriggerCollector collect{triggers, rt.nearTriggers};
+            triggers.Query(&collect, wide);
+            rt.nearBox[0] = wide.lowerBound.x;
+            rt.nearBox[1] = wide.lowerBound.y;
+            rt.nearBox[2] = wide.upperBound.x;
+            rt.nearBox[3] = wide.upperBound.y;
+            rt.nearStamp = triggerStamp;
+        }
+        for (Collider* t : rt.nearTriggers)
+            if (b2TestOverlap(triggers.GetFatAABB(t->m_rt.triggerProxy), box))
+                QueryCallback(t->m_rt.triggerProxy);
+    }
+
     static b2AABB BoundsOf(b2Fixture* f) {
         b2AABB box;
         f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
@@ -158,7 +213,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
     }
 
     static bool Overlap(b2Fixture* trigger, b2Fixture* other) {
-        return b2TestOverlap(trigger->GetShape(), 0, other->GetShape(), 0, trigger->GetBody()->GetTransform(),
+        return ShapesOverlap(*trigger->GetShape(), trigger->GetBody()->GetTransform(), *other->GetShape(),
                              other->GetBody()->GetTransform());
     }
 
@@ -216,7 +271,10 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
     }
 
     void DestroyFixture(Collider& c) {
-        if (c.m_rt.triggerProxy != -1) triggers.DestroyProxy(c.m_rt.triggerProxy);
+        if (c.m_rt.triggerProxy != -1) {
+            triggers.DestroyProxy(c.m_rt.triggerProxy);
+            triggerStamp = NewStamp();
+        }
         c.m_rt.triggerProxy = -1;
         if (c.m_rt.fixture) c.m_rt.body->DestroyFixture(c.m_rt.fixture);
         c.m_rt.fixture = nullptr;
@@ -234,11 +292,14 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
             float bodyYaw = plane::Yaw(bt.rotation());
             offset = b2MulT(b2Rot(-bodyYaw), ToB2(t.position() - bt.position()));
             angle = bodyYaw - plane::Yaw(t.rotation());
-            c.m_rt.localPosition = t.localPosition;
-            c.m_rt.localRotation = t.localRotation;
+            c.m_rt.localPosition = t.localPosition();
+            c.m_rt.localRotation = t.localRotation();
         }
-        PlaneShape s = c.Shape(t.lossyScale());
+        c.m_rt.scale = t.lossyScale();
+        c.m_rt.poseVersion = t.poseVersion();
+        PlaneShape s = c.Shape(c.m_rt.scale);
         c.m_rt.shape = s;
+        KeepFields(c);
         c.m_rt.trigger = c.isTrigger;
         b2Vec2 centre = offset + b2Mul(b2Rot(angle), b2Vec2(s.centre.x, s.centre.y));
         if (!centre.IsValid()) centre.SetZero();
@@ -270,7 +331,10 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         def.friction = 0.3f;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         c.m_rt.fixture = c.m_rt.body->CreateFixture(&def);
-        if (c.isTrigger) c.m_rt.triggerProxy = triggers.CreateProxy(BoundsOf(c.m_rt.fixture), &c);
+        if (c.isTrigger) {
+            c.m_rt.triggerProxy = triggers.CreateProxy(BoundsOf(c.m_rt.fixture), &c);
+            triggerStamp = NewStamp();
+        }
         MarkMoved(c);
     }
 
@@ -299,14 +363,27 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
 
     // --- The step -----------------------------------------------------------------------------------
 
+    // The heading of `q` (a body's rotation), made again only for other bits than last time.
+    static float YawOf(Rigidbody& rb, const Quaternion& q) {
+        if (!rb.m_rt.yawKept || !SameBits(q, rb.m_rt.yawOf)) {
+            rb.m_rt.yaw = plane::Yaw(q);
+            rb.m_rt.yawOf = q;
+            rb.m_rt.yawKept = true;
+        }
+        return rb.m_rt.yaw;
+    }
+
+    // Gives the body its transform's pose when the transform was written since the last look.
     void SyncPose(Rigidbody& rb) {
         Transform& t = rb.transform();
+        if (t.poseVersion() == rb.m_rt.poseVersion) return;
         Vector3 p, scale;
         Quaternion q;
         t.GetWorldPose(p, q, scale);
+        rb.m_rt.poseVersion = t.poseVersion();
         if (p == rb.m_rt.position && q == rb.m_rt.rotation) return;
         b2Body* b = rb.m_rt.body;
-        b->SetTransform(ToB2(p), -plane::Yaw(q));
+        b->SetTransform(ToB2(p), -YawOf(rb, q));
         if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
         rb.m_rt.position = p;
         rb.m_rt.rotation = q;
@@ -335,25 +412,63 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         if (massDirty) owner.ApplyMass(rb);
     }
 
+    // The fields besides `center` that the shape of the engine's colliders is made from, as words.
+    static std::array<uint32_t, 3> FieldsOf(const Collider& c) {
+        switch (c.m_kind) {
+        case Collider::Kind::Box: {
+            Vector3 size = static_cast<const BoxCollider&>(c).size;
+            return {std::bit_cast<uint32_t>(size.x), std::bit_cast<uint32_t>(size.y),
+                    std::bit_cast<uint32_t>(size.z)};
+        }
+        case Collider::Kind::Sphere:
+            return {std::bit_cast<uint32_t>(static_cast<const SphereCollider&>(c).radius), 0, 0};
+        case Collider::Kind::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(c);
+            return {std::bit_cast<uint32_t>(capsule.radius), std::bit_cast<uint32_t>(capsule.height),
+                    static_cast<uint32_t>(capsule.axis)};
+        }
+        case Collider::Kind::Other:
+            break;
+        }
+        return {};
+    }
+
+    static void KeepFields(Collider& c) {
+        c.m_rt.center = c.center;
+        c.m_rt.fields = FieldsOf(c);
+    }
+
+    // Most colliders, every step: their transform not written, their fields (public, written directly)
+    // as the shape was last made from, bit for bit (a collider of another kind makes its shape).
+    static bool Unchanged(const Collider& c) {
+        if (c.transform().poseVersion() != c.m_rt.poseVersion || c.isTrigger != c.m_rt.trigger) return false;
+        if (c.m_kind == Collider::Kind::Other) return c.Shape(c.m_rt.scale) == c.m_rt.shape;
+        return SameBits(c.center, c.m_rt.center) && FieldsOf(c) == c.m_rt.fields;
+    }
+
+    // The pose is looked at only when the transform was written since the last look.
     void TakeColliderChanges(Collider& c) {
         Transform& t = c.transform();
         Rigidbody* rb = c.m_rt.rigidbody;
-        Vector3 p, scale;
-        Quaternion q;
-        t.GetWorldPose(p, q, scale);
-        bool rebuild = c.isTrigger != c.m_rt.trigger || !(c.Shape(scale) == c.m_rt.shape);
-        if (rb && &rb->gameObject() != &c.gameObject() &&
-            (t.localPosition != c.m_rt.localPosition || !(t.localRotation == c.m_rt.localRotation)))
-            rebuild = true;
-        if (!rb) {
+        bool rebuild = c.isTrigger != c.m_rt.trigger;
+        if (t.poseVersion() != c.m_rt.poseVersion) {
+            Vector3 p;
+            Quaternion q;
+            t.GetWorldPose(p, q, c.m_rt.scale);
+            c.m_rt.poseVersion = t.poseVersion();
+            if (rb && &rb->gameObject() != &c.gameObject() &&
+                (t.localPosition() != c.m_rt.localPosition || !(t.localRotation() == c.m_rt.localRotation)))
+                rebuild = true;
             // Static colliders follow their transform.
-            if (p != c.m_rt.position || !(q == c.m_rt.rotation)) {
+            if (!rb && (p != c.m_rt.position || !(q == c.m_rt.rotation))) {
                 c.m_rt.body->SetTransform(ToB2(p), -plane::Yaw(q));
                 c.m_rt.position = p;
                 c.m_rt.rotation = q;
                 MarkMoved(c);
             }
         }
+        if (!(c.Shape(c.m_rt.scale) == c.m_rt.shape)) rebuild = true;
+        KeepFields(c); // a field written without changing the shape (a box's height) is not looked at again
         if (rebuild) {
             DestroyFixture(c);
             BuildFixture(c);
@@ -370,25 +485,21 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         Vector3 next{p.x, now.y, p.y};
         if (next != now) t.SetPosition(next);
         Quaternion q = t.rotation();
-        float turn = std::remainder(-b->GetAngle() - plane::Yaw(q), kTwoPi);
+        float turn = std::remainder(-b->GetAngle() - YawOf(rb, q), kTwoPi);
         if (std::fabs(turn) > 1e-6f) t.SetRotation(plane::TurnedBy(q, turn));
         rb.m_rt.position = t.position();
         rb.m_rt.rotation = t.rotation();
+        rb.m_rt.poseVersion = t.poseVersion(); // its own write, already in the body
     }
 
     void Step() {
-        {
-            // Nothing here writes a transform (that starts with the write-back below), so a parent
-            // shared by many colliders has its pose checked once, not once per collider below it.
-            Transform::ReadOnlyPass pass;
-            for (Rigidbody* rb : bodies) {
-                if (!rb->m_rt.active) continue;
-                TakeBodyFields(*rb);
-                SyncPose(*rb);
-            }
-            for (Collider* c : colliders)
-                TakeColliderChanges(*c);
+        for (Rigidbody* rb : bodies) {
+            if (!rb->m_rt.active) continue;
+            TakeBodyFields(*rb);
+            SyncPose(*rb);
         }
+        for (Collider* c : colliders)
+            if (!Unchanged(*c)) TakeColliderChanges(*c);
 
         world.Step(Time::fixedDeltaTime, kVelocityIterations, kPositionIterations);
 
@@ -410,8 +521,9 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         ++stepCount;
         enters.clear();
         for (Collider* c : moved)
-            if (c->m_rt.triggerProxy != -1)
-                triggers.MoveProxy(c->m_rt.triggerProxy, BoundsOf(c->m_rt.fixture), b2Vec2(0, 0));
+            if (c->m_rt.triggerProxy != -1 &&
+                triggers.MoveProxy(c->m_rt.triggerProxy, BoundsOf(c->m_rt.fixture), b2Vec2(0, 0)))
+                triggerStamp = NewStamp();
         for (Collider* c : moved) {
             b2Fixture* f = c->m_rt.fixture;
             if (!f || !f->GetBody()->IsEnabled()) continue;
@@ -420,7 +532,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
             if (f->IsSensor())
                 world.QueryAABB(this, f->GetAABB(0));
             else
-                triggers.Query(this, f->GetAABB(0));
+                QueryTriggers(*c, f->GetAABB(0));
         }
         querying = nullptr;
         std::sort(enters.begin(), enters.end(), ByKey);
@@ -456,6 +568,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
     // Components whose type does not override the callback (`bit`) are passed over: theirs does nothing.
     template <class F>
     void Send(GameObject& o, uint32_t bit, const char* what, F&& call) {
+        if (!o.mayOverride(bit)) return;
         for (size_t i = 0; i < o.components().size(); ++i) {
             if (!o.activeInHierarchy() || o.isDestroying()) return;
             Component* comp = o.components()[i].get();
@@ -470,6 +583,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
             Collider* a = Live(p.a, p.serialA);
             Collider* b = Live(p.b, p.serialB);
             if (!a || !b) continue;
+            // Most pairs that stay have nobody listening on either side (a walker in a way-point node).
+            if (!a->gameObject().mayOverride(bit) && !b->gameObject().mayOverride(bit)) continue;
             Send(a->gameObject(), bit, what, [&](Component& comp) { call(comp, *b); });
             a = Live(p.a, p.serialA);
             b = Live(p.b, p.serialB);
@@ -573,6 +688,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
         rb.m_rt.fixedRotation = rb.freezeRotation;
         rb.m_rt.position = t.position();
         rb.m_rt.rotation = t.rotation();
+        rb.m_rt.poseVersion = t.poseVersion();
         rb.m_rt.index = w.bodies.size();
         w.bodies.push_back(&rb);
     } else {

@@ -3,6 +3,8 @@
 // its height (y) and tilt stay as the transform has them. Colliders on the object and on its
 // children make up its shape. A kinematic body is moved only by setting its transform.
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector3.h"
@@ -97,6 +99,11 @@ private:
         float mass = 0;
         Vector3 position;
         Quaternion rotation;
+        uint64_t poseVersion = 0; ///< the transform's poseVersion() when position and rotation were taken
+        // The plane heading of the rotation `yawOf`, kept: walkers' rotations rarely change.
+        Quaternion yawOf;
+        float yaw = 0;
+        bool yawKept = false;
         // The body's plane pose (x, y, sine, cosine) when its trigger pairs were last looked at.
         float pairPose[4] = {};
     };

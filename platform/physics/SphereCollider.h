@@ -7,9 +7,10 @@ namespace tk {
 
 class SphereCollider : public Collider {
 public:
+    SphereCollider() : Collider(Kind::Sphere) {}
     float radius = 0.5f; ///< world units before the object's scale
 
-    [[nodiscard]] PlaneShape Shape(Vector3 lossyScale) const override;
+    [[nodiscard]] PlaneShape Shape(Vector3 lossyScale) const final;
 };
 
 } // namespace tk

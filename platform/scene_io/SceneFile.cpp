@@ -189,9 +189,9 @@ public:
             g.tag = o.tag;
             g.layer = o.layer;
             g.SetActive(o.active);
-            g.transform().localPosition = o.position;
-            g.transform().localRotation = Quaternion::Euler(o.rotation);
-            g.transform().localScale = o.scale;
+            g.transform().SetLocalPosition(o.position);
+            g.transform().SetLocalRotation(Quaternion::Euler(o.rotation));
+            g.transform().SetLocalScale(o.scale);
             built[o.id] = &g;
         }
         for (const ObjectSpec& o : objects)

@@ -30,10 +30,10 @@ public:
 
     NavTown() {
         ground = &t.Make("Ground");
-        ground->transform().localPosition = {0, -0.5f, 0};
+        ground->transform().SetLocalPosition({0, -0.5f, 0});
         ground->AddComponent<NavMeshSurface>().size = {40, 1, 40};
         building = &t.Make("Building");
-        building->transform().localPosition = {0, 5, 0};
+        building->transform().SetLocalPosition({0, 5, 0});
         building->AddComponent<NavMeshObstacle>().size = {10, 10, 10};
     }
 
@@ -41,7 +41,7 @@ public:
 
     GameObject& Target(Vector3 at, const std::string& name = "Target") {
         GameObject& o = t.Make(name);
-        o.transform().localPosition = at;
+        o.transform().SetLocalPosition(at);
         return o;
     }
 
@@ -49,7 +49,7 @@ public:
     Character Walker(Vector3 at, GameObject* target, float speed = 2, float stoppingDistance = 0) {
         Character c;
         c.object = &t.Make("Walker");
-        c.object->transform().localPosition = at;
+        c.object->transform().SetLocalPosition(at);
         c.agent = &c.object->AddComponent<NavMeshAgent>();
         c.agent->speed = speed;
         c.agent->stoppingDistance = stoppingDistance;

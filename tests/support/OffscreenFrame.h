@@ -97,8 +97,8 @@ private:
 
 inline GameObject& MakeCamera(TestEngine& t, Vector3 position, Vector3 euler, LayerMask mask = {}) {
     GameObject& o = t.Make("Camera");
-    o.transform().localPosition = position;
-    o.transform().localRotation = Quaternion::Euler(euler);
+    o.transform().SetLocalPosition(position);
+    o.transform().SetLocalRotation(Quaternion::Euler(euler));
     Camera& c = o.AddComponent<Camera>();
     c.cullingMask = mask;
     return o;
@@ -107,7 +107,7 @@ inline GameObject& MakeCamera(TestEngine& t, Vector3 position, Vector3 euler, La
 inline MeshRenderer& MakeMesh(TestEngine& t, const std::string& name, MeshKind kind, Vector3 position,
                               Vector3 size, Color color, bool unlit = true) {
     GameObject& o = t.Make(name);
-    o.transform().localPosition = position;
+    o.transform().SetLocalPosition(position);
     MeshRenderer& r = o.AddComponent<MeshRenderer>();
     r.mesh = kind;
     r.size = size;

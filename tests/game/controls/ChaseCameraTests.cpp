@@ -30,8 +30,8 @@ struct Chase {
         Place(at, yaw);
     }
     void Place(Vector3 at, float yaw, float pitch = 0) {
-        truck.transform().localPosition = at;
-        truck.transform().localRotation = Quaternion::Euler(pitch, yaw, 0);
+        truck.transform().SetLocalPosition(at);
+        truck.transform().SetLocalRotation(Quaternion::Euler(pitch, yaw, 0));
     }
     [[nodiscard]] Vector3 camera() const { return cameraObject.transform().position(); }
     [[nodiscard]] float Gap(Vector3 at, float yaw) const {
@@ -161,7 +161,7 @@ TEST(ChaseCamera, ABuildingBetweenTheTruckAndTheCameraPullsTheCameraIn) {
     for (const Case& c : cases) {
         Chase f({0, 0, 0}, 0);
         GameObject& building = f.t.Make("Building");
-        building.transform().localPosition = c.building;
+        building.transform().SetLocalPosition(c.building);
         building.AddComponent<BoxCollider>().size = c.size;
         f.t.Frames(1);
         Vector3 cam = f.camera();

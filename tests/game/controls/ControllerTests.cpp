@@ -54,10 +54,10 @@ TEST(MiniMapFollowers, KeepTheirHeightAndOnlyOneTurnsWithTheTarget) {
     plain.AddComponent<miniCameraScript>().MiniMapTarget = &target;
     turning.AddComponent<FollowCharacter>().MainTarget = &target;
     for (GameObject* cam : {&plain, &turning}) {
-        cam->transform().localPosition = {0, 40, 0};
+        cam->transform().SetLocalPosition({0, 40, 0});
         cam->transform().SetEulerAngles({90, 0, 0});
     }
-    target.transform().localPosition = {12, 7, -3};
+    target.transform().SetLocalPosition({12, 7, -3});
     target.transform().SetEulerAngles({0, 45, 0});
     t.Frames(1);
     for (GameObject* cam : {&plain, &turning}) {

@@ -27,7 +27,7 @@ struct RadarScene {
         radar->switchDistance = range;
         for (Vector3 p : positions) {
             GameObject& o = t.Make("Tracked");
-            o.transform().localPosition = p;
+            o.transform().SetLocalPosition(p);
             tracked.push_back(&o);
             radar->trackedObjects.emplace_back(&o);
         }
@@ -82,7 +82,7 @@ TEST(Radar, ZeroRangeShowsEdgeBlipsAtTheRadarItself) {
 TEST(Radar, BlipsFollowTheirObjectAndSwitchAsItCrossesTheRange) {
     RadarScene s({{2, 0, 0}});
     EXPECT_EQ(s.Near(0).layer, Layers::kRadar);
-    s.tracked[0]->transform().localPosition = {30, 0, 0};
+    s.tracked[0]->transform().SetLocalPosition({30, 0, 0});
     s.t.Frames(2);
     EXPECT_EQ(s.Near(0).transform().position(), (Vector3{30, 0, 0})) << "the near blip moves with its object";
     EXPECT_EQ(s.Near(0).layer, Layers::kInvisible);

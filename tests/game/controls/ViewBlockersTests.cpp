@@ -22,14 +22,14 @@ TEST(ViewBlockers, TheGridFindsWhatTestingEveryBoxFinds) {
         return std::uniform_real_distribution<float>(lo, hi)(random);
     };
     GameObject& block = t.Make("Block");
-    block.transform().localPosition = {20, 0, -30};
-    block.transform().localRotation = Quaternion::Euler(0, 30, 0);
-    block.transform().localScale = {1.5f, 1, 0.5f};
+    block.transform().SetLocalPosition({20, 0, -30});
+    block.transform().SetLocalRotation(Quaternion::Euler(0, 30, 0));
+    block.transform().SetLocalScale({1.5f, 1, 0.5f});
     for (int i = 0; i < 300; ++i) {
         GameObject& building = t.Make("Building", i % 3 == 0 ? &block : nullptr);
-        building.transform().localPosition = {uniform(-120, 120), uniform(0, 6), uniform(-120, 120)};
-        if (i % 2 == 0) building.transform().localRotation = Quaternion::Euler(0, uniform(0, 360), 0);
-        if (i % 5 == 0) building.transform().localScale = {uniform(0.5f, 2), 1, uniform(0.5f, 2)};
+        building.transform().SetLocalPosition({uniform(-120, 120), uniform(0, 6), uniform(-120, 120)});
+        if (i % 2 == 0) building.transform().SetLocalRotation(Quaternion::Euler(0, uniform(0, 360), 0));
+        if (i % 5 == 0) building.transform().SetLocalScale({uniform(0.5f, 2), 1, uniform(0.5f, 2)});
         BoxCollider& box = building.AddComponent<BoxCollider>();
         box.size = {uniform(2, 20), uniform(2, 15), uniform(2, 20)};
         box.center = {uniform(-1, 1), 0, uniform(-1, 1)};
@@ -64,10 +64,10 @@ TEST(ViewBlockers, TheGridFindsWhatTestingEveryBoxFinds) {
 TEST(ViewBlockers, ABoxSwitchedOffOrDestroyedAfterTheCollectionNoLongerBlocks) {
     TestEngine t;
     GameObject& wall = t.Make("Wall");
-    wall.transform().localPosition = {0, 0, 5};
+    wall.transform().SetLocalPosition({0, 0, 5});
     wall.AddComponent<BoxCollider>().size = {10, 10, 1};
     GameObject& other = t.Make("Other");
-    other.transform().localPosition = {0, 0, 8};
+    other.transform().SetLocalPosition({0, 0, 8});
     other.AddComponent<BoxCollider>().size = {10, 10, 1};
     ViewBlockers blockers;
     blockers.Collect(t.engine);

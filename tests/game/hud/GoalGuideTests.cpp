@@ -233,7 +233,7 @@ TEST(GoalGuide, RadarBlipsTakeTheirKindsColourAndTheGoalsBlipIsTheBiggest) {
         for (GameObject* blip : {radar.nearBlips()[i].get(), radar.borderObjects[i].get()}) {
             GameObject& sprite = *blip->transform().Find("radarSprite");
             EXPECT_EQ(sprite.GetComponent<MeshRenderer>()->color, KindColour(kind)) << station.name;
-            float size = sprite.transform().localScale.x;
+            float size = sprite.transform().localScale().x;
             if (station.name == "PickupStation")
                 goalSize = size;
             else

@@ -61,7 +61,7 @@ TEST_F(GlRendererTest, PositiveTurnAboutYTurnsAnObjectToItsRightSeenFromAbove) {
     MakeCamera(t, {0, 20, 0}, {90, 0, 0}); // looking down, +z up the screen
     GameObject& truck = t.Make("Truck");
     GameObject& nose = t.Make("Nose", &truck);
-    nose.transform().localPosition = {0, 0, 4};
+    nose.transform().SetLocalPosition({0, 0, 4});
     MeshRenderer& r = nose.AddComponent<MeshRenderer>();
     r.color = kRed;
     r.unlit = true;
@@ -69,7 +69,7 @@ TEST_F(GlRendererTest, PositiveTurnAboutYTurnsAnObjectToItsRightSeenFromAbove) {
     EXPECT_TRUE(frame.At(512, 288 - 4 / 20.0f / std::tan(glm::radians(30.0f)) * 288).IsRed())
         << "facing +z: up";
 
-    truck.transform().localRotation = Quaternion::Euler(0, 90, 0);
+    truck.transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
     Draw();
     float right = 512 + 4 / 20.0f / std::tan(glm::radians(30.0f)) * 288;
     EXPECT_TRUE(frame.At(right, 288).IsRed()) << "turned +90 about y: the nose points right";
@@ -86,7 +86,7 @@ TEST_F(GlRendererTest, TheFacesTowardsTheCameraAreTheOnesDrawnAndLit) {
     EXPECT_GT(front.r, 240) << "the near face, lit head on";
     EXPECT_LT(front.g, 30);
 
-    sun.transform().localRotation = Quaternion::Euler(0, 180, 0); // now from behind the box
+    sun.transform().SetLocalRotation(Quaternion::Euler(0, 180, 0)); // now from behind the box
     Draw();
     Rgb back = frame.At(512, 288);
     EXPECT_GT(back.r, 60) << "ambient light";
@@ -100,7 +100,7 @@ TEST_F(GlRendererTest, EveryMeshKindDrawsAroundItsCentre) {
         MakeCamera(local, {0, 4, -4}, {45, 0, 0});
         MakeMesh(local, "Mesh", kind, {0, 0, 0}, {2, 2, 2}, kRed, false);
         GameObject& sun = local.Make("Sun");
-        sun.transform().localRotation = Quaternion::Euler(45, 0, 0);
+        sun.transform().SetLocalRotation(Quaternion::Euler(45, 0, 0));
         sun.AddComponent<Light>();
         OffscreenFrame f;
         std::string error;
@@ -193,7 +193,7 @@ TEST_F(GlRendererTest, AShadowDarkensTheGroundUnderABoxOnlyWithShadowsOn) {
         TestEngine local;
         MakeCamera(local, {0, 10, -10}, {45, 0, 0});
         GameObject& sun = local.Make("Sun");
-        sun.transform().localRotation = Quaternion::Euler(90, 0, 0); // straight down
+        sun.transform().SetLocalRotation(Quaternion::Euler(90, 0, 0)); // straight down
         sun.AddComponent<Light>().shadows = mode;
         MakeMesh(local, "Ground", MeshKind::Plane, {0, 0, 0}, {40, 1, 40}, Color::white(), false);
         MakeMesh(local, "Box", MeshKind::Box, {0, 4, 0}, {2, 1, 2}, kRed, false);

@@ -87,7 +87,9 @@ TEST(AIWalker, FollowsAMovingTarget) {
     Character ped = town.Walker({-15, 0, -15}, &target, 2, 0.3f);
     // The target walks at 1 along x = -8 from z = -15 to z = 15, past the building.
     for (int i = 0; i < 60 * 30; ++i) {
-        target.transform().localPosition.z = std::min(15.0f, -15 + static_cast<float>(i + 1) / 60);
+        Vector3 at = target.transform().localPosition();
+        at.z = std::min(15.0f, -15 + static_cast<float>(i + 1) / 60);
+        target.transform().SetLocalPosition(at);
         town.t.Frames(1);
         ASSERT_LE(NavTown::DistanceXZ(ped.agent->destination(), target.transform().position()), 0.1f + 1e-4f)
             << "the destination keeps up with the target, frame " << i;

@@ -240,7 +240,7 @@ TEST(NavBake, ADamagedBakeIsReportedAndTheMeshIsBuiltAllTheSame) {
 TEST(NavBake, EnginesWithTheSameGeometryShareOneBuild) {
     auto town = [](TestEngine& t) {
         GameObject& g = t.Make("Ground");
-        g.transform().localPosition = {0, -0.5f, 0};
+        g.transform().SetLocalPosition({0, -0.5f, 0});
         g.AddComponent<NavMeshSurface>().size = {30, 1, 30};
         t.engine.service<NavMeshService>().MarkDirty();
     };

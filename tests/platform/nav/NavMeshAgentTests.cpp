@@ -15,7 +15,7 @@ using test::TestEngine;
 // An agent on its own, without the walker and the motion component.
 NavMeshAgent& Agent(TestEngine& t, Vector3 at, float speed, float stoppingDistance = 0) {
     GameObject& o = t.Make("Agent");
-    o.transform().localPosition = at;
+    o.transform().SetLocalPosition(at);
     auto& a = o.AddComponent<NavMeshAgent>();
     a.speed = speed;
     a.stoppingDistance = stoppingDistance;
@@ -150,7 +150,7 @@ TEST(NavAgent, ObjectMovedBySomeoneElseWalksOnFromWhereItIs) {
 TEST(NavAgent, HeightFollowsTheGround) {
     NavTown town;
     GameObject& platform = town.t.Make("Platform"); // x 10..20, top at 0.2: a step up
-    platform.transform().localPosition = {15, 0.1f, -10};
+    platform.transform().SetLocalPosition({15, 0.1f, -10});
     platform.AddComponent<NavMeshSurface>().size = {10, 0.2f, 20};
     NavMeshAgent& agent = Agent(town.t, {-15, 1, -15}, 4); // placed a little above the ground
     agent.SetDestination({15, 0.2f, -15});
@@ -167,7 +167,7 @@ TEST(NavAgent, HeightFollowsTheGround) {
 TEST(NavAgent, WithoutANavMeshWalksStraightAtItsOwnHeight) {
     TestEngine t;
     GameObject& building = t.Make("Building"); // an obstacle, but no ground to walk on
-    building.transform().localPosition = {0, 5, 0};
+    building.transform().SetLocalPosition({0, 5, 0});
     building.AddComponent<NavMeshObstacle>().size = {10, 10, 10};
     NavMeshAgent& a = Agent(t, {-10, 1, 0}, 4);
     NavMeshAgent& b = Agent(t, {-10, 1, 2}, 4);

@@ -31,10 +31,10 @@ TEST_P(NavMeshWalkable, GroundIsCutByObstaclesAndWidenedByTheAgentRadius) {
     const WalkableCase& c = GetParam();
     TestEngine t;
     GameObject& ground = t.Make("Ground");
-    ground.transform().localPosition = {0, -0.5f, 0};
+    ground.transform().SetLocalPosition({0, -0.5f, 0});
     ground.AddComponent<NavMeshSurface>().size = {40, 1, 40};
     GameObject& obstacle = t.Make("Obstacle");
-    obstacle.transform().localPosition = c.obstacleAt;
+    obstacle.transform().SetLocalPosition(c.obstacleAt);
     obstacle.transform().SetEulerAngles({0, c.obstacleYaw, 0});
     obstacle.AddComponent<NavMeshObstacle>().size = c.obstacleSize;
     EXPECT_EQ(Walkable(t.engine.service<NavMeshService>(), c.probe), c.walkable) << c.name;
@@ -88,7 +88,7 @@ TEST(NavMesh, DestinationOnAnotherIslandGivesAPartialPathToItsNearestPoint) {
     TestEngine t;
     for (float x : {-10.0f, 10.0f}) {
         GameObject& g = t.Make("Island");
-        g.transform().localPosition = {x, -0.5f, 0};
+        g.transform().SetLocalPosition({x, -0.5f, 0});
         g.AddComponent<NavMeshSurface>().size = {8, 1, 8}; // x from 6 to 14: a gap of 12
     }
     std::vector<Vector3> corners;
@@ -129,13 +129,13 @@ TEST(NavMesh, FollowsTheSceneThatIsLoaded) {
     TestEngine t;
     auto ground = [](Engine& e) {
         GameObject& g = e.CreateGameObject("Ground");
-        g.transform().localPosition = {0, -0.5f, 0};
+        g.transform().SetLocalPosition({0, -0.5f, 0});
         g.AddComponent<NavMeshSurface>().size = {40, 1, 40};
     };
     t.engine.scenes().AddCodeScene(1, "town", [&](Engine& e) {
         ground(e);
         GameObject& b = e.CreateGameObject("Building");
-        b.transform().localPosition = {0, 5, 0};
+        b.transform().SetLocalPosition({0, 5, 0});
         b.AddComponent<NavMeshObstacle>().size = {10, 10, 10};
     });
     t.engine.scenes().AddCodeScene(2, "field", ground);

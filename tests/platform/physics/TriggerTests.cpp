@@ -325,6 +325,190 @@ TEST(Triggers, AColliderChangedInPlaceIsLookedAtAgain) {
     }
 }
 
+// A truck standing at the origin (a 1 x 2 box on a body), for volumes brought to it.
+Rigidbody& TruckAtOrigin(PhysicsTest& t) {
+    GameObject& truck = t.Object("Truck", {});
+    Rigidbody& body = t.Body(truck);
+    t.Box(truck, {1, 1, 2});
+    return body;
+}
+
+// Lets the truck fall asleep, makes the change and expects the volume to hear the truck enter at the
+// next step: only the change can tell the step to look again.
+template <class F>
+void ExpectEnterAfter(PhysicsTest& t, Rigidbody& truck, ContactLog& volumeLog, F&& change) {
+    t.StepSeconds(2);
+    ASSERT_TRUE(truck.isSleeping());
+    ASSERT_TRUE(volumeLog.events.empty());
+    change();
+    t.Steps(1);
+    ASSERT_FALSE(volumeLog.events.empty());
+    EXPECT_EQ(volumeLog.events[0], "enter Truck");
+}
+
+// A round collider changed in place (the step compares its fields without making its shape): a volume
+// beside the sleeping truck reaches it by one field written in place.
+TEST(Triggers, ARoundColliderChangedInPlaceIsLookedAtAgain) {
+    struct Change {
+        const char* name;
+        bool capsule;
+        CapsuleAxis axis;
+        float height;
+        void (*change)(GameObject& volume);
+    };
+    const Change changes[] = {
+        {"a sphere's radius", false, CapsuleAxis::Y, 0,
+         [](GameObject& v) { v.GetComponent<SphereCollider>()->radius = 6; }},
+        {"a standing capsule's radius", true, CapsuleAxis::Y, 2,
+         [](GameObject& v) { v.GetComponent<CapsuleCollider>()->radius = 6; }},
+        {"a lying capsule's height", true, CapsuleAxis::X, 2,
+         [](GameObject& v) { v.GetComponent<CapsuleCollider>()->height = 12; }},
+        {"a standing capsule laid along x", true, CapsuleAxis::Y, 12,
+         [](GameObject& v) { v.GetComponent<CapsuleCollider>()->axis = CapsuleAxis::X; }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        PhysicsTest t;
+        Rigidbody& truck = TruckAtOrigin(t);
+        GameObject& volume = t.Object("Volume", {5, 0, 0});
+        if (c.capsule) {
+            auto& capsule = volume.AddComponent<CapsuleCollider>();
+            capsule.radius = 0.5f;
+            capsule.height = c.height;
+            capsule.axis = c.axis;
+            capsule.isTrigger = true;
+        } else {
+            t.Ball(volume, 1, true);
+        }
+        ExpectEnterAfter(t, truck, t.Log(volume), [&] { c.change(volume); });
+    }
+}
+
+// Ways to carry a volume on a child object (`volume` under `block`) onto the truck at the origin
+// without a write of the volume's own transform.
+void MoveBlockOver(PhysicsTest&, GameObject& block, GameObject&) {
+    block.transform().SetPosition({0.5f, 0, 0});
+}
+void MoveBlockTwice(PhysicsTest&, GameObject& block, GameObject&) {
+    block.transform().SetPosition({30, 0, 0});
+    block.transform().SetPosition({1, 0, 0}); // no read between the two writes
+}
+void ScaleBlock(PhysicsTest&, GameObject& block, GameObject&) {
+    block.transform().SetLocalScale({6, 1, 6});
+}
+void TurnBlock(PhysicsTest&, GameObject& block, GameObject&) {
+    block.transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
+}
+void ReparentVolume(PhysicsTest& t, GameObject&, GameObject& volume) {
+    volume.SetParent(&t.Object("Over", {}), false);
+}
+
+TEST(Triggers, AVolumeFollowsEveryWriteAboveIt) {
+    struct Change {
+        const char* name;
+        Vector3 blockAt;     ///< the volume's parent
+        Vector3 volumeLocal; ///< the volume under it
+        bool kinematic;      ///< the volume on a kinematic body of its own
+        void (*change)(PhysicsTest&, GameObject& block, GameObject& volume);
+    };
+    const Change changes[] = {
+        {"the parent moved over the truck", {10, 0, 0}, {}, false, MoveBlockOver},
+        {"the parent written twice between two steps", {10, 0, 0}, {}, false, MoveBlockTwice},
+        {"the parent scaled until the volume reaches the truck", {10, 0, 0}, {}, false, ScaleBlock},
+        {"the parent turned, swinging the volume onto the truck", {-10, 0, 0}, {0, 0, 10}, false, TurnBlock},
+        {"the volume moved under a parent over the truck", {10, 0, 0}, {}, false, ReparentVolume},
+        {"the parent of a kinematic volume moved over the truck", {10, 0, 0}, {}, true, MoveBlockOver},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        PhysicsTest t;
+        Rigidbody& truck = TruckAtOrigin(t);
+        GameObject& block = t.Object("Block", c.blockAt);
+        GameObject& volume = t.Make("Volume", &block);
+        volume.transform().SetLocalPosition(c.volumeLocal);
+        if (c.kinematic) t.Body(volume, true);
+        t.Box(volume, {4, 1, 4}, true);
+        ExpectEnterAfter(t, truck, t.Log(volume), [&] { c.change(t, block, volume); });
+    }
+}
+
+// Ways for a volume to come to a walker that has been creeping along inside the same small stretch
+// for a while (the volumes near it already looked up): a volume made where it is, one switched on, one
+// whose box grows over it, a static one set onto it, and one on a kinematic body set onto it (both made
+// after the walker, so that the walker is the side that looks).
+void MakeVolumeAtWalker(PhysicsTest& t, GameObject&) {
+    GameObject& v = t.Object("Volume", {0.1f, 0, 0});
+    t.Box(v, {2, 1, 2}, true);
+    t.Log(v);
+}
+void SwitchVolumeOn(PhysicsTest&, GameObject& volume) {
+    volume.transform().SetPosition({0.1f, 0, 0});
+    volume.SetActive(true);
+}
+void GrowVolume(PhysicsTest&, GameObject& volume) {
+    volume.GetComponent<BoxCollider>()->size = {14, 1, 14};
+}
+void SetVolumeOnWalker(PhysicsTest&, GameObject& volume) {
+    volume.transform().SetPosition({0.1f, 0, 0});
+}
+
+TEST(Triggers, ACreepingWalkerFindsEveryVolumeThatComesToIt) {
+    struct Arrival {
+        const char* name;
+        bool kinematicVolume;
+        bool volumeOff; ///< the waiting volume starts switched off
+        void (*arrive)(PhysicsTest&, GameObject& volume);
+    };
+    const Arrival arrivals[] = {
+        {"a volume made where the walker is", false, false, MakeVolumeAtWalker},
+        {"a volume switched on over the walker", false, true, SwitchVolumeOn},
+        {"a volume growing over the walker", false, false, GrowVolume},
+        {"a static volume set onto the walker", false, false, SetVolumeOnWalker},
+        {"a kinematic volume set onto the walker", true, false, SetVolumeOnWalker},
+    };
+    for (const Arrival& a : arrivals) {
+        SCOPED_TRACE(a.name);
+        PhysicsTest t;
+        GameObject& walker = t.Object("Walker", {});
+        Rigidbody& body = t.Body(walker);
+        t.Ball(walker, 0.3f);
+        ContactLog& log = t.Log(walker);
+        GameObject& volume = t.Object("Waiting", {6, 0, 0});
+        if (a.kinematicVolume) t.Body(volume, true);
+        t.Box(volume, {2, 1, 2}, true);
+        volume.SetActive(!a.volumeOff);
+        body.SetVelocity({0.05f, 0, 0}); // a millimetre a step
+        t.Steps(20);
+        ASSERT_TRUE(log.events.empty());
+        a.arrive(t, volume);
+        t.Steps(1);
+        ASSERT_FALSE(log.events.empty());
+        EXPECT_EQ(log.events[0].rfind("enter ", 0), 0u) << log.events[0];
+    }
+}
+
+// A pair stays with nobody listening on either side; a listener added to either side then hears its
+// stays from the next step on, and the exit when it ends.
+TEST(Triggers, AListenerAddedWhileAPairStaysHearsIt) {
+    for (bool onTheVolume : {true, false}) {
+        SCOPED_TRACE(onTheVolume ? "listener on the volume" : "listener on the truck");
+        PhysicsTest t;
+        GameObject& station = t.Object("Station", {});
+        t.Box(station, {4, 1, 4}, true);
+        GameObject& truck = t.Object("Truck", {});
+        Rigidbody& body = t.Body(truck);
+        t.Box(truck, {1, 1, 2});
+        t.Steps(3);
+        ASSERT_EQ(t.world().triggerPairCount(), 1u);
+        ContactLog& log = t.Log(onTheVolume ? station : truck);
+        t.Steps(2);
+        EXPECT_EQ(log.Count(onTheVolume ? "stay Truck" : "stay Station"), 2);
+        body.SetPosition({30, 0, 0});
+        t.Steps(1);
+        EXPECT_EQ(log.Count(onTheVolume ? "exit Truck" : "exit Station"), 1);
+    }
+}
+
 // Hears through the override of its base.
 class InheritedContactLog : public ContactLog {};
 

@@ -16,13 +16,13 @@ class DrawListTest : public ::testing::Test {
 protected:
     Camera& AddCamera(Vector3 position, Vector3 euler = {}) {
         GameObject& o = t.Make("Camera");
-        o.transform().localPosition = position;
-        o.transform().localRotation = Quaternion::Euler(euler);
+        o.transform().SetLocalPosition(position);
+        o.transform().SetLocalRotation(Quaternion::Euler(euler));
         return o.AddComponent<Camera>();
     }
     MeshRenderer& AddMesh(Vector3 position, MeshKind kind = MeshKind::Box, Color color = Color::white()) {
         GameObject& o = t.Make("Mesh");
-        o.transform().localPosition = position;
+        o.transform().SetLocalPosition(position);
         MeshRenderer& r = o.AddComponent<MeshRenderer>();
         r.mesh = kind;
         r.color = color;
@@ -111,7 +111,7 @@ TEST_F(DrawListTest, TheShadowMapFollowsTheLightsModeAndTakesOnlyCasters) {
     Camera& c = AddCamera({0, 5, -10}, {30, 0, 0});
     c.cullingMask.bits = 1u << Layers::kDefault;
     GameObject& sunObject = t.Make("Sun");
-    sunObject.transform().localRotation = Quaternion::Euler(60, 0, 0);
+    sunObject.transform().SetLocalRotation(Quaternion::Euler(60, 0, 0));
     Light& sun = sunObject.AddComponent<Light>();
     AddMesh({0, 0, 0});
     AddMesh({2, 0, 0}).castShadows = false;

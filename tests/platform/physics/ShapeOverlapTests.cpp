@@ -1,0 +1,94 @@
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include <box2d/box2d.h>
+#include <gtest/gtest.h>
+
+#include "platform/physics/ShapeOverlap.h"
+
+namespace tk {
+namespace {
+
+// The shapes the world builds: circles, boxes, and the capsules' rounded bars, at a few sizes.
+struct Shapes {
+    Shapes() {
+        for (float r : {0.01f, 0.3f, 0.6f, 5.0f}) {
+            b2CircleShape c;
+            c.m_radius = r;
+            c.m_p.Set(r * 0.5f, -r);
+            circles.push_back(c);
+        }
+        for (b2Vec2 half : {b2Vec2(0.5f, 1), b2Vec2(2, 2), b2Vec2(80, 60)}) {
+            b2PolygonShape p;
+            p.SetAsBox(half.x, half.y, b2Vec2(0.25f, -0.5f), 0.3f);
+            polygons.push_back(p);
+        }
+        b2PolygonShape bar;
+        bar.SetAsBox(0.7f, 0.005f);
+        bar.m_radius = 0.3f;
+        polygons.push_back(bar);
+    }
+    std::vector<b2CircleShape> circles;
+    std::vector<b2PolygonShape> polygons;
+};
+
+float Reach(const b2Shape& s) {
+    if (s.GetType() == b2Shape::e_circle)
+        return s.m_radius + static_cast<const b2CircleShape&>(s).m_p.Length();
+    b2AABB box;
+    s.ComputeAABB(&box, b2Transform(b2Vec2(0, 0), b2Rot(0)), 0);
+    return b2Max(box.upperBound.Length(), box.lowerBound.Length());
+}
+
+// Every pair of kinds, placed far out in the town and turned at random, the second shape at distances
+// around touching (mostly within a few centimetres of it): the answer is Box2D's own, every time.
+TEST(ShapeOverlap, TellsWhatBox2dsExactTestTells) {
+    Shapes shapes;
+    std::vector<const b2Shape*> all;
+    for (const auto& c : shapes.circles)
+        all.push_back(&c);
+    for (const auto& p : shapes.polygons)
+        all.push_back(&p);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    int overlapping = 0, apart = 0;
+    for (const b2Shape* a : all) {
+        for (const b2Shape* b : all) {
+            for (int i = 0; i < 400; ++i) {
+                b2Vec2 at(200 * unit(random), 200 * unit(random));
+                b2Transform xa(at, b2Rot(3.2f * unit(random)));
+                // A direction, and a distance near the sum of the reaches or anywhere up to it.
+                float angle = 3.2f * unit(random);
+                float reach = Reach(*a) + Reach(*b);
+                float distance =
+                    i % 4 == 0 ? reach * (1 + unit(random)) : reach * (0.5f + 0.5f * unit(random));
+                b2Transform xb(at + distance * b2Vec2(std::cos(angle), std::sin(angle)),
+                               b2Rot(3.2f * unit(random)));
+                // Near the edge: halve the way between the first shape's place (overlapping, when it
+                // is) and there until the edge is found, then stand up to 3 mm to either side of it.
+                if (i % 2 == 1 && b2TestOverlap(a, 0, b, 0, xa, b2Transform(at, xb.q))) {
+                    b2Vec2 toward = xb.p - at;
+                    float in = 0, out = 1;
+                    if (b2TestOverlap(a, 0, b, 0, xa, xb)) out = 2 * reach / b2Max(toward.Length(), 1e-3f);
+                    for (int k = 0; k < 30; ++k) {
+                        float mid = 0.5f * (in + out);
+                        xb.p = at + mid * toward;
+                        (b2TestOverlap(a, 0, b, 0, xa, xb) ? in : out) = mid;
+                    }
+                    xb.p = at + in * toward +
+                           static_cast<float>(i % 7 - 3) * 0.001f * b2Vec2(std::cos(angle), std::sin(angle));
+                }
+                bool expected = b2TestOverlap(a, 0, b, 0, xa, xb);
+                ASSERT_EQ(ShapesOverlap(*a, xa, *b, xb), expected)
+                    << "kinds " << a->GetType() << " and " << b->GetType() << ", case " << i;
+                (expected ? overlapping : apart)++;
+            }
+        }
+    }
+    EXPECT_GT(overlapping, 5000);
+    EXPECT_GT(apart, 5000);
+}
+
+} // namespace
+} // namespace tk
