@@ -7,6 +7,10 @@
 
 #include <box2d/b2_timer.h>
 
+// The library's timer reads a clock on Linux only (of the systems the game builds for); in the browser
+// build its timer is empty already, and holds none of these fields.
+#ifdef __linux__
+
 b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {
 }
 
@@ -16,3 +20,5 @@ void b2Timer::Reset() {
 float b2Timer::GetMilliseconds() const {
     return 0;
 }
+
+#endif
