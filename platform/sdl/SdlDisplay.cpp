@@ -16,22 +16,21 @@ namespace {
 // Saves a picture as PNG through SDL_image, opened at the first screenshot (SharedLibrary.h says
 // why); 0 when written, else SDL_image's code with `error` set when the library is not there.
 int SavePng(SDL_Surface* surface, const std::string& path, std::string& error) {
-    struct Loaded {
+    struct ImageLibrary {
         decltype(&IMG_SavePNG) SavePNG = nullptr;
-        std::string error;
     };
-    static const Loaded loaded = [] {
-        static SharedLibrary library("libSDL2_image-2.0.so.0");
-        Loaded l;
-        TK_TAKE_ONE(IMG_, l, library, SavePNG)
-        l.error = library.error();
-        return l;
-    }();
-    if (!loaded.error.empty()) {
-        error = "cannot write " + path + ": " + loaded.error;
+    std::string why;
+    const ImageLibrary* image = OpenFunctionTable<ImageLibrary>(
+        "libSDL2_image-2.0.so.0",
+        [](ImageLibrary& functions, [[maybe_unused]] SharedLibrary& library) {
+            TK_TAKE_ONE(IMG_, functions, library, SavePNG)
+        },
+        why);
+    if (!image) {
+        error = "cannot write " + path + ": " + why;
         return -1;
     }
-    return loaded.SavePNG(surface, path.c_str());
+    return image->SavePNG(surface, path.c_str());
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 // them; linked in, every start loaded them all, although a headless run plays no sound, draws no
 // text and saves no picture unless asked to. Each is opened at its first use and stays open.
 //
-// A table of functions is a struct with one pointer per function, its members named by an X-macro
-// list, filled by TK_TAKE_FUNCTIONS (from the opened library, or in the browser build, where the
-// libraries are linked in, from the linked functions).
+// A table of functions is a struct with one pointer per function, opened once by OpenFunctionTable
+// and filled with TK_TAKE_ONE for each function: from the opened library, or in the browser build,
+// where the libraries are linked in, from the linked functions.
 
 #include <string>
 
@@ -33,6 +33,28 @@ private:
     std::string m_file;
     std::string m_error;
 };
+
+/// The table of functions `fill` takes from the library `file`, opened and filled at the first call
+/// for each kind of table; null with the reason in `error` when the library or a function is missing.
+template <class Table, class Fill>
+const Table* OpenFunctionTable(const char* file, Fill fill, std::string& error) {
+    struct Loaded {
+        Table functions{};
+        std::string error;
+    };
+    static const Loaded loaded = [file, &fill] {
+        static SharedLibrary library(file);
+        Loaded l;
+        fill(l.functions, library);
+        l.error = library.error();
+        return l;
+    }();
+    if (!loaded.error.empty()) {
+        error = loaded.error;
+        return nullptr;
+    }
+    return &loaded.functions;
+}
 
 } // namespace tk
 
