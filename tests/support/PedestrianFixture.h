@@ -137,6 +137,16 @@ public:
         return placed;
     }
 
+    /// One pedestrian of a template made with `o`, placed on a node "A" at the origin that leads back
+    /// to itself, so that it stays where the test meets it; nullptr when the pool placed none.
+    GameObject* PlaceLoneWalker(const TemplateOptions& o = {}) {
+        GameObject& walker = Template(o);
+        Pool({&walker}, 1);
+        GameObject& a = Node("A", {0, 0, 0});
+        Connect(a, {&a});
+        return Place(a);
+    }
+
     [[nodiscard]] std::vector<GameObject*> Walking() const {
         std::vector<GameObject*> out;
         for (const Ref<GameObject>& p : pool->pooledObjects)

@@ -60,11 +60,7 @@ Ending LeaksDry() {
 
 Ending RunsOverAMarkedPedestrian() {
     PedestrianWorld w;
-    GameObject& walker = w.Template({.levelFailIfKilled = true});
-    w.Pool({&walker}, 1);
-    GameObject& a = w.Node("A", {0, 0, 0});
-    w.Connect(a, {&a});
-    GameObject* p = w.Place(a);
+    GameObject* p = w.PlaceLoneWalker({.levelFailIfKilled = true});
     w.truckBody->SetVelocity({0, 0, 10});
     p->GetComponent<Death>()->OnCollisionEnter(Collision{w.truckCollider, w.truckBody, {0, 0, 10}});
     w.Steps(60);

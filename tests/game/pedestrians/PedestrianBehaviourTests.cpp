@@ -231,11 +231,7 @@ class PedestrianHit : public ::testing::TestWithParam<HitCase> {};
 TEST_P(PedestrianHit, SpeedAndMarkDecideWhatHappens) {
     const HitCase c = GetParam();
     PedestrianWorld w;
-    GameObject& walker = w.Template({.levelFailIfKilled = c.failIfKilled});
-    w.Pool({&walker}, 1);
-    GameObject& a = w.Node("A", {0, 0, 0});
-    w.Connect(a, {&a});
-    GameObject* p = w.Place(a);
+    GameObject* p = w.PlaceLoneWalker({.levelFailIfKilled = c.failIfKilled});
     ASSERT_NE(p, nullptr);
     Death& death = *p->GetComponent<Death>();
     TraceCapture trace(w.e());
@@ -280,11 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Threshold, PedestrianHit,
 
 TEST(PedestrianHit, OnlyTheTruckHurts) {
     PedestrianWorld w;
-    GameObject& walker = w.Template({.levelFailIfKilled = true});
-    w.Pool({&walker}, 1);
-    GameObject& a = w.Node("A", {0, 0, 0});
-    w.Connect(a, {&a});
-    GameObject* p = w.Place(a);
+    GameObject* p = w.PlaceLoneWalker({.levelFailIfKilled = true});
     ASSERT_NE(p, nullptr);
     w.truck->tag = "Untagged";
     w.truckBody->SetVelocity({0, 0, 10});
@@ -299,11 +291,7 @@ TEST(PedestrianHit, CallGetHitFromAnimatorOnADeadPedestrianOnlySetsTheTriggerAga
     };
     for (Case c : {Case{false, 10}, Case{true, 2}}) {
         PedestrianWorld w;
-        GameObject& walker = w.Template({.levelFailIfKilled = c.failIfKilled});
-        w.Pool({&walker}, 1);
-        GameObject& a = w.Node("A", {0, 0, 0});
-        w.Connect(a, {&a});
-        GameObject* p = w.Place(a);
+        GameObject* p = w.PlaceLoneWalker({.levelFailIfKilled = c.failIfKilled});
         ASSERT_NE(p, nullptr);
         Death& death = *p->GetComponent<Death>();
         death.GetHit(0); // truck standing: dies, nothing else
@@ -324,11 +312,7 @@ TEST(PedestrianHit, CallGetHitFromAnimatorOnADeadPedestrianOnlySetsTheTriggerAga
 
 TEST(PedestrianHit, AnAnimatorHitOfAMarkedPedestrianStopsAFastTruckButNeverFailsTheLevel) {
     PedestrianWorld w;
-    GameObject& walker = w.Template({.levelFailIfKilled = true});
-    w.Pool({&walker}, 1);
-    GameObject& a = w.Node("A", {0, 0, 0});
-    w.Connect(a, {&a});
-    GameObject* p = w.Place(a);
+    GameObject* p = w.PlaceLoneWalker({.levelFailIfKilled = true});
     ASSERT_NE(p, nullptr);
     w.truckBody->SetVelocity({0, 0, 4});
     p->GetComponent<Death>()->CallGetHitFromAnimator();
@@ -340,11 +324,7 @@ TEST(PedestrianHit, AnAnimatorHitOfAMarkedPedestrianStopsAFastTruckButNeverFails
 
 TEST(PedestrianHit, RunningOverAMarkedPedestrianInThePhysicsWorld) {
     PedestrianWorld w;
-    GameObject& walker = w.Template({.levelFailIfKilled = true});
-    w.Pool({&walker}, 1);
-    GameObject& a = w.Node("A", {0, 0, 0});
-    w.Connect(a, {&a});
-    GameObject* p = w.Place(a);
+    GameObject* p = w.PlaceLoneWalker({.levelFailIfKilled = true});
     ASSERT_NE(p, nullptr);
     w.truck->transform().SetPosition({0, 0, -20});
     w.truckBody->SetVelocity({0, 0, 10});
@@ -359,11 +339,7 @@ TEST(PedestrianHit, RunningOverAMarkedPedestrianInThePhysicsWorld) {
 TEST(PedestrianHit, TheTrailerStopsWithTheTruck) {
     // A rig at 10 units/s: the truck alone stopped dead left its trailer pushing it on.
     PedestrianWorld w;
-    GameObject& walker = w.Template({.levelFailIfKilled = true});
-    w.Pool({&walker}, 1);
-    GameObject& a = w.Node("A", {0, 0, 0});
-    w.Connect(a, {&a});
-    GameObject* p = w.Place(a);
+    GameObject* p = w.PlaceLoneWalker({.levelFailIfKilled = true});
     ASSERT_NE(p, nullptr);
     w.truck->transform().SetPosition({0, 0, -20});
     GameObject& trailer = w.e().CreateGameObject("Trailer");
