@@ -7,6 +7,7 @@
 #include "game/level/GameManager.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/StoredKeys.h"
+#include "game/sound/Cue.h"
 #include "game/stations/OilFill.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -140,6 +141,7 @@ void UIController::ResumeGame() {
 
 void UIController::LevelComplete() {
     if (AlreadyEnded("LevelComplete")) return;
+    SendCue(engine(), Cue::LevelComplete);
     Component::time().SetTimeScale(0);
     TogglePanel(LevelCompletePanel);
     int stored = store().getInt(StoredKeys::kMaxLevels, 0);
@@ -155,6 +157,7 @@ void UIController::LevelComplete() {
 
 void UIController::LevelFailed() {
     if (AlreadyEnded("LevelFailed")) return;
+    SendCue(engine(), Cue::LevelFailed);
     Component::time().SetTimeScale(0);
     TogglePanel(LevelFailedPanel);
     InGame->SetActive(false);

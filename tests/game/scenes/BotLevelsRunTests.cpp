@@ -102,6 +102,9 @@ TEST_P(BotPlays, TheLevelToItsCompletionWithinItsParTime) {
                    Is("analytics", "name", "LevelProgression:Level" + scene + "Level Complete")),
               0);
     EXPECT_NE(r.game.err.find("bot: scene " + scene + ": complete"), std::string::npos) << r.game.err;
+    ExpectStationWorkHeard(r);
+    EXPECT_EQ(Sounds(r, "level_complete"), 1) << "the fanfare";
+    EXPECT_EQ(Sounds(r, "level_failed"), 0);
 }
 
 TEST_P(BotPlays, StraightToTheStationsOutOfOrderCompletesNothing) {
