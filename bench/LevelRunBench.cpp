@@ -60,7 +60,7 @@ void BM_Level1Frame(benchmark::State& state) {
     options.dataDir = dir;
     options.script = script;
     std::ostringstream err;
-    std::unique_ptr<GameSession> session = GameSession::Open(options, err);
+    std::unique_ptr<GameSession> session = GameSession::Open(options, {}, err);
     if (!session) {
         state.SkipWithError(err.str().c_str());
         return;

@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/bot/RoutePlanner.h"
 #include "platform/roads/RoadGraphFile.h"
 #include "platform/scene_io/Json.h"
+#include "support/TownRoads.h"
 
 namespace tk {
 namespace {
-
-#ifndef TANKER_SOURCE_DIR
-#define TANKER_SOURCE_DIR "."
-#endif
 
 float Dist(PlanePoint a, PlanePoint b) {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -79,16 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                              "town.roads.json:2:13: syntax error while parsing value - unexpected '}'; "
                              "expected '[', '{', or a literal"}));
 
-RoadGraph Town() {
-    RoadGraph g;
-    std::string error;
-    EXPECT_TRUE(LoadRoadGraph(std::string(TANKER_SOURCE_DIR) + "/scenes/prefabs/town.roads.json", g, error))
-        << error;
-    return g;
-}
-
 TEST(RoadGraph, TheTownsGraphJoinsItsNineCrossingsByLanesOnTheRight) {
-    RoadGraph g = Town();
+    RoadGraph g = test::TownRoads();
     int junctions = 0;
     for (const RoadNode& n : g.nodes)
         junctions += n.junction;
@@ -104,66 +92,6 @@ TEST(RoadGraph, TheTownsGraphJoinsItsNineCrossingsByLanesOnTheRight) {
         PlanePoint off = l.points.front() - centre;
         EXPECT_NEAR(off.x * right.x + off.y * right.y, 3, 1e-3f) << "driving on the right";
     }
-}
-
-TEST(RoutePlanner, GoesByRoadTurnsSlowlyAndEndsOnTheGoal) {
-    RoadGraph g = Town();
-    PlanRequest req;
-    req.from = {0, -80};
-    req.heading = {0, 1};
-    req.goal = {-30, 60}; // on the road z = 60, west of the avenue
-    Route route;
-    ASSERT_TRUE(PlanRoute(g, req, route));
-    EXPECT_EQ(route.lanes, 4) << "up the avenue's three pieces past two crossings, then left";
-    EXPECT_NEAR(route.length(), 20 + 120 + 30 + 6, 8);
-    EXPECT_LT(Dist(route.points.back(), req.goal), 0.01f);
-    float slowest = INFINITY;
-    for (float s : route.speed)
-        slowest = std::min(slowest, s);
-    EXPECT_FLOAT_EQ(slowest, 0) << "stops at the end";
-    bool turned = false;
-    for (size_t i = 0; i + 1 < route.points.size(); ++i)
-        turned |= route.points[i].y > 50 && route.speed[i] <= req.turnSpeed;
-    EXPECT_TRUE(turned) << "the turn at the crossing is taken at the turning speed";
-}
-
-TEST(RoutePlanner, KeepsOffAStationItMustNotEnterWhenThereIsAnotherWay) {
-    RoadGraph g = Town();
-    PlanRequest req;
-    req.from = {0, -80};
-    req.heading = {0, 1};
-    req.goal = {0, 30};
-    Route direct;
-    ASSERT_TRUE(PlanRoute(g, req, direct));
-    EXPECT_EQ(direct.lanes, 3) << "straight up the avenue";
-    req.avoid = {{0, -30}}; // a station on the avenue
-    Route around;
-    ASSERT_TRUE(PlanRoute(g, req, around));
-    EXPECT_GT(around.length(), direct.length() + 50);
-    for (size_t i = 0; i < around.points.size(); ++i)
-        EXPECT_GT(Dist(around.points[i], {0, -30}), req.avoidRadius) << i;
-}
-
-TEST(RoutePlanner, GoesRoundABlockRatherThanTurningOnTheSpot) {
-    RoadGraph g = Town();
-    PlanRequest req;
-    req.from = {-3, -30}; // heading south on the avenue
-    req.heading = {0, -1};
-    req.goal = {3, -20}; // just behind it, on the other side of the road
-    Route route;
-    ASSERT_TRUE(PlanRoute(g, req, route));
-    EXPECT_GT(route.length(), 200) << "round a block of 60";
-    EXPECT_GE(route.lanes, 5);
-}
-
-TEST(RoutePlanner, WithoutAGraphDrivesStraightThere) {
-    PlanRequest req;
-    req.from = {0, 0};
-    req.goal = {3, 4};
-    Route route;
-    ASSERT_TRUE(PlanRoute(RoadGraph{}, req, route));
-    EXPECT_EQ(route.lanes, 0);
-    EXPECT_FLOAT_EQ(route.length(), 5);
 }
 
 } // namespace
