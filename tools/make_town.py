@@ -240,7 +240,7 @@ class Town:
     def tree(self, x, z, scale=1.0):
         tid = self.add("tree", "Tree", "props", [x, 1.1 * scale, z], [
             self.mesh("Cylinder", [0.45 * scale, 2.2 * scale, 0.45 * scale], TRUNK),
-            {"type": "BoxCollider", "fields": {"size": [0.6, 2.2, 0.6]}}])
+            {"type": "SphereCollider", "fields": {"radius": 0.3, "friction": 0}}])
         crown = self.rng.choice(LEAVES)
         self.add("crown", "Crown", tid, [0, 1.9 * scale, 0],
                  [self.mesh("Sphere", [2.8 * scale, 3 * scale, 2.8 * scale], crown)])
@@ -248,7 +248,8 @@ class Town:
     def lamp(self, x, z, arm_dx, arm_dz):
         lid = self.add("lamp", "LampPost", "props", [x, 2.25, z], [
             self.mesh("Cylinder", [0.18, 4.5, 0.18], LAMP_POLE),
-            {"type": "BoxCollider", "fields": {"size": [0.3, 4.5, 0.3]}}])
+            # Round and without friction: a truck that clips it slides past instead of catching on it.
+            {"type": "SphereCollider", "fields": {"radius": 0.15, "friction": 0}}])
         self.add("lamphead", "LampHead", lid, [arm_dx * 0.6, 2.2, arm_dz * 0.6], [
             {"type": "MeshRenderer",
              "fields": {"mesh": "Box", "size": [0.5 + 0.6 * abs(arm_dx), 0.22, 0.5 + 0.6 * abs(arm_dz)],
@@ -305,7 +306,7 @@ class Town:
             size = [sx, height, sz]
             self.add("wall", "EdgeWall", "edge", [x, height / 2, z], [
                 self.mesh("Box", size, KERB_WALL),
-                {"type": "BoxCollider", "fields": {"size": size}}])
+                {"type": "BoxCollider", "fields": {"size": size, "friction": 0}}])
 
     def build(self, graph):
         self.add("town", "Town", None, [0, 0, 0], [], local_id="town")
