@@ -37,6 +37,27 @@ TEST(RoadGraph, ReadsNodesAndLanesWithTheirLengths) {
     EXPECT_FLOAT_EQ(d, 3);
 }
 
+TEST(RoadGraph, ReadsWhoGivesWayAtAJunctionAndTheRoadsOfItsLanes) {
+    const char* text = R"({"version": 1,
+ "nodes": [{"id": 0, "x": 0, "z": 0, "junction": true, "kind": "roundabout", "rule": "priority"},
+           {"id": 1, "x": 30, "z": 0, "kind": "end", "rule": "none"}, {"id": 2, "x": 0, "z": 9, "junction": true}],
+ "lanes": [{"from": 1, "to": 0, "points": [[30, -2], [0, -2]], "width": 6, "road": 3, "yield": true, "speed": 13.9},
+           {"from": 0, "to": 1, "points": [[0, 2], [30, 2]], "width": 6, "road": 3}]})";
+    RoadGraph g;
+    std::string error;
+    ASSERT_TRUE(ParseRoadGraph(text, "g.json", g, error)) << error;
+    EXPECT_EQ(g.nodes[0].kind, NodeKind::Roundabout);
+    EXPECT_EQ(g.nodes[0].rule, RightOfWay::Priority);
+    EXPECT_EQ(g.nodes[1].kind, NodeKind::End);
+    EXPECT_EQ(g.nodes[2].kind, NodeKind::Crossing) << "a junction without a kind: a crossing of equals";
+    EXPECT_EQ(g.nodes[2].rule, RightOfWay::Right);
+    EXPECT_TRUE(g.lanes[0].yield);
+    EXPECT_FALSE(g.lanes[1].yield);
+    EXPECT_EQ(g.lanes[0].road, 3);
+    EXPECT_FLOAT_EQ(g.lanes[0].speed, 13.9f);
+    EXPECT_FLOAT_EQ(g.lanes[1].speed, 0) << "no limit given";
+}
+
 struct BadGraph {
     const char* text;
     const char* error;
@@ -54,26 +75,37 @@ TEST_P(BadRoadGraphs, NameTheFileThePathAndWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadRoadGraphs,
-    testing::Values(BadGraph{R"({"version": 2, "nodes": [], "lanes": []})",
-                             "town.roads.json: version: expected version 1"},
-                    BadGraph{R"({"version": 1, "nodes": [{"id": 1, "x": 0, "z": 0}], "lanes": []})",
-                             "town.roads.json: nodes[0].id: expected the node's index, 0"},
-                    BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": "a", "z": 0}], "lanes": []})",
-                             "town.roads.json: nodes[0].x: expected a number"},
-                    BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": 0, "z": 0}], "lanes": []})",
-                             "town.roads.json: lanes: expected a list of lanes"},
-                    BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": 0, "z": 0}],
+    testing::Values(
+        BadGraph{R"({"version": 2, "nodes": [], "lanes": []})",
+                 "town.roads.json: version: expected version 1"},
+        BadGraph{R"({"version": 1, "nodes": [{"id": 1, "x": 0, "z": 0}], "lanes": []})",
+                 "town.roads.json: nodes[0].id: expected the node's index, 0"},
+        BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": "a", "z": 0}], "lanes": []})",
+                 "town.roads.json: nodes[0].x: expected a number"},
+        BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": 0, "z": 0}], "lanes": []})",
+                 "town.roads.json: lanes: expected a list of lanes"},
+        BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": 0, "z": 0}],
                      "lanes": [{"from": 0, "to": 3, "points": [[0, 0], [1, 0]], "width": 3}]})",
-                             "town.roads.json: lanes[0].to: expected a node id 0..0"},
-                    BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": 0, "z": 0}],
+                 "town.roads.json: lanes[0].to: expected a node id 0..0"},
+        BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": 0, "z": 0}],
                      "lanes": [{"from": 0, "to": 0, "points": [[0, 0], [1]], "width": 3}]})",
-                             "town.roads.json: lanes[0].points[1]: expected [x, z]"},
-                    BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": 0, "z": 0}],
+                 "town.roads.json: lanes[0].points[1]: expected [x, z]"},
+        BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": 0, "z": 0}],
                      "lanes": [{"from": 0, "to": 0, "points": [[0, 0], [1, 0]], "width": 0}]})",
-                             "town.roads.json: lanes[0].width: expected a positive width"},
-                    BadGraph{"{\"version\": 1,\n  \"nodes\": [}",
-                             "town.roads.json:2:13: syntax error while parsing value - unexpected '}'; "
-                             "expected '[', '{', or a literal"}));
+                 "town.roads.json: lanes[0].width: expected a positive width"},
+        BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": 0, "z": 0, "kind": "square"}], "lanes": []})",
+                 "town.roads.json: nodes[0].kind: expected end, tee, crossing, roundabout or join"},
+        BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": 0, "z": 0, "rule": 1}], "lanes": []})",
+                 "town.roads.json: nodes[0].rule: expected none, priority or right"},
+        BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": 0, "z": 0}],
+                     "lanes": [{"from": 0, "to": 0, "points": [[0, 0], [1, 0]], "width": 3, "yield": 1}]})",
+                 "town.roads.json: lanes[0].yield: expected true or false"},
+        BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": 0, "z": 0}],
+                     "lanes": [{"from": 0, "to": 0, "points": [[0, 0], [1, 0]], "width": 3, "speed": -4}]})",
+                 "town.roads.json: lanes[0].speed: expected a speed above 0, units/s"},
+        BadGraph{"{\"version\": 1,\n  \"nodes\": [}",
+                 "town.roads.json:2:13: syntax error while parsing value - unexpected '}'; "
+                 "expected '[', '{', or a literal"}));
 
 TEST(RoadGraph, TheTownsGraphJoinsItsNineCrossingsByLanesOnTheRight) {
     RoadGraph g = test::TownRoads();
