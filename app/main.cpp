@@ -4,11 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "game/checks/GameWatches.h"
 #include "platform/headless/CommandLine.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/headless/NavBakeTool.h"
 #include "platform/sdl/SdlDisplay.h"
 #include "platform/sdl/WindowRunner.h"
+
+namespace {
+// The game's parts that the runners reach through the platform's interfaces.
+tk::GameHooks TankerRunHooks() {
+    tk::GameHooks hooks;
+    hooks.watches = tk::GameWatches();
+    return hooks;
+}
+} // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -28,7 +38,7 @@ int main(int argc, char** argv) {
         return tk::RunNavBake(options.scenesDir.empty() ? tk::DefaultScenesDirectory() : options.scenesDir,
                               std::cout);
     case tk::RunOptions::Mode::Headless:
-        return tk::RunHeadless(options, std::cerr, tk::CreateOffscreenBackend);
+        return tk::RunHeadless(options, TankerRunHooks(), std::cerr, tk::CreateOffscreenBackend);
     case tk::RunOptions::Mode::Play:
         return tk::RunWindow(options, std::cerr, argc > 0 ? argv[0] : "tanker-run");
     }

@@ -11,6 +11,7 @@
 #include "platform/bot/RoutePlanner.h"
 #include "platform/core/Engine.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/roads/RoadGraphFile.h"
 #include "platform/scene_io/BuildList.h"
 
 namespace tk {

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
 #include "platform/bot/RoutePlanner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/input/Input.h"
-#include "platform/scene_io/Json.h"
 #include "platform/services/AdsKit.h"
 
 namespace tk {
@@ -67,7 +65,7 @@ const char* BotGoalName(BotGoal goal) {
     return "?";
 }
 
-Bot::Bot(Engine& engine) : m_engine(engine), m_view(engine) {
+Bot::Bot(Engine& engine) : m_engine(engine), m_view(engine), m_roads(engine.service<RoadNetwork>()) {
 }
 
 void Bot::Play(BotGoal goal) {
@@ -106,11 +104,6 @@ void Bot::TapThroughMenus() {
 
 bool Bot::AdShowing() const {
     return m_engine.service<AdsKit>().overlay() != AdOverlay::None;
-}
-
-void Bot::UseRoadGraph(RoadGraph graph) {
-    m_graph = std::move(graph);
-    m_graphGiven = true;
 }
 
 bool Bot::reachedGoal() const {
@@ -159,34 +152,6 @@ void Bot::SceneLoaded() {
     if (!m_allLevels || m_inLevel) m_result.clear(); // the menu run keeps the last level's result
     m_idleSince = m_engine.time().realtimeSinceStartup();
     m_last = {};
-    if (m_inLevel) FindRoadGraph();
-}
-
-void Bot::FindRoadGraph() {
-    if (m_graphGiven) return;
-    m_graph = {};
-    int index = m_engine.scenes().activeBuildIndex();
-    for (const BuildEntry& e : m_engine.scenes().buildList()) {
-        if (e.index != index) continue;
-        std::string text;
-        JsonError syntax;
-        if (!ReadTextFile(e.path, text)) return;
-        std::optional<Value> doc = ParseJson(text, syntax);
-        const Value* objects = doc ? doc->find("objects") : nullptr;
-        if (!objects || !objects->isArray()) return;
-        // The graph sits beside the first prefab the scene places that has one: its map.
-        std::filesystem::path prefabs = std::filesystem::path(e.path).parent_path() / "prefabs";
-        for (const Value& o : objects->items()) {
-            const Value* prefab = o.find("prefab");
-            if (!prefab || !prefab->isString()) continue;
-            std::filesystem::path file = prefabs / (prefab->asString() + ".roads.json");
-            std::error_code ec;
-            if (!std::filesystem::exists(file, ec)) continue;
-            std::string error;
-            if (!LoadRoadGraph(file.string(), m_graph, error)) m_engine.log().Error("bot: " + error);
-            return;
-        }
-    }
 }
 
 void Bot::Apply(const DriveInput& in) {
@@ -274,7 +239,7 @@ int Bot::Nearest(StationKind kind, bool closedToo) const {
         req.goal = s.position;
         req.avoid = StationsToAvoid(static_cast<int>(i));
         Route route;
-        float d = PlanRoute(m_graph, req, route) ? route.cost : INFINITY;
+        float d = PlanRoute(graph(), req, route) ? route.cost : INFINITY;
         if (d < bestDist) {
             bestDist = d;
             best = static_cast<int>(i);
@@ -302,7 +267,7 @@ bool Bot::StartDrive(Drive drive) {
     // point of a chase, which keeps to the road until it is level with the walker).
     req.endSpeed = drive.stop ? 0 : drive.chase ? 7 : 4;
     Route route;
-    bool planned = drive.chase ? PlanChase(req, route) : PlanRoute(m_graph, req, route);
+    bool planned = drive.chase ? PlanChase(req, route) : PlanRoute(graph(), req, route);
     if (!planned) {
         Emit("gave_up", drive.target, "no route");
         return false;
@@ -323,17 +288,17 @@ bool Bot::PlanChase(PlanRequest req, Route& out) const {
     PlanePoint walker = req.goal;
     int best = -1;
     float bestDist = INFINITY, bestS = 0;
-    for (size_t i = 0; i < m_graph.lanes.size(); ++i) {
+    for (size_t i = 0; i < graph().lanes.size(); ++i) {
         float d = 0;
-        float s = m_graph.lanes[i].Project(walker, d);
-        PlanePoint dir = m_graph.lanes[i].DirectionAt(s);
+        float s = graph().lanes[i].Project(walker, d);
+        PlanePoint dir = graph().lanes[i].DirectionAt(s);
         if (dir.x * req.heading.x + dir.y * req.heading.y < 0.3f || d >= bestDist) continue;
         bestDist = d;
         best = static_cast<int>(i);
         bestS = s;
     }
     if (best < 0) return PlanRoute(RoadGraph{}, req, out);
-    const RoadLane& lane = m_graph.lanes[static_cast<size_t>(best)];
+    const RoadLane& lane = graph().lanes[static_cast<size_t>(best)];
     PlanePoint dir = lane.DirectionAt(bestS);
     float truckDist = 0;
     float truckS = lane.Project(req.from, truckDist);
@@ -349,7 +314,7 @@ bool Bot::PlanChase(PlanRequest req, Route& out) const {
     } else {
         req.goal = lane.PointAt(std::max(0.0f, bestS - kChaseRunUp));
         req.endSpeed = req.endSpeed + 2;
-        if (!PlanRoute(m_graph, req, out)) return false;
+        if (!PlanRoute(graph(), req, out)) return false;
     }
     out.Add(line - dir * 4, req.endSpeed);
     out.Add(line + dir * 12, req.endSpeed);
@@ -468,12 +433,12 @@ void Bot::ChooseNext() {
 }
 
 bool Bot::DriveToAJunction() {
-    if (m_graph.nodes.empty()) return false;
+    if (graph().nodes.empty()) return false;
     PlanePoint at = m_view.truck().position;
     int best = -1;
     float bestScore = INFINITY;
-    for (size_t i = 0; i < m_graph.nodes.size(); ++i) {
-        const RoadNode& n = m_graph.nodes[i];
+    for (size_t i = 0; i < graph().nodes.size(); ++i) {
+        const RoadNode& n = graph().nodes[i];
         if (!n.junction) continue;
         float d = Distance(at, n.position);
         float score = d < 30 ? INFINITY
@@ -486,7 +451,7 @@ bool Bot::DriveToAJunction() {
     if (best < 0) return false;
     Drive d;
     d.target = "junction " + std::to_string(best);
-    d.goal = m_graph.nodes[static_cast<size_t>(best)].position;
+    d.goal = graph().nodes[static_cast<size_t>(best)].position;
     d.stop = false;
     // Done on the lane into it, so that the next route takes the junction on its own curve.
     d.passBy = true;

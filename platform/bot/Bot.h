@@ -15,9 +15,9 @@
 
 #include "platform/bot/LevelView.h"
 #include "platform/bot/PathFollower.h"
-#include "platform/bot/RoadGraph.h"
 #include "platform/bot/RoutePlanner.h"
 #include "platform/core/EngineService.h"
+#include "platform/roads/RoadNetwork.h"
 
 namespace tk {
 
@@ -50,8 +50,6 @@ public:
     /// Queues a scripted task; it starts once the tasks queued before it are done (a drive arrived,
     /// a hold let go).
     void Command(const BotTask& task);
-    /// The road graph to use instead of the one found beside the level's map (tests).
-    void UseRoadGraph(RoadGraph graph);
 
     /// True once the level ended (completed or failed) or the bot gave up; in a menu run, once it is
     /// back in the level selection after the last level, or a level did not end complete.
@@ -62,8 +60,6 @@ public:
     [[nodiscard]] const std::string& result() const { return m_result; }
     /// True when the end is what the goal asked for.
     [[nodiscard]] bool reachedGoal() const;
-    /// The road graph in use (empty when the level's map has none).
-    [[nodiscard]] const RoadGraph& roadGraph() const { return m_graph; }
 
     void BeginFrame() override;
     void SceneLoaded() override;
@@ -92,7 +88,8 @@ private:
     float PedestrianCap(const TruckState& truck) const;
     void Apply(const DriveInput& in);
     void Release();
-    void FindRoadGraph();
+    /// The road graph of the level (empty when its map has none).
+    [[nodiscard]] const RoadGraph& graph() const { return m_roads.graph(); }
     [[nodiscard]] std::vector<PlanePoint> StationsToAvoid(int target) const;
     /// The open station of `kind` nearest by road (closed ones too with `closedToo`), or -1.
     [[nodiscard]] int Nearest(StationKind kind, bool closedToo = false) const;
@@ -104,8 +101,7 @@ private:
 
     Engine& m_engine;
     LevelView m_view;
-    RoadGraph m_graph;
-    bool m_graphGiven = false;
+    RoadNetwork& m_roads;
     PathFollower m_follower;
 
     bool m_playing = false; // autonomous

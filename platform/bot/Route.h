@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/bot/RoadGraph.h"
+#include "platform/roads/RoadGraph.h"
 
 namespace tk {
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "platform/bot/RoadGraph.h"
 #include "platform/bot/Route.h"
+#include "platform/roads/RoadGraph.h"
 
 namespace tk {
 

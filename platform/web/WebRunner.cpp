@@ -171,7 +171,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double tanker_bench_level(double seconds) {
     options.script = "/tmp/tanker-bench-close-tutorial.jsonl";
     std::ofstream(options.script) << R"({"t": 2.5, "tap": "CloseTutorialButton"})" << '\n';
     double start = emscripten_get_now();
-    int code = tk::RunHeadless(options, std::cerr);
+    int code = tk::RunHeadless(options, {}, std::cerr);
     return code == 0 ? emscripten_get_now() - start : -1;
 }
 

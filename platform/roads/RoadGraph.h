@@ -1,7 +1,8 @@
 #pragma once
 // The road graph of a map: directed lanes (centre lines in world x/z, driving on the right) between
-// nodes at junctions and road ends. tools/road_graph.py writes it beside the map prefab as
-// scenes/prefabs/<map>.roads.json; the bot plans its routes on it.
+// nodes at junctions and road ends, and the queries along a lane. tools/road_graph.py writes it beside
+// the map prefab as scenes/prefabs/<map>.roads.json (RoadGraphFile.h reads it, RoadNetwork finds the
+// loaded scene's); whatever drives on the roads plans and steers on it.
 
 #include <string>
 #include <vector>
@@ -40,11 +41,5 @@ struct RoadGraph {
     std::vector<std::vector<int>> outgoing;
     [[nodiscard]] bool empty() const { return lanes.empty(); }
 };
-
-/// Reads road graph JSON text. On bad input returns false with "file: path: message" (or
-/// "file:line:column: message" for a syntax error) in `error`, and leaves `out` empty.
-bool ParseRoadGraph(const std::string& text, const std::string& file, RoadGraph& out, std::string& error);
-/// Reads a road graph file.
-bool LoadRoadGraph(const std::string& path, RoadGraph& out, std::string& error);
 
 } // namespace tk

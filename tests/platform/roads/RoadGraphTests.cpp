@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/bot/RoadGraph.h"
 #include "platform/bot/RoutePlanner.h"
+#include "platform/roads/RoadGraphFile.h"
 #include "platform/scene_io/Json.h"
 
 namespace tk {
