@@ -121,6 +121,23 @@ def brake_squeal(t, n, length):
     return (0.35 * squeal + 0.25 * n.next()) * envelope(t, length, 0.03, 0.12)
 
 
+def star_chime(t, n, length):
+    # A bright bell that rises a fifth as it rings: one star landing on the level-complete panel.
+    pitch = 1320 if t < 0.06 else 1980
+    return 0.4 * math.exp(-t * 7) * (tone(pitch, t) + 0.25 * tone(2 * pitch, t)) * envelope(t, length, 0.003, 0.1)
+
+
+def coins(t, n, length):
+    # A run of short metallic clinks, ever closer together, as coins pour onto a counter.
+    clinks = [0.0, 0.11, 0.2, 0.27, 0.33, 0.38, 0.42]
+    out = 0.0
+    for i, at in enumerate(clinks):
+        if t >= at:
+            d = t - at
+            out += math.exp(-d * 45) * (tone(2400 + 180 * i, d) + 0.5 * tone(3900 + 90 * i, d))
+    return 0.3 * out * envelope(t, length, 0.002, 0.1)
+
+
 # name -> (synthesizer, noise seed, noise smoothing)
 RECIPES = {
     "button_click": (button_click, 1, 0.0),
@@ -132,6 +149,8 @@ RECIPES = {
     "explosion": (explosion, 7, 0.85),
     "pedestrian_hit": (pedestrian_hit, 8, 0.0),
     "brake_squeal": (brake_squeal, 9, 0.5),
+    "star_chime": (star_chime, 10, 0.0),
+    "coins": (coins, 11, 0.0),
 }
 
 

@@ -20,6 +20,7 @@
 
 namespace tk {
 
+class AdsWrapper;
 class Text;
 
 class VideoAdsHandler : public Component, public VideoAdsListener {
@@ -66,6 +67,8 @@ public:
     [[nodiscard]] const std::string& gameId() const { return _gameId; }
 
 private:
+    /// Tells the shared ad wrapper, if there is one, how a rewarded video ended.
+    void TellWrapper(void (AdsWrapper::*call)());
     /// True once the consent prompt has had its answer, in this run or an earlier one.
     [[nodiscard]] bool ConsentAnswered();
 

@@ -7,6 +7,7 @@
 #include "game/level/GameManager.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/StoredKeys.h"
+#include "game/progress/LevelScore.h"
 #include "game/stations/OilFill.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -151,6 +152,8 @@ void UIController::LevelComplete() {
     AdsMaster::Instance->ShowInterstitia();
     AdsMaster::Instance->ShowBigBanner();
     SendEvent("LevelProgression:Level" + SceneNumber() + "Level Complete");
+    // The stars, the best time and the coins, on the panel that has just opened.
+    if (Ref<LevelScore> score = GetComponent<LevelScore>()) score->Score();
 }
 
 void UIController::LevelFailed() {
