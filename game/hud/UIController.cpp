@@ -97,6 +97,7 @@ void UIController::Start() {
     // the menu the time scale is 1, after a restart from a panel 0); the clock, the pedestrians and
     // the sequences must not run behind the level's full-screen ad and the tutorial.
     if (!startingcamera) {
+        m_tutorialUp = true;
         Component::time().SetTimeScale(0);
         StartSequence(StartTutorial());
     } else {
@@ -113,6 +114,7 @@ Sequence UIController::StartTutorial() {
 
 void UIController::CloseTutorial() {
     TogglePanel(TutorialPoint);
+    m_tutorialUp = false;
     // Under an open pause panel the game stays paused and its controls hidden; ResumeGame resumes.
     bool paused = PausePanel && PausePanel->GetComponent<UiTween>()->isOpen;
     if (!paused) {
@@ -134,8 +136,12 @@ void UIController::PauseGame() {
 void UIController::ResumeGame() {
     ButtonSound();
     TogglePanel(PausePanel);
-    InGame->SetActive(true);
-    Component::time().SetTimeScale(1);
+    // A pause taken before the tutorial came up ends with the game still stopped behind the tutorial
+    // (waiting for it, or open), its controls hidden; CloseTutorial lets it run.
+    if (!m_tutorialUp) {
+        InGame->SetActive(true);
+        Component::time().SetTimeScale(1);
+    }
     AdsMaster::Instance->HideAllBanner();
 }
 

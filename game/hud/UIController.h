@@ -85,6 +85,7 @@ private:
     void SendEvent(const std::string& name);
     bool AlreadyEnded(const char* operation);
     bool m_levelEnded = false;
+    bool m_tutorialUp = false; ///< from the start of a level with a tutorial until it is closed
 };
 
 } // namespace tk
