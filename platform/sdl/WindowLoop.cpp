@@ -6,6 +6,7 @@
 #include "platform/headless/GameSession.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Screen.h"
+#include "platform/services/Application.h"
 #include "platform/sdl/SdlDisplay.h"
 
 namespace tk {
@@ -89,6 +90,11 @@ void WindowLoop::HandleEvent(const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT) {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) m_quit = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m_display.RefreshGeometry();
+        // A minimised window, or a page in a background tab (SDL's browser backend reports it so).
+        if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            m_session.engine().service<Application>().SetHidden(true);
+        if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+            m_session.engine().service<Application>().SetHidden(false);
     }
     if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11)
         m_display.SetFullScreen(!m_display.fullScreen());
