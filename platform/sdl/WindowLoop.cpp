@@ -7,6 +7,7 @@
 #include "platform/render/RenderService.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Application.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/sdl/SdlDisplay.h"
 
 namespace tk {
@@ -43,6 +44,15 @@ bool WindowLoop::Frame() {
     m_display.RefreshGeometry();
     screen.width = m_display.screenWidth();
     screen.height = m_display.screenHeight();
+    // How big a reference pixel is in the window's points sizes the interface for the screen (a
+    // scene without an interface has no UI system, and gets none made here).
+    if (UiSystem* ui = engine.findService<UiSystem>()) {
+        const WindowGeometry& g = m_display.geometry();
+        float toPoints = g.drawableHeight > 0
+                             ? static_cast<float>(g.windowHeight) / static_cast<float>(g.drawableHeight)
+                             : 1;
+        ui->SetPointsPerReference(static_cast<float>(g.area.height) / kReferenceHeight * toPoints);
+    }
     m_input.Update();
 
     m_elapsed += m_dt;
