@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTween.h"
@@ -104,6 +105,10 @@ void UIController::Start() {
         Component::time().SetTimeScale(1); // a restart from a panel left the time scale at 0
     }
     SendEvent("LevelProgression:Level" + SceneNumber() + "Started");
+    m_visibility = std::make_shared<std::function<void(bool)>>([this](bool hidden) {
+        if (hidden && isActiveAndEnabled()) engine().Guard(this, "PauseIfPlaying", [this] { PauseIfPlaying(); });
+    });
+    engine().service<Application>().AddVisibilityListener(m_visibility);
 }
 
 Sequence UIController::StartTutorial() {
@@ -131,6 +136,12 @@ void UIController::PauseGame() {
     Component::time().SetTimeScale(0);
     AdsMaster::Instance->ShowBigBanner();
     SendEvent("LevelDesignEvents:Level" + SceneNumber() + "Paused");
+}
+
+void UIController::PauseIfPlaying() {
+    if (m_levelEnded || Component::time().timeScale() <= 0) return;
+    if (!InGame || !InGame->activeInHierarchy()) return;
+    PauseGame();
 }
 
 void UIController::ResumeGame() {
