@@ -11,6 +11,7 @@
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDisplay.h"
+#include "platform/sdl/SdlRumble.h"
 #include "platform/sdl/SdlUrlBackend.h"
 #include "platform/sdl/WindowLoop.h"
 #include "platform/services/Application.h"
@@ -80,7 +81,9 @@ int RunWindow(const RunOptions& options, const GameHooks& hooks, std::ostream& e
             sound.soundsDirectory = DefaultAssetsDirectory() + "/sounds";
             // Says so once when there is no sound device (through the log's echo with --log).
             StartSound(session->engine(), sound, options.log ? nullptr : &err);
+            session->engine().service<Haptics>().SetBackend(std::make_unique<SdlRumble>(loop.input()));
             while (more && loop.Frame()) {}
+            session->engine().service<Haptics>().SetBackend(nullptr);
             code = loop.End();
         }
         session.reset();

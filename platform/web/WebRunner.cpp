@@ -23,6 +23,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/web/BrowserPage.h"
+#include "platform/web/BrowserVibration.h"
 #include "platform/web/SyncedStore.h"
 
 namespace tk {
@@ -118,6 +119,7 @@ int RunWeb(const RunOptions& options, const GameHooks& hooks, std::ostream& err)
     SoundDef sound;
     sound.soundsDirectory = DefaultAssetsDirectory() + "/sounds";
     StartSound(engine, sound, nullptr);
+    engine.service<Haptics>().SetBackend(std::make_unique<BrowserVibration>());
     game->loop = std::make_unique<WindowLoop>(game->options, err, *game->session, *game->display, false);
     game->loop->Begin();
     g_game = game;
