@@ -104,6 +104,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
     uint64_t triggerStamp = NewStamp();
     std::vector<CollisionEvent> collisions, sending;
     Collider* querying = nullptr;
+    PhysicsStepProbe* probe = nullptr;
 
     // --- Box2D callbacks (inside b2World::Step or QueryAABB; no game code runs here) ---------------
 
@@ -501,7 +502,9 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         for (Collider* c : colliders)
             if (!Unchanged(*c)) TakeColliderChanges(*c);
 
+        if (probe) probe->Box2dStepBegins();
         world.Step(Time::fixedDeltaTime, kVelocityIterations, kPositionIterations);
+        if (probe) probe->Box2dStepEnded();
 
         for (Rigidbody* rb : bodies) {
             if (!rb->m_rt.active) continue;
@@ -667,6 +670,10 @@ size_t PhysicsWorld::triggerPairCount() const {
 
 b2World& PhysicsWorld::box2dWorld() {
     return m_impl->world;
+}
+
+void PhysicsWorld::SetStepProbe(PhysicsStepProbe* probe) {
+    m_impl->probe = probe;
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
