@@ -47,7 +47,8 @@ public:
         std::ostringstream err;
         m_session = GameSession::Open(options, err);
         if (!m_session || !m_timer.Install(m_session->engine())) {
-            state.SkipWithError(m_session ? "the physics world was made before its timer" : err.str().c_str());
+            state.SkipWithError(m_session ? "the physics world was made before its timer"
+                                          : err.str().c_str());
             m_session.reset();
             return;
         }
@@ -106,7 +107,8 @@ void BM_Level1Frame(benchmark::State& state) {
     if (!run.ok()) return;
     run.Frames(180); // the starts, the tutorial closed, the pool placing its first pedestrians
     run.TimeFrames(state);
-    state.counters["triggerPairs"] = static_cast<double>(run.engine().service<PhysicsWorld>().triggerPairCount());
+    state.counters["triggerPairs"] =
+        static_cast<double>(run.engine().service<PhysicsWorld>().triggerPairCount());
 }
 // A fixed number of frames (100 s of game time), well inside the level's five-minute clock, so that
 // every frame has its physics step.
