@@ -90,7 +90,8 @@ void SweptPathProbe::FixedUpdate() {
             const Transform& t = g->transform();
             float yaw = plane::Yaw(t.rotation());
             Vector3 f = plane::Forward(yaw), r = plane::Right(yaw), scale = t.lossyScale();
-            Vector3 c = t.position() + r * (box->center.get().x * scale.x) + f * (box->center.get().z * scale.z);
+            Vector3 c =
+                t.position() + r * (box->center.get().x * scale.x) + f * (box->center.get().z * scale.z);
             float hx = 0.5f * box->size.get().x * scale.x, hz = 0.5f * box->size.get().z * scale.z;
             for (auto [sx, sz] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}}) {
                 Vector3 p = c + r * (sx * hx) + f * (sz * hz);
