@@ -121,6 +121,23 @@ def brake_squeal(t, n, length):
     return (0.35 * squeal + 0.25 * n.next()) * envelope(t, length, 0.03, 0.12)
 
 
+def star_chime(t, n, length):
+    # A bright bell that rises a fifth as it rings: one star landing on the level-complete panel.
+    pitch = 1320 if t < 0.06 else 1980
+    return 0.4 * math.exp(-t * 7) * (tone(pitch, t) + 0.25 * tone(2 * pitch, t)) * envelope(t, length, 0.003, 0.1)
+
+
+def coins(t, n, length):
+    # A run of short metallic clinks, ever closer together, as coins pour onto a counter.
+    clinks = [0.0, 0.11, 0.2, 0.27, 0.33, 0.38, 0.42]
+    out = 0.0
+    for i, at in enumerate(clinks):
+        if t >= at:
+            d = t - at
+            out += math.exp(-d * 45) * (tone(2400 + 180 * i, d) + 0.5 * tone(3900 + 90 * i, d))
+    return 0.3 * out * envelope(t, length, 0.002, 0.1)
+
+
 def impact_knock(t, n, length):
     # A dull thud of the body and a short clank of steel, for the truck hitting something.
     thud = math.exp(-t * 14) * tone(100 * math.exp(-t * 2.5), t)
@@ -398,6 +415,8 @@ RECIPES = {
     "station_chime": (station_chime, 13, 0.0, False),
     "level_complete": (level_complete, 14, 0.0, False),
     "level_failed": (level_failed, 15, 0.0, False),
+    "star_chime": (star_chime, 16, 0.0, False),
+    "coins": (coins, 17, 0.0, False),
 }
 MUSIC = {"music_menu": music_menu, "music_drive": music_drive}
 

@@ -40,7 +40,8 @@ bool HasDisplay() {
 
 } // namespace
 
-int RunWindow(const RunOptions& options, std::ostream& err, const std::string& program) {
+int RunWindow(const RunOptions& options, const GameHooks& hooks, std::ostream& err,
+              const std::string& program) {
     // Touch reaches the game as fingers; SDL's copies of them as mouse events would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -53,7 +54,7 @@ int RunWindow(const RunOptions& options, std::ostream& err, const std::string& p
     }
     int code = 0;
     {
-        std::unique_ptr<GameSession> session = GameSession::Open(options, err);
+        std::unique_ptr<GameSession> session = GameSession::Open(options, hooks, err);
         if (!session) {
             SDL_Quit();
             return 2;

@@ -88,14 +88,14 @@ void Frame(void* arg) {
 }
 } // namespace
 
-int RunWeb(const RunOptions& options, std::ostream& err) {
+int RunWeb(const RunOptions& options, const GameHooks& hooks, std::ostream& err) {
     // Touch reaches the game as fingers; SDL's copies of them as mouse events would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     auto* game = new WebGame(); // lives as long as the page
     game->options = options;
     if (game->options.dataDir.empty()) game->options.dataDir = "/data/tanker-run";
-    game->session = GameSession::Open(game->options, err);
+    game->session = GameSession::Open(game->options, hooks, err);
     if (!game->session) return 2;
     Engine& engine = game->session->engine();
     engine.log().AddSink([log = options.log](LogLevel level, const std::string& message) {
