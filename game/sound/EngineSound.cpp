@@ -81,6 +81,8 @@ void EngineSound::Start() {
     m_rpm = idleRpm;
     m_source->pitch = 1;
     m_source->loop = true;
+    // A level that starts with game time stopped (under its tutorial) starts with the engine quiet.
+    m_source->volume = time().timeScale() > 0 ? m_base * quietVolume : 0;
     m_source->Play();
 }
 

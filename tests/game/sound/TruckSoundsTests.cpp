@@ -128,8 +128,8 @@ TEST(EngineSound, ThePitchRisesWithSpeedAtFullThrottleDropsOnlyAtAGearChangeAndF
             traced.push_back(test::FieldNumber(e, "pitch"));
     ASSERT_GT(traced.size(), 10u);
     EXPECT_LT(traced.size(), run.size() / 4);
-    for (size_t i = 1; i < traced.size(); ++i)
-        EXPECT_GT(std::abs(traced[i] / traced[i - 1] - 1), AudioSystem::kTracedPitchStep) << i;
+    for (size_t i = 1; i < traced.size(); ++i) // the trace writes three decimals
+        EXPECT_GT(std::abs(traced[i] / traced[i - 1] - 1), AudioSystem::kTracedPitchStep - 0.002) << i;
 }
 
 TEST(EngineSound, IsQuietWhileGameTimeStandsStill) {
