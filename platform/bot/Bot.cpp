@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
-#include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehiclePhysics.h"
 
