@@ -1,5 +1,6 @@
 #include "game/level/TruckZoneLog.h"
 
+#include "game/level/PlayerTruck.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/physics/Collider.h"
@@ -11,7 +12,7 @@ TK_COMPONENT_NAMED(TruckZoneLog, "test") {
 
 namespace {
 void Note(const Component& zone, const Collider& other, const char* what) {
-    if (!other.gameObject().CompareTag("OilTruck")) return;
+    if (!other.gameObject().CompareTag(kTruckTag)) return;
     zone.log().Info("test: '" + other.gameObject().name + "' " + what + " '" + zone.gameObject().name + "'");
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/ads/AdsMaster.h"
+#include "game/menu/Levels.h"
 #include "game/menu/StoredKeys.h"
 #include "game/ui_anim/PlayUIAnim.h"
 #include "platform/audio/AudioSource.h"
@@ -21,7 +22,7 @@ namespace tk {
 
 namespace {
 constexpr const char* kRateUsObject = "Rate_Us";
-constexpr size_t kLevelsPlayUnlocks = 10; // play unlocks up to ten levels: each needs its button
+constexpr size_t kLevelsPlayUnlocks = kLevelCount; // play unlocks every level: each needs its button
 
 void Toggle(const Ref<GameObject>& panel) {
     panel->GetComponent<UiTween>()->Toggle();

@@ -376,14 +376,8 @@ VehicleState Bot::vehicle() const {
 }
 
 VehicleLimits Bot::limits() const {
-    VehicleLimits l;
-    if (const VehiclePhysics* vp = m_physics.get()) {
-        l.wheelBase = vp->wheelBase;
-        l.maxSteerAngle = vp->maxSteerAngle;
-        l.minSteerAngle = vp->minSteerAngle;
-        l.topSpeed = vp->topSpeed;
-    }
-    return l;
+    const VehiclePhysics* vp = m_physics.get();
+    return vp ? VehicleLimits::Of(*vp) : VehicleLimits{};
 }
 
 bool Bot::VehicleFrozen() const {
