@@ -5,7 +5,7 @@
 // and `tilt`.
 
 #include "platform/core/Component.h"
-#include "platform/core/Vector3.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

@@ -5,6 +5,7 @@
 #include "game/ads/AdsMaster.h"
 #include "game/controls/MobileInputGet.h"
 #include "game/level/GameManager.h"
+#include "game/menu/Levels.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/StoredKeys.h"
 #include "game/progress/LevelScore.h"
@@ -22,7 +23,7 @@ namespace tk {
 
 namespace {
 constexpr int kMenuScene = 0;
-constexpr int kLastLevelThatUnlocksAnother = 9;
+constexpr int kLastLevelThatUnlocksAnother = kLevelCount - 1;
 
 void TogglePanel(const Ref<GameObject>& panel) {
     panel->GetComponent<UiTween>()->Toggle();

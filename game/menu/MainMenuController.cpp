@@ -4,16 +4,17 @@
 #include <string>
 
 #include "game/ads/AdsMaster.h"
+#include "game/menu/Levels.h"
 #include "game/menu/StoredKeys.h"
 #include "game/ui_anim/PlayUIAnim.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Application.h"
 #include "platform/services/BuildSettings.h"
-#include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiTween.h"
 
@@ -21,7 +22,7 @@ namespace tk {
 
 namespace {
 constexpr const char* kRateUsObject = "Rate_Us";
-constexpr size_t kLevelsPlayUnlocks = 10; // play unlocks up to ten levels: each needs its button
+constexpr size_t kLevelsPlayUnlocks = kLevelCount; // play unlocks every level: each needs its button
 
 void Toggle(const Ref<GameObject>& panel) {
     panel->GetComponent<UiTween>()->Toggle();

@@ -3,8 +3,8 @@
 #include "game/ads/AdsMaster.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/StoredKeys.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Reflect.h"
-#include "platform/store/KeyValueStore.h"
 #include "platform/ui/UiTween.h"
 
 namespace tk {

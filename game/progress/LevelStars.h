@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/values/Color.h"
 
 namespace tk {
 

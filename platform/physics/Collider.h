@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Quaternion.h"
-#include "platform/core/Vector3.h"
+#include "platform/values/Quaternion.h"
+#include "platform/values/Vector3.h"
 #include "platform/physics/WatchedField.h"
 
 class b2Body;

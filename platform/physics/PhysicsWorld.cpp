@@ -11,7 +11,6 @@
 #include <box2d/box2d.h>
 
 #include "platform/core/Engine.h"
-#include "platform/core/SameBits.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
@@ -20,6 +19,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/TriggerPairs.h"
+#include "platform/values/SameBits.h"
 
 namespace tk {
 

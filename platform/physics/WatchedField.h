@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "platform/core/SameBits.h"
+#include "platform/values/SameBits.h"
 
 namespace tk {
 

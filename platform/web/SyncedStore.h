@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/store/KeyValueStore.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/web/BrowserPage.h"
 
 namespace tk {

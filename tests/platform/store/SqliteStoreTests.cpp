@@ -16,8 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/core/TracedStore.h"
 #include "platform/store/SqliteStore.h"
-#include "platform/store/TracedStore.h"
 
 namespace tk {
 namespace {
