@@ -98,12 +98,14 @@ void VideoAdsHandler::OnAdLoaded(const std::string& placementId) {
 void VideoAdsHandler::OnAdFailedToLoad(const std::string& placementId, VideoAdsLoadError error,
                                        const std::string& message) {
     log().Info("Error showing Ad Unit " + placementId + ": " + VideoAdsName(error) + " - " + message);
+    if (placementId == Rewarded_ID) TellWrapper(&AdsWrapper::RewardedAdNotAvailable);
 }
 
 void VideoAdsHandler::OnShowFailure(const std::string& placementId, VideoAdsShowError error,
                                     const std::string& message) {
     log().Info("Error showing Ad Unit " + placementId + " (show failed): " + VideoAdsName(error) + " - " +
                message);
+    if (placementId == Rewarded_ID) TellWrapper(&AdsWrapper::RewardedAdNotAvailable);
 }
 
 void VideoAdsHandler::OnShowStart(const std::string& placementId) {
@@ -124,6 +126,8 @@ void VideoAdsHandler::OnShowComplete(const std::string& placementId, VideoAdsCom
             wrapper->RewardedAdSuccessCalled();
         else
             log().Warning("No ad wrapper to reward the player");
+    } else if (placementId == Rewarded_ID) {
+        TellWrapper(&AdsWrapper::RewardedAdClosedEarly); // skipped or indeterminate: no reward
     }
     time().EndStop(this);
     Invoke(&VideoAdsHandler::Lateee, 3);
@@ -135,6 +139,10 @@ void VideoAdsHandler::OnDestroy() {
 
 void VideoAdsHandler::Lateee() {
     engine().service<AdsKit>().appOpenAllowed = true;
+}
+
+void VideoAdsHandler::TellWrapper(void (AdsWrapper::*call)()) {
+    if (AdsWrapper* wrapper = AdsWrapper::Instance().get()) (wrapper->*call)();
 }
 
 } // namespace tk

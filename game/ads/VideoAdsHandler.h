@@ -20,6 +20,7 @@
 
 namespace tk {
 
+class AdsWrapper;
 class Text;
 
 class VideoAdsHandler : public Component, public VideoAdsListener {
@@ -68,6 +69,8 @@ public:
     void OnDestroy() override;
 
 private:
+    /// Tells the shared ad wrapper, if there is one, how a rewarded video ended.
+    void TellWrapper(void (AdsWrapper::*call)());
     /// True once the consent prompt has had its answer, in this run or an earlier one.
     [[nodiscard]] bool ConsentAnswered();
 

@@ -8,11 +8,13 @@
 #include "game/menu/MainMenuController.h"
 #include "game/menu/StoredKeys.h"
 #include "game/menu/UnlockedLevels.h"
+#include "game/progress/LevelScore.h"
 #include "game/stations/OilFill.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTween.h"
@@ -104,6 +106,11 @@ void UIController::Start() {
         Component::time().SetTimeScale(1); // a restart from a panel left the time scale at 0
     }
     SendEvent("LevelProgression:Level" + SceneNumber() + "Started");
+    m_visibility = std::make_shared<std::function<void(bool)>>([this](bool hidden) {
+        if (hidden && isActiveAndEnabled())
+            engine().Guard(this, "PauseIfPlaying", [this] { PauseIfPlaying(); });
+    });
+    engine().service<Application>().AddVisibilityListener(m_visibility);
 }
 
 Sequence UIController::StartTutorial() {
@@ -133,6 +140,12 @@ void UIController::PauseGame() {
     SendEvent("LevelDesignEvents:Level" + SceneNumber() + "Paused");
 }
 
+void UIController::PauseIfPlaying() {
+    if (m_levelEnded || Component::time().timeScale() <= 0) return;
+    if (!InGame || !InGame->activeInHierarchy()) return;
+    PauseGame();
+}
+
 void UIController::ResumeGame() {
     ButtonSound();
     TogglePanel(PausePanel);
@@ -158,6 +171,8 @@ void UIController::LevelComplete() {
     AdsMaster::Instance->ShowInterstitia();
     AdsMaster::Instance->ShowBigBanner();
     SendEvent("LevelProgression:Level" + SceneNumber() + "Level Complete");
+    // The stars, the best time and the coins, on the panel that has just opened.
+    if (Ref<LevelScore> score = GetComponent<LevelScore>()) score->Score();
 }
 
 void UIController::LevelFailed() {

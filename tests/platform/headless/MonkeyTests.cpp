@@ -44,10 +44,10 @@ TEST(Monkey, AFailureLeavesACommandThatReplaysTheRunExactly) {
     RunOptions o = MonkeyOptions(dir, "failed");
     o.scene = 0;
     o.frameTime = 1.0 / 50; // an option that shapes the run, which the replay must repeat
-    std::vector<std::unique_ptr<MonkeyWatch>> extra;
-    extra.push_back(std::make_unique<StopAfter>(300));
+    GameHooks hooks;
+    hooks.watches.push_back([] { return std::make_unique<StopAfter>(300); });
     std::ostringstream err;
-    EXPECT_EQ(RunMonkey(o, err, std::move(extra)), 1);
+    EXPECT_EQ(RunMonkey(o, hooks, err), 1);
     EXPECT_NE(err.str().find("stopped by the test"), std::string::npos) << err.str();
     const std::string prefix = "replay with: tanker-run ";
     size_t at = err.str().find(prefix);
