@@ -476,6 +476,11 @@ private:
             return;
         }
         std::string prefabFile = m_prefabDir + "/" + prefab->asString() + ".json";
+        if (std::string why; !StaysInside(m_prefabDir, prefabFile, why) ||
+                             !StaysInside(m_prefabDir, prefabFile + ".gz", why)) {
+            Error(file, path + ".prefab", "prefab \"" + prefab->asString() + "\": " + prefabFile + " " + why);
+            return;
+        }
         const Value* doc = Load(prefabFile);
         if (!doc) {
             Error(file, path + ".prefab", "prefab \"" + prefab->asString() + "\" could not be read");

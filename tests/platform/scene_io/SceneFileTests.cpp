@@ -260,13 +260,14 @@ TEST(BuildList, IndexWithoutAFileIsAnError) {
 TEST(BuildList, OneFileMayServeSeveralBuildIndexes) {
     TempDir dir;
     dir.Write("level01.json", R"({"objects": [{"id": "probe", "name": "Probe"}]})");
-    dir.Write("build.json", R"({"scenes": [{"index": 1, "name": "level01", "file": "level01.json"},
+    dir.Write("build.json", R"({"scenes": [{"index": 0, "name": "menu", "file": "level01.json"},
+                                         {"index": 1, "name": "level01", "file": "level01.json"},
                                          {"index": 2, "name": "level02", "file": "level01.json"}]})");
     EXPECT_TRUE(CheckScenes(dir.path()).empty());
     std::vector<SceneProblem> problems;
     std::vector<BuildEntry> entries = ReadBuildList(dir.path(), problems);
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].path, entries[1].path);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[1].path, entries[2].path);
     test::TestEngine t;
     t.engine.scenes().SetBuildList(entries);
     t.engine.scenes().SetSource(std::make_unique<FileSceneSource>(dir.path()));
@@ -275,6 +276,30 @@ TEST(BuildList, OneFileMayServeSeveralBuildIndexes) {
         EXPECT_EQ(t.engine.scenes().activeBuildIndex(), index);
         EXPECT_EQ(t.engine.scenes().activeSceneName(), index == 1 ? "level01" : "level02");
         EXPECT_NE(t.engine.Find("Probe"), nullptr);
+    }
+}
+
+} // namespace
+} // namespace tk
+
+namespace tk {
+namespace {
+
+// The game starts in build index 0: a build list without a usable scene 0 cannot start a game,
+// whatever else it lists.
+TEST(BuildList, AListWithoutAUsableSceneZeroIsAnError) {
+    const std::string level = R"({"index": 1, "file": "level01.json"})";
+    for (const std::string& list : {std::string(R"({"scenes": []})"), R"({"scenes": [)" + level + "]}",
+                                    R"({"scenes": [{"index": 0, "file": "none.json"}, )" + level + "]}"}) {
+        SCOPED_TRACE(list);
+        TempDir dir;
+        dir.Write("level01.json", R"({"objects": []})");
+        dir.Write("build.json", list);
+        std::vector<SceneProblem> problems = CheckScenes(dir.path());
+        ASSERT_FALSE(problems.empty());
+        EXPECT_EQ(problems.back().path, "scenes");
+        EXPECT_NE(problems.back().message.find("no usable scene with build index 0"), std::string::npos)
+            << problems.back().message;
     }
 }
 
