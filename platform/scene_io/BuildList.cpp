@@ -121,16 +121,16 @@ std::vector<SceneProblem> CheckScenes(const std::string& dir) {
     // A file shared by several scenes (a prefab, a level file listed under several build indexes) is
     // reported once, naming the scenes that use it. Each scene file is read once.
     std::map<std::string, std::vector<SceneProblem>> byFile;
+    std::map<std::string, size_t> seen; // a problem's text, to its place in `problems`
     for (const BuildEntry& e : entries) {
         auto [found, fresh] = byFile.try_emplace(e.path);
         if (fresh) found->second = CheckSceneFile(e.path, dir + "/prefabs");
         for (const SceneProblem& p : found->second) {
-            auto same = std::find_if(problems.begin(), problems.end(), [&](const SceneProblem& q) {
-                return q.file == p.file && q.path == p.path && q.message == p.message && q.line == p.line &&
-                       q.warning == p.warning;
-            });
-            if (same == problems.end()) same = problems.insert(problems.end(), p);
-            same->scenes.push_back(e.name);
+            std::string key = p.file + '\n' + p.path + '\n' + p.message + '\n' + std::to_string(p.line) +
+                              (p.warning ? "w" : "");
+            auto [at, added] = seen.try_emplace(key, problems.size());
+            if (added) problems.push_back(p);
+            problems[at->second].scenes.push_back(e.name);
         }
     }
     return problems;

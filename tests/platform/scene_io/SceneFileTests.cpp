@@ -305,3 +305,44 @@ TEST(BuildList, AListWithoutAUsableSceneZeroIsAnError) {
 
 } // namespace
 } // namespace tk
+
+namespace tk {
+namespace {
+
+// A parent chain as deep as a scene may go loads, with every pose along it; one object deeper is a
+// located error. How long either takes is measured by BM_SceneCheckChains and BM_SceneLoadChains.
+TEST(SceneFile, ParentChainsLoadUpToTheirDepthLimitAndNoDeeper) {
+    for (int depth : {kMaxHierarchyDepth, kMaxHierarchyDepth + 1}) {
+        SCOPED_TRACE(depth);
+        std::string objects = R"({"id": "o0", "name": "Root"})";
+        for (int i = 1; i <= depth; ++i)
+            objects += R"(, {"id": "o)" + std::to_string(i) + R"(", "name": "O)" + std::to_string(i) +
+                       R"(", "parent": "o)" + std::to_string(i - 1) +
+                       R"(", "transform": {"position": [0, 1, 0]}})";
+        TempDir dir;
+        dir.Write("chain.json", R"({"objects": [)" + objects + "]}");
+        test::TestEngine t;
+        std::vector<SceneProblem> problems;
+        bool built = false;
+        t.engine.scenes().AddCodeScene(0, "chain", [&](Engine& e) {
+            built = BuildSceneFile(e, dir.File("chain.json"), dir.File("prefabs"), problems);
+        });
+        t.engine.LoadSceneNow(0);
+        if (depth > kMaxHierarchyDepth) {
+            EXPECT_FALSE(built);
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_EQ(problems[0].path, "objects[" + std::to_string(kMaxHierarchyDepth + 1) + "].parent");
+            EXPECT_NE(problems[0].message.find("deeper than 1000"), std::string::npos) << problems[0].message;
+            continue;
+        }
+        ASSERT_TRUE(built) << (problems.empty() ? "" : problems[0].ToString());
+        t.Frames(1);
+        GameObject* deepest = t.engine.Find("O" + std::to_string(depth));
+        ASSERT_NE(deepest, nullptr);
+        EXPECT_FLOAT_EQ(deepest->transform().position().y, static_cast<float>(depth));
+        EXPECT_EQ(deepest->transform().root()->name, "Root");
+    }
+}
+
+} // namespace
+} // namespace tk
