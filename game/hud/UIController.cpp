@@ -8,6 +8,7 @@
 #include "game/menu/Levels.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/StoredKeys.h"
+#include "game/menu/UnlockedLevels.h"
 #include "game/progress/LevelScore.h"
 #include "game/stations/OilFill.h"
 #include "platform/audio/AudioSource.h"
@@ -162,7 +163,7 @@ void UIController::LevelComplete() {
     if (AlreadyEnded("LevelComplete")) return;
     Component::time().SetTimeScale(0);
     TogglePanel(LevelCompletePanel);
-    int stored = store().getInt(StoredKeys::kMaxLevels, 0);
+    int stored = ReadUnlockedLevels(store(), log());
     int level = scenes().activeBuildIndex();
     // Progress never goes down; play alone never unlocks more than ten levels.
     if (level >= stored && level <= kLastLevelThatUnlocksAnother)

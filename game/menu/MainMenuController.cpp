@@ -6,6 +6,7 @@
 #include "game/ads/AdsMaster.h"
 #include "game/menu/Levels.h"
 #include "game/menu/StoredKeys.h"
+#include "game/menu/UnlockedLevels.h"
 #include "game/ui_anim/PlayUIAnim.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -74,7 +75,7 @@ TK_COMPONENT(MainMenuController) {
 }
 
 void MainMenuController::Start() {
-    maxLevels = store().getInt(StoredKeys::kMaxLevels, 1);
+    maxLevels = ReadUnlockedLevels(store(), log());
     MakeSelectable();
     if (!selectionshow) MainCall(); // otherwise the splash switches level selection on
     graphicsQuality = store().getInt(StoredKeys::kGraphics, 1);
@@ -238,10 +239,10 @@ void MainMenuController::Rate() {
 
 void MainMenuController::RewardComplete() {
     // The stored count decides, not the field: a reward may arrive before Start has read it.
-    int stored = store().getInt(StoredKeys::kMaxLevels, 1);
+    int stored = ReadUnlockedLevels(store(), log());
     if (maxLevels >= static_cast<int>(Levels.size()) || stored >= static_cast<int>(Levels.size())) return;
     store().setInt(StoredKeys::kMaxLevels, stored + 1);
-    maxLevels = store().getInt(StoredKeys::kMaxLevels, 1);
+    maxLevels = ReadUnlockedLevels(store(), log());
     MakeSelectable();
     engine().service<Analytics>().CustomEvent("ShowReward:VideoClicked:RewardComplete");
 }

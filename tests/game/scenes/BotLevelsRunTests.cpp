@@ -139,9 +139,8 @@ TEST_P(BotPlays, TheLevelWithEveryUpgradeTheGarageSells) {
     std::filesystem::create_directories(dir.File("data"));
     {
         Log log;
-        std::string error;
-        std::unique_ptr<SqliteStore> store = SqliteStore::Open(dir.File("data") + "/store.db", log, error);
-        ASSERT_TRUE(store) << error;
+        std::unique_ptr<SqliteStore> store = SqliteStore::Open(dir.File("data") + "/store.db", log);
+        ASSERT_TRUE(store->persistence().persisting) << store->persistence().reason;
         for (const char* key : {"upgradeEngine", "upgradeBrakes", "upgradeTank"})
             store->setInt(key, 3);
         store->setInt("paint", 4);
