@@ -110,9 +110,7 @@ void VideoAdsHandler::OnShowFailure(const std::string& placementId, VideoAdsShow
 
 void VideoAdsHandler::OnShowStart(const std::string& placementId) {
     log().Info("Video ad started: " + placementId);
-    m_timeScaleBeforeShow = time().timeScale();
-    time().SetTimeScale(0);
-    m_timeScaleWritesAtShow = time().timeScaleWrites();
+    time().BeginStop(this);
 }
 
 void VideoAdsHandler::OnShowClick(const std::string& placementId) {
@@ -131,10 +129,12 @@ void VideoAdsHandler::OnShowComplete(const std::string& placementId, VideoAdsCom
     } else if (placementId == Rewarded_ID) {
         TellWrapper(&AdsWrapper::RewardedAdClosedEarly); // skipped or indeterminate: no reward
     }
-    // Unless the game set a time scale of its own while the video played (even 0: a level that failed
-    // behind it stays stopped), give back the one from before it started.
-    if (time().timeScaleWrites() == m_timeScaleWritesAtShow) time().SetTimeScale(m_timeScaleBeforeShow);
+    time().EndStop(this);
     Invoke(&VideoAdsHandler::Lateee, 3);
+}
+
+void VideoAdsHandler::OnDestroy() {
+    time().EndStop(this);
 }
 
 void VideoAdsHandler::Lateee() {

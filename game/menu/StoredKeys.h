@@ -9,6 +9,12 @@
 //   coins          the coins the player holds
 //   upgradeEngine, upgradeBrakes, upgradeTank   the garage's steps fitted, 0..3
 //   paint          the truck's paint scheme, an index into the garage's paints
+//   soundVolume          sound effects, 0..100 (%)
+//   musicVolume          music, 0..100 (%)
+//   vibration            1 pulses on impacts and events, 0 none
+//   steeringSensitivity  the wheel's and the tilt's gain, 50..200 (%)
+//   cameraView           0 chase, 1 close chase, 2 high top-down
+// The ranges and defaults of the last five are in PlayerSettings.cpp.
 
 #include <string>
 
@@ -22,6 +28,12 @@ inline constexpr const char* kUpgradeEngine = "upgradeEngine";
 inline constexpr const char* kUpgradeBrakes = "upgradeBrakes";
 inline constexpr const char* kUpgradeTank = "upgradeTank";
 inline constexpr const char* kPaint = "paint";
+
+inline constexpr const char* kSoundVolume = "soundVolume";
+inline constexpr const char* kMusicVolume = "musicVolume";
+inline constexpr const char* kVibration = "vibration";
+inline constexpr const char* kSteeringSensitivity = "steeringSensitivity";
+inline constexpr const char* kCameraView = "cameraView";
 
 /// "bestTime3" for level 3.
 inline std::string BestTime(int level) {

@@ -121,7 +121,7 @@ int RunMonkey(const RunOptions& options, const GameHooks& game, std::ostream& er
     }
     int code = 0;
     {
-        std::unique_ptr<GameSession> session = GameSession::Open(run, err);
+        std::unique_ptr<GameSession> session = GameSession::Open(run, game, err);
         if (!session) {
             std::fclose(replay);
             return 2;

@@ -14,10 +14,18 @@ namespace tk {
 /// A point in the ground plane: x is world x, y is world z.
 using PlanePoint = Vector2;
 
+/// What meets at a node.
+enum class NodeKind { End, Tee, Crossing, Roundabout, Join };
+/// Who goes first at a node: lanes marked `yield` give way to the others (Priority); nobody has
+/// priority and each gives way to traffic from its right (Right); nothing to decide (None, a free end).
+enum class RightOfWay { None, Priority, Right };
+
 struct RoadNode {
     int id = 0;
     PlanePoint position;
     bool junction = false; ///< roads cross or meet here
+    NodeKind kind = NodeKind::End;
+    RightOfWay rule = RightOfWay::None;
 };
 
 struct RoadLane {
@@ -25,6 +33,9 @@ struct RoadLane {
     std::vector<PlanePoint> points; ///< the lane's centre line in the direction of travel, two or more
     std::vector<float> along;       ///< arc length at each point, world units
     float width = 0;                ///< world units
+    int road = -1;                  ///< the road it runs on (an index of the map tool's), -1 unknown
+    bool yield = false;             ///< gives way at its end node to the lanes that do not
+    float speed = 0;                ///< its road's limit, units/s; 0 when the map gives none
     [[nodiscard]] float length() const { return along.empty() ? 0 : along.back(); }
     /// The point `s` world units along the lane (clamped to its ends).
     [[nodiscard]] PlanePoint PointAt(float s) const;

@@ -19,6 +19,18 @@ bool ReadPoint(const Value& v, PlanePoint& out, std::string& reason) {
     if (!std::isfinite(out.x) || !std::isfinite(out.y)) return reason = "expected finite numbers", false;
     return true;
 }
+
+// Reads the optional name `key` of `v` into `out` from `names`; false (through `fail`) for another.
+template <class E, size_t N, class Fail>
+bool ReadName(const Value& v, const char* key, const std::pair<const char*, E> (&names)[N], E& out,
+              const char* valid, const std::string& path, Fail& fail) {
+    const Value* name = v.find(key);
+    if (!name) return true;
+    if (name->isString())
+        for (const auto& [n, e] : names)
+            if (name->asString() == n) return out = e, true;
+    return fail(path + "." + key, std::string("expected ") + valid);
+}
 } // namespace
 
 bool ParseRoadGraph(const std::string& text, const std::string& file, RoadGraph& out, std::string& error) {
@@ -54,9 +66,23 @@ bool ParseRoadGraph(const std::string& text, const std::string& file, RoadGraph&
         if (!z || !z->isNumber()) return fail(path + ".z", "expected a number");
         const Value* junction = n.find("junction");
         if (junction && !junction->isBool()) return fail(path + ".junction", "expected true or false");
-        g.nodes.push_back({static_cast<int>(i),
-                           {static_cast<float>(x->asNumber()), static_cast<float>(z->asNumber())},
-                           junction && junction->asBool()});
+        RoadNode node{static_cast<int>(i),
+                      {static_cast<float>(x->asNumber()), static_cast<float>(z->asNumber())},
+                      junction && junction->asBool()};
+        static const std::pair<const char*, NodeKind> kKinds[] = {{"end", NodeKind::End},
+                                                                  {"tee", NodeKind::Tee},
+                                                                  {"crossing", NodeKind::Crossing},
+                                                                  {"roundabout", NodeKind::Roundabout},
+                                                                  {"join", NodeKind::Join}};
+        static const std::pair<const char*, RightOfWay> kRules[] = {
+            {"none", RightOfWay::None}, {"priority", RightOfWay::Priority}, {"right", RightOfWay::Right}};
+        // A graph written before junctions had kinds: a junction is taken for a crossing of equals.
+        node.kind = node.junction ? NodeKind::Crossing : NodeKind::End;
+        node.rule = node.junction ? RightOfWay::Right : RightOfWay::None;
+        if (!ReadName(n, "kind", kKinds, node.kind, "end, tee, crossing, roundabout or join", path, fail))
+            return false;
+        if (!ReadName(n, "rule", kRules, node.rule, "none, priority or right", path, fail)) return false;
+        g.nodes.push_back(node);
     }
     const Value* lanes = doc->find("lanes");
     if (!lanes || !lanes->isArray() || lanes->items().empty())
@@ -77,6 +103,20 @@ bool ParseRoadGraph(const std::string& text, const std::string& file, RoadGraph&
         if (!width || !width->isNumber() || width->asNumber() <= 0)
             return fail(path + ".width", "expected a positive width");
         lane.width = static_cast<float>(width->asNumber());
+        if (const Value* road = l.find("road")) {
+            if (!road->isInteger() || road->asInteger() < 0 || road->asInteger() > 1000000)
+                return fail(path + ".road", "expected a road index 0 or more");
+            lane.road = static_cast<int>(road->asInteger());
+        }
+        if (const Value* yield = l.find("yield")) {
+            if (!yield->isBool()) return fail(path + ".yield", "expected true or false");
+            lane.yield = yield->asBool();
+        }
+        if (const Value* speed = l.find("speed")) {
+            if (!speed->isNumber() || !(speed->asNumber() > 0) || speed->asNumber() > 1000)
+                return fail(path + ".speed", "expected a speed above 0, units/s");
+            lane.speed = static_cast<float>(speed->asNumber());
+        }
         const Value* points = l.find("points");
         if (!points || !points->isArray() || points->items().size() < 2)
             return fail(path + ".points", "expected two or more [x, z] points");

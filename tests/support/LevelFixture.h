@@ -12,6 +12,7 @@
 #include "game/hud/UIController.h"
 #include "game/level/GameManager.h"
 #include "game/menu/MainMenuController.h"
+#include "game/menu/exit.h"
 #include "game/progress/DoubleCoins.h"
 #include "game/progress/LevelScore.h"
 #include "platform/audio/AudioSource.h"
@@ -67,6 +68,16 @@ public:
         AdsWrapper& wrapper = wrapperObject.AddComponent<AdsWrapper>();
         wrapper._txtStatus = &e.CreateGameObject("AdsStatus", &wrapperObject).AddComponent<Text>();
         wrapper.RespawnPreviousBanner = true;
+    }
+
+    /// The exit prompt as the scenes place it: its object "ExitPrompt" with a panel "ExitPanel".
+    static void AddExitPrompt(Engine& e) {
+        GameObject& prompt = e.CreateGameObject("ExitPrompt");
+        prompt.AddComponent<Canvas>();
+        GameObject& panel = e.CreateGameObject("ExitPanel", &prompt);
+        panel.SetActive(false);
+        panel.AddComponent<UiTween>().kind = TweenKind::Scale;
+        prompt.AddComponent<exit>().ExitPanel = &panel;
     }
 
     static void BuildLevel(Engine& e, const LevelOptions& options) {

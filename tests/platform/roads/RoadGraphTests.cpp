@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/bot/RoutePlanner.h"
 #include "platform/roads/RoadGraphFile.h"
 #include "platform/scene_io/Json.h"
+#include "support/TownRoads.h"
 
 namespace tk {
 namespace {
-
-#ifndef TANKER_SOURCE_DIR
-#define TANKER_SOURCE_DIR "."
-#endif
 
 float Dist(PlanePoint a, PlanePoint b) {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -41,6 +37,27 @@ TEST(RoadGraph, ReadsNodesAndLanesWithTheirLengths) {
     EXPECT_FLOAT_EQ(d, 3);
 }
 
+TEST(RoadGraph, ReadsWhoGivesWayAtAJunctionAndTheRoadsOfItsLanes) {
+    const char* text = R"({"version": 1,
+ "nodes": [{"id": 0, "x": 0, "z": 0, "junction": true, "kind": "roundabout", "rule": "priority"},
+           {"id": 1, "x": 30, "z": 0, "kind": "end", "rule": "none"}, {"id": 2, "x": 0, "z": 9, "junction": true}],
+ "lanes": [{"from": 1, "to": 0, "points": [[30, -2], [0, -2]], "width": 6, "road": 3, "yield": true, "speed": 13.9},
+           {"from": 0, "to": 1, "points": [[0, 2], [30, 2]], "width": 6, "road": 3}]})";
+    RoadGraph g;
+    std::string error;
+    ASSERT_TRUE(ParseRoadGraph(text, "g.json", g, error)) << error;
+    EXPECT_EQ(g.nodes[0].kind, NodeKind::Roundabout);
+    EXPECT_EQ(g.nodes[0].rule, RightOfWay::Priority);
+    EXPECT_EQ(g.nodes[1].kind, NodeKind::End);
+    EXPECT_EQ(g.nodes[2].kind, NodeKind::Crossing) << "a junction without a kind: a crossing of equals";
+    EXPECT_EQ(g.nodes[2].rule, RightOfWay::Right);
+    EXPECT_TRUE(g.lanes[0].yield);
+    EXPECT_FALSE(g.lanes[1].yield);
+    EXPECT_EQ(g.lanes[0].road, 3);
+    EXPECT_FLOAT_EQ(g.lanes[0].speed, 13.9f);
+    EXPECT_FLOAT_EQ(g.lanes[1].speed, 0) << "no limit given";
+}
+
 struct BadGraph {
     const char* text;
     const char* error;
@@ -58,37 +75,40 @@ TEST_P(BadRoadGraphs, NameTheFileThePathAndWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadRoadGraphs,
-    testing::Values(BadGraph{R"({"version": 2, "nodes": [], "lanes": []})",
-                             "town.roads.json: version: expected version 1"},
-                    BadGraph{R"({"version": 1, "nodes": [{"id": 1, "x": 0, "z": 0}], "lanes": []})",
-                             "town.roads.json: nodes[0].id: expected the node's index, 0"},
-                    BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": "a", "z": 0}], "lanes": []})",
-                             "town.roads.json: nodes[0].x: expected a number"},
-                    BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": 0, "z": 0}], "lanes": []})",
-                             "town.roads.json: lanes: expected a list of lanes"},
-                    BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": 0, "z": 0}],
+    testing::Values(
+        BadGraph{R"({"version": 2, "nodes": [], "lanes": []})",
+                 "town.roads.json: version: expected version 1"},
+        BadGraph{R"({"version": 1, "nodes": [{"id": 1, "x": 0, "z": 0}], "lanes": []})",
+                 "town.roads.json: nodes[0].id: expected the node's index, 0"},
+        BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": "a", "z": 0}], "lanes": []})",
+                 "town.roads.json: nodes[0].x: expected a number"},
+        BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": 0, "z": 0}], "lanes": []})",
+                 "town.roads.json: lanes: expected a list of lanes"},
+        BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": 0, "z": 0}],
                      "lanes": [{"from": 0, "to": 3, "points": [[0, 0], [1, 0]], "width": 3}]})",
-                             "town.roads.json: lanes[0].to: expected a node id 0..0"},
-                    BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": 0, "z": 0}],
+                 "town.roads.json: lanes[0].to: expected a node id 0..0"},
+        BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": 0, "z": 0}],
                      "lanes": [{"from": 0, "to": 0, "points": [[0, 0], [1]], "width": 3}]})",
-                             "town.roads.json: lanes[0].points[1]: expected [x, z]"},
-                    BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": 0, "z": 0}],
+                 "town.roads.json: lanes[0].points[1]: expected [x, z]"},
+        BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": 0, "z": 0}],
                      "lanes": [{"from": 0, "to": 0, "points": [[0, 0], [1, 0]], "width": 0}]})",
-                             "town.roads.json: lanes[0].width: expected a positive width"},
-                    BadGraph{"{\"version\": 1,\n  \"nodes\": [}",
-                             "town.roads.json:2:13: syntax error while parsing value - unexpected '}'; "
-                             "expected '[', '{', or a literal"}));
-
-RoadGraph Town() {
-    RoadGraph g;
-    std::string error;
-    EXPECT_TRUE(LoadRoadGraph(std::string(TANKER_SOURCE_DIR) + "/scenes/prefabs/town.roads.json", g, error))
-        << error;
-    return g;
-}
+                 "town.roads.json: lanes[0].width: expected a positive width"},
+        BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": 0, "z": 0, "kind": "square"}], "lanes": []})",
+                 "town.roads.json: nodes[0].kind: expected end, tee, crossing, roundabout or join"},
+        BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": 0, "z": 0, "rule": 1}], "lanes": []})",
+                 "town.roads.json: nodes[0].rule: expected none, priority or right"},
+        BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": 0, "z": 0}],
+                     "lanes": [{"from": 0, "to": 0, "points": [[0, 0], [1, 0]], "width": 3, "yield": 1}]})",
+                 "town.roads.json: lanes[0].yield: expected true or false"},
+        BadGraph{R"({"version": 1, "nodes": [{"id": 0, "x": 0, "z": 0}],
+                     "lanes": [{"from": 0, "to": 0, "points": [[0, 0], [1, 0]], "width": 3, "speed": -4}]})",
+                 "town.roads.json: lanes[0].speed: expected a speed above 0, units/s"},
+        BadGraph{"{\"version\": 1,\n  \"nodes\": [}",
+                 "town.roads.json:2:13: syntax error while parsing value - unexpected '}'; "
+                 "expected '[', '{', or a literal"}));
 
 TEST(RoadGraph, TheTownsGraphJoinsItsNineCrossingsByLanesOnTheRight) {
-    RoadGraph g = Town();
+    RoadGraph g = test::TownRoads();
     int junctions = 0;
     for (const RoadNode& n : g.nodes)
         junctions += n.junction;
@@ -104,66 +124,6 @@ TEST(RoadGraph, TheTownsGraphJoinsItsNineCrossingsByLanesOnTheRight) {
         PlanePoint off = l.points.front() - centre;
         EXPECT_NEAR(off.x * right.x + off.y * right.y, 3, 1e-3f) << "driving on the right";
     }
-}
-
-TEST(RoutePlanner, GoesByRoadTurnsSlowlyAndEndsOnTheGoal) {
-    RoadGraph g = Town();
-    PlanRequest req;
-    req.from = {0, -80};
-    req.heading = {0, 1};
-    req.goal = {-30, 60}; // on the road z = 60, west of the avenue
-    Route route;
-    ASSERT_TRUE(PlanRoute(g, req, route));
-    EXPECT_EQ(route.lanes, 4) << "up the avenue's three pieces past two crossings, then left";
-    EXPECT_NEAR(route.length(), 20 + 120 + 30 + 6, 8);
-    EXPECT_LT(Dist(route.points.back(), req.goal), 0.01f);
-    float slowest = INFINITY;
-    for (float s : route.speed)
-        slowest = std::min(slowest, s);
-    EXPECT_FLOAT_EQ(slowest, 0) << "stops at the end";
-    bool turned = false;
-    for (size_t i = 0; i + 1 < route.points.size(); ++i)
-        turned |= route.points[i].y > 50 && route.speed[i] <= req.turnSpeed;
-    EXPECT_TRUE(turned) << "the turn at the crossing is taken at the turning speed";
-}
-
-TEST(RoutePlanner, KeepsOffAStationItMustNotEnterWhenThereIsAnotherWay) {
-    RoadGraph g = Town();
-    PlanRequest req;
-    req.from = {0, -80};
-    req.heading = {0, 1};
-    req.goal = {0, 30};
-    Route direct;
-    ASSERT_TRUE(PlanRoute(g, req, direct));
-    EXPECT_EQ(direct.lanes, 3) << "straight up the avenue";
-    req.avoid = {{0, -30}}; // a station on the avenue
-    Route around;
-    ASSERT_TRUE(PlanRoute(g, req, around));
-    EXPECT_GT(around.length(), direct.length() + 50);
-    for (size_t i = 0; i < around.points.size(); ++i)
-        EXPECT_GT(Dist(around.points[i], {0, -30}), req.avoidRadius) << i;
-}
-
-TEST(RoutePlanner, GoesRoundABlockRatherThanTurningOnTheSpot) {
-    RoadGraph g = Town();
-    PlanRequest req;
-    req.from = {-3, -30}; // heading south on the avenue
-    req.heading = {0, -1};
-    req.goal = {3, -20}; // just behind it, on the other side of the road
-    Route route;
-    ASSERT_TRUE(PlanRoute(g, req, route));
-    EXPECT_GT(route.length(), 200) << "round a block of 60";
-    EXPECT_GE(route.lanes, 5);
-}
-
-TEST(RoutePlanner, WithoutAGraphDrivesStraightThere) {
-    PlanRequest req;
-    req.from = {0, 0};
-    req.goal = {3, 4};
-    Route route;
-    ASSERT_TRUE(PlanRoute(RoadGraph{}, req, route));
-    EXPECT_EQ(route.lanes, 0);
-    EXPECT_FLOAT_EQ(route.length(), 5);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "platform/headless/TruckTrace.h"
+#include "platform/headless/VehicleTrace.h"
 
 #include <cmath>
 
@@ -7,22 +7,22 @@
 
 namespace tk {
 
-void TruckTrace::EndFrame() {
+void VehicleTrace::EndFrame() {
     double now = m_engine.time().realtimeSinceStartup();
     if (now + 1e-9 < static_cast<double>(m_nextSample) * kInterval) return;
     m_nextSample = static_cast<long>(std::floor(now / kInterval + 1e-9)) + 1;
-    GameObject* truck = m_engine.FindWithTag("OilTruck");
-    if (!truck || !m_engine.trace().enabled()) return;
-    Vector3 p = truck->transform().position();
-    Vector3 f = truck->transform().forward();
+    GameObject* vehicle = m_find && m_engine.trace().enabled() ? m_find(m_engine) : nullptr;
+    if (!vehicle) return;
+    Vector3 p = vehicle->transform().position();
+    Vector3 f = vehicle->transform().forward();
     double heading = std::atan2(f.x, f.z) * 180.0 / 3.14159265358979;
     double speed = 0;
-    if (Ref<Rigidbody> rb = truck->GetComponent<Rigidbody>()) {
+    if (Ref<Rigidbody> rb = vehicle->GetComponent<Rigidbody>()) {
         Vector3 v = rb->velocity();
         float n = std::hypot(f.x, f.z);
         if (n > 1e-5f) speed = (v.x * f.x + v.z * f.z) / n;
     }
-    m_engine.trace().Emit("truck", {{"object", truck->name},
+    m_engine.trace().Emit("truck", {{"object", vehicle->name},
                                     {"position", std::vector<double>{p.x, p.y, p.z}},
                                     {"heading", heading},
                                     {"speed", speed}});
