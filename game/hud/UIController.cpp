@@ -10,6 +10,7 @@
 #include "game/menu/StoredKeys.h"
 #include "game/menu/UnlockedLevels.h"
 #include "game/progress/LevelScore.h"
+#include "game/sound/Cue.h"
 #include "game/stations/OilFill.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -161,6 +162,7 @@ void UIController::ResumeGame() {
 
 void UIController::LevelComplete() {
     if (AlreadyEnded("LevelComplete")) return;
+    SendCue(engine(), Cue::LevelComplete);
     Component::time().SetTimeScale(0);
     TogglePanel(LevelCompletePanel);
     int stored = ReadUnlockedLevels(store(), log());
@@ -178,6 +180,7 @@ void UIController::LevelComplete() {
 
 void UIController::LevelFailed() {
     if (AlreadyEnded("LevelFailed")) return;
+    SendCue(engine(), Cue::LevelFailed);
     Component::time().SetTimeScale(0);
     TogglePanel(LevelFailedPanel);
     InGame->SetActive(false);

@@ -110,6 +110,9 @@ Value PlayToCompletion(const TempDir& dir, int scene, double par, ScriptedRun& r
                    Is("analytics", "name", "LevelProgression:Level" + n + "Level Complete")),
               0);
     EXPECT_NE(r.game.err.find("bot: scene " + n + ": complete"), std::string::npos) << r.game.err;
+    ExpectStationWorkHeard(r);
+    EXPECT_EQ(Sounds(r, "level_complete"), 1) << "the fanfare";
+    EXPECT_EQ(Sounds(r, "level_failed"), 0);
     int scored = Find(r.events, static_cast<size_t>(complete),
                       [](const Value& e) { return Str(e, "kind") == "score"; });
     EXPECT_GE(scored, 0);
