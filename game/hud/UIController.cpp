@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
+#include "platform/render/Screen.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Image.h"
@@ -58,6 +59,7 @@ TK_COMPONENT(UIController) {
     r.op("CloseTutorial", &UIController::CloseTutorial);
     r.op("PauseGame", &UIController::PauseGame);
     r.op("ResumeGame", &UIController::ResumeGame);
+    r.op("FullScreen", &UIController::FullScreen);
     r.op("RestartLevel", &UIController::RestartLevel);
     r.op("LevelComplete", &UIController::LevelComplete);
     r.op("LevelFailed", &UIController::LevelFailed);
@@ -104,7 +106,8 @@ void UIController::Start() {
     }
     SendEvent("LevelProgression:Level" + SceneNumber() + "Started");
     m_visibility = std::make_shared<std::function<void(bool)>>([this](bool hidden) {
-        if (hidden && isActiveAndEnabled()) engine().Guard(this, "PauseIfPlaying", [this] { PauseIfPlaying(); });
+        if (hidden && isActiveAndEnabled())
+            engine().Guard(this, "PauseIfPlaying", [this] { PauseIfPlaying(); });
     });
     engine().service<Application>().AddVisibilityListener(m_visibility);
 }
@@ -147,6 +150,11 @@ void UIController::ResumeGame() {
     InGame->SetActive(true);
     Component::time().SetTimeScale(1);
     AdsMaster::Instance->HideAllBanner();
+}
+
+void UIController::FullScreen() {
+    ButtonSound();
+    engine().service<Screen>().RequestFullScreen();
 }
 
 void UIController::LevelComplete() {
