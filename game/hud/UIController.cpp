@@ -7,6 +7,7 @@
 #include "game/level/GameManager.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/StoredKeys.h"
+#include "game/progress/LevelScore.h"
 #include "game/stations/OilFill.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -99,6 +100,7 @@ void UIController::Start() {
     // the menu the time scale is 1, after a restart from a panel 0); the clock, the pedestrians and
     // the sequences must not run behind the level's full-screen ad and the tutorial.
     if (!startingcamera) {
+        m_tutorialUp = true;
         Component::time().SetTimeScale(0);
         StartSequence(StartTutorial());
     } else {
@@ -120,6 +122,7 @@ Sequence UIController::StartTutorial() {
 
 void UIController::CloseTutorial() {
     TogglePanel(TutorialPoint);
+    m_tutorialUp = false;
     // Under an open pause panel the game stays paused and its controls hidden; ResumeGame resumes.
     bool paused = PausePanel && PausePanel->GetComponent<UiTween>()->isOpen;
     if (!paused) {
@@ -147,8 +150,12 @@ void UIController::PauseIfPlaying() {
 void UIController::ResumeGame() {
     ButtonSound();
     TogglePanel(PausePanel);
-    InGame->SetActive(true);
-    Component::time().SetTimeScale(1);
+    // A pause taken before the tutorial came up ends with the game still stopped behind the tutorial
+    // (waiting for it, or open), its controls hidden; CloseTutorial lets it run.
+    if (!m_tutorialUp) {
+        InGame->SetActive(true);
+        Component::time().SetTimeScale(1);
+    }
     AdsMaster::Instance->HideAllBanner();
 }
 
@@ -170,6 +177,8 @@ void UIController::LevelComplete() {
     AdsMaster::Instance->ShowInterstitia();
     AdsMaster::Instance->ShowBigBanner();
     SendEvent("LevelProgression:Level" + SceneNumber() + "Level Complete");
+    // The stars, the best time and the coins, on the panel that has just opened.
+    if (Ref<LevelScore> score = GetComponent<LevelScore>()) score->Score();
 }
 
 void UIController::LevelFailed() {

@@ -96,6 +96,7 @@ private:
     void SendEvent(const std::string& name);
     bool AlreadyEnded(const char* operation);
     bool m_levelEnded = false;
+    bool m_tutorialUp = false; ///< from the start of a level with a tutorial until it is closed
     std::shared_ptr<std::function<void(bool)>> m_visibility; ///< while alive, hears the application
 };
 

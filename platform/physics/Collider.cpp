@@ -5,6 +5,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/WatchedFieldTraits.h"
 
 namespace tk {
 
@@ -31,6 +32,7 @@ Transform& Collision::transform() const {
 TK_COMPONENT(Collider) {
     r.field("isTrigger", &Collider::isTrigger);
     r.field("center", &Collider::center);
+    r.field("friction", &Collider::friction);
 }
 
 } // namespace tk

@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector3.h"
+#include "platform/physics/WatchedField.h"
 
 class b2Body;
 
@@ -25,11 +26,12 @@ enum class ForceMode {
 
 class Rigidbody : public Component {
 public:
-    float mass = 1;              ///< of the whole body, spread over its solid colliders
-    float drag = 0;              ///< linear damping, 1/s
-    float angularDrag = 0.05f;   ///< angular damping, 1/s
-    bool isKinematic = false;    ///< physics does not move it; it stands still unless its transform is set
-    bool freezeRotation = false; ///< contacts do not turn it
+    BodyField<float> mass = 1;            ///< of the whole body, spread over its solid colliders
+    BodyField<float> drag = 0;            ///< linear damping, 1/s
+    BodyField<float> angularDrag = 0.05f; ///< angular damping, 1/s
+    BodyField<bool> isKinematic =
+        false; ///< physics does not move it; it stands still unless its transform is set
+    BodyField<bool> freezeRotation = false; ///< contacts do not turn it
 
     Rigidbody() = default;
     Rigidbody(const Rigidbody&) = default; ///< fields only; the copy gets its own body
