@@ -15,6 +15,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
+#include "platform/render/Screen.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Image.h"
@@ -62,6 +63,7 @@ TK_COMPONENT(UIController) {
     r.op("CloseTutorial", &UIController::CloseTutorial);
     r.op("PauseGame", &UIController::PauseGame);
     r.op("ResumeGame", &UIController::ResumeGame);
+    r.op("FullScreen", &UIController::FullScreen);
     r.op("RestartLevel", &UIController::RestartLevel);
     r.op("LevelComplete", &UIController::LevelComplete);
     r.op("LevelFailed", &UIController::LevelFailed);
@@ -158,6 +160,11 @@ void UIController::ResumeGame() {
         Component::time().SetTimeScale(1);
     }
     AdsMaster::Instance->HideAllBanner();
+}
+
+void UIController::FullScreen() {
+    ButtonSound();
+    engine().service<Screen>().RequestFullScreen();
 }
 
 void UIController::LevelComplete() {
