@@ -44,7 +44,8 @@ file(GLOB_RECURSE _web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.
 list(FILTER _web_sources EXCLUDE REGEX "/platform/nav/(NavMeshBuilder|DetourNavQuery)\\.cpp$")
 list(FILTER _web_sources EXCLUDE REGEX "/platform/services/XdgOpenBackend\\.cpp$")
 
-add_executable(tanker-run ${CMAKE_SOURCE_DIR}/app/web_main.cpp ${_web_sources})
+add_executable(tanker-run ${CMAKE_SOURCE_DIR}/app/web_main.cpp ${CMAKE_SOURCE_DIR}/app/TankerRunHooks.cpp
+  ${_web_sources})
 target_link_libraries(tanker-run PRIVATE tanker_web_flags
   ${TANKER_WEB_DEPS}/lib/libSDL2_ttf.a ${TANKER_WEB_DEPS}/lib/libfreetype.a
   ${TANKER_WEB_DEPS}/lib/libSDL2_mixer.a ${TANKER_WEB_DEPS}/lib/libSDL2_image.a

@@ -19,7 +19,7 @@ import sys
 LAYERS = [
     ["core", "input", "store"],
     ["anim", "audio", "nav", "physics", "scene_io", "ui"],
-    ["services", "vehicle"],
+    ["checks", "roads", "services", "vehicle"],
     ["bot", "render"],
     ["gl", "headless"],
     ["sdl"],

@@ -6,7 +6,12 @@ Districts: (kind, (x0, x1, z0, z1)); buildings fill them and keep clear of every
 stands on it); `opens` lists the stations its completion opens; a station nobody opens is open from the
 start. `leak`: "tank" (fast, until the truck reaches this station) or "slow" (until its button is
 pressed). `required`: the gallons a delivery point takes (300 when not given). `goal`: "deliver" (the last delivery completes the level) or "repair" (the mechanic does).
-`start`: the truck's x, z and heading in degrees (0 faces +z).
+`start`: the truck's x, z and heading in degrees (0 faces +z). `par`: the level's par in game seconds,
+the driving bot's time from the level's start to its level-complete panel (docs/levels.md); the stars
+are measured against it (3 within 1.25 x par, 2 within 2 x par) and the bot's test checks it.
+
+TOWN_LEVELS holds what the table gives levels 1 and 2, which are written by hand over the town: only
+their par, which make_levels.py writes into their scenes.
 """
 
 SAND = [0.74, 0.66, 0.48]
@@ -21,8 +26,14 @@ def Z(x, a, b):
     return ("z", x, a, b)
 
 
+TOWN_LEVELS = {
+    1: {"par": 57},
+    2: {"par": 116},
+}
+
 LEVELS = {
     3: {
+        "par": 98,
         "title": "Harbour", "seed": 31, "half": 70, "goal": "deliver", "start": (0, -55, 0),
         "roads": [X(-45, -45, 45), X(5, -45, 45), X(40, -45, 0), Z(-45, -45, 40), Z(0, -62, 40), Z(45, -45, 5)],
         "water": [(10, 70, 25, 70), (-70, 70, 56, 70)],
@@ -42,6 +53,7 @@ LEVELS = {
                     "A leaking tank runs dry: hurry!",
     },
     4: {
+        "par": 137,
         "title": "NightMarket", "seed": 41, "half": 65, "goal": "deliver", "start": (0, -50, 0),
         "ground": NIGHT_GROUND, "asphalt": [0.16, 0.16, 0.19], "lamps": 14,
         "light": {"rotation": [35, -30, 0],
@@ -67,6 +79,7 @@ LEVELS = {
                     "Mind the people in the dark streets.",
     },
     5: {
+        "par": 128,
         "title": "RingRoad", "seed": 51, "half": 75, "goal": "deliver", "start": (0, -62, 0), "clock": (4, 59),
         "roads": [X(-50, -50, 50), X(50, -50, 50), Z(-50, -50, 50), Z(50, -50, 50), X(0, -67, 67), Z(0, -67, 67)],
         "districts": [("town", (-50, 50, -50, 50)), ("town", (-70, 70, 50, 70)), ("town", (-70, 70, -70, -50)),
@@ -83,6 +96,7 @@ LEVELS = {
                     "that order before the clock runs out.",
     },
     6: {
+        "par": 111,
         "title": "OilField", "seed": 61, "half": 75, "goal": "deliver", "start": (-35, -60, 0), "clock": (4, 59),
         "ground": SAND, "asphalt": [0.3, 0.29, 0.28],
         "roads": [X(-35, -67, 67), X(40, -35, 35), Z(-35, -67, 40), Z(35, -35, 40)],
@@ -102,6 +116,7 @@ LEVELS = {
                     "before the clock runs out.",
     },
     7: {
+        "par": 136,
         "title": "Highway", "seed": 71, "half": 75, "goal": "repair", "start": (-60, 0, 90),
         "roads": [X(0, -67, 67), Z(-45, -45, 45), Z(10, -45, 45), Z(50, -45, 45), X(-45, -45, 50), X(45, -45, 50)],
         "districts": [("industrial", (-70, 70, -70, -5)), ("town", (-70, 70, 5, 70))],
@@ -119,6 +134,7 @@ LEVELS = {
                     "and only then take the truck to the mechanic.",
     },
     8: {
+        "par": 219,
         "title": "IndustrialHarbour", "seed": 81, "half": 75, "goal": "repair", "start": (25, -60, 90), "clock": (5, 59),
         "roads": [Z(-40, -60, 60), Z(10, -60, 60), Z(55, -60, 60), X(-60, -40, 55), X(0, -40, 55), X(55, -40, 55)],
         "water": [(-75, -55, -75, 75)],
@@ -138,6 +154,7 @@ LEVELS = {
                     "and bring the truck to the mechanic, all before the clock runs out.",
     },
     9: {
+        "par": 126,
         "title": "FieldHighway", "seed": 91, "half": 75, "goal": "deliver", "start": (-60, -10, 90), "clock": (4, 59),
         "ground": SAND, "asphalt": [0.3, 0.29, 0.28],
         "roads": [X(-10, -67, 67), Z(-40, -67, 50), Z(40, -10, 50), X(50, -40, 40), Z(0, -50, -10), X(-50, -40, 0)],
@@ -155,6 +172,7 @@ LEVELS = {
                     "(its tank leaks) and the town, in that order, before the clock runs out.",
     },
     10: {
+        "par": 170,
         "title": "GrandTour", "seed": 101, "half": 75, "goal": "repair", "start": (0, -60, 0), "clock": (6, 59),
         "roads": [X(-45, -45, 45), X(45, -45, 45), Z(-45, -45, 45), Z(45, -45, 45), Z(0, -67, 45), X(0, -67, 67)],
         "districts": [("market", (-45, 45, -45, 45)), ("industrial", (45, 70, -45, 45)), ("town", (-70, 70, -70, -45)),

@@ -14,7 +14,10 @@ import json
 import pathlib
 import random
 
+import sys
+
 from road_graph import write_road_graph
+from swept_path import SweptArea, check_map, swept_rects
 
 OUT = pathlib.Path(__file__).resolve().parent.parent / "scenes" / "prefabs" / "town.json"
 ROADS_OUT = OUT.with_name("town.roads.json")
@@ -50,6 +53,7 @@ LAMP_POLE = [0.3, 0.31, 0.33]
 LAMP_GLOW = [1.0, 0.93, 0.7]
 WATER = [0.35, 0.58, 0.75]
 MAP_ROAD = [0.88, 0.88, 0.86]
+LAMP_CLEAR = 0.5  # a lamp post keeps this far from the truck's swept path
 
 # The inner block (x cell, z cell) that is a park instead of buildings.
 PARK = (1, 2)
@@ -236,7 +240,7 @@ class Town:
     def tree(self, x, z, scale=1.0):
         tid = self.add("tree", "Tree", "props", [x, 1.1 * scale, z], [
             self.mesh("Cylinder", [0.45 * scale, 2.2 * scale, 0.45 * scale], TRUNK),
-            {"type": "BoxCollider", "fields": {"size": [0.6, 2.2, 0.6]}}])
+            {"type": "SphereCollider", "fields": {"radius": 0.3, "friction": 0}}])
         crown = self.rng.choice(LEAVES)
         self.add("crown", "Crown", tid, [0, 1.9 * scale, 0],
                  [self.mesh("Sphere", [2.8 * scale, 3 * scale, 2.8 * scale], crown)])
@@ -244,7 +248,8 @@ class Town:
     def lamp(self, x, z, arm_dx, arm_dz):
         lid = self.add("lamp", "LampPost", "props", [x, 2.25, z], [
             self.mesh("Cylinder", [0.18, 4.5, 0.18], LAMP_POLE),
-            {"type": "BoxCollider", "fields": {"size": [0.3, 4.5, 0.3]}}])
+            # Round and without friction: a truck that clips it slides past instead of catching on it.
+            {"type": "SphereCollider", "fields": {"radius": 0.15, "friction": 0}}])
         self.add("lamphead", "LampHead", lid, [arm_dx * 0.6, 2.2, arm_dz * 0.6], [
             {"type": "MeshRenderer",
              "fields": {"mesh": "Box", "size": [0.5 + 0.6 * abs(arm_dx), 0.22, 0.5 + 0.6 * abs(arm_dz)],
@@ -263,17 +268,23 @@ class Town:
                 if abs(x - cx) < 10 and abs(z - cz) < 8:
                     continue
                 self.tree(x + self.rng.uniform(-1.2, 1.2), z + self.rng.uniform(-1.2, 1.2), self.rng.uniform(0.9, 1.3))
+    def lamps(self, swept):
         # Lamp posts on the kerbs of the two avenues through the middle (x = 0 and z = 0), heads over
-        # the road; those on the far kerb stand 8 nearer the middle of their segment.
+        # the road; those on the far kerb stand 8 nearer the middle of their segment. One that the
+        # truck's swept path reaches moves along its kerb toward the middle of its segment until clear.
         kerb = ROAD_HALF + 0.4
         for a, b in ROAD_SEGMENTS:
             mid = (a + b) / 2
             for along in (a + 6, b - 6) if b - a > 30 else (mid,):
                 staggered = along + 8 if along < mid else along - 8
-                self.lamp(kerb, along, -1, 0)
-                self.lamp(-kerb, staggered, 1, 0)
-                self.lamp(along, kerb, 0, -1)
-                self.lamp(staggered, -kerb, 0, 1)
+                for x, z, dx, dz, slide in ((kerb, along, -1, 0, (0, 1)), (-kerb, staggered, 1, 0, (0, 1)),
+                                            (along, kerb, 0, -1, (1, 0)), (staggered, -kerb, 0, 1, (1, 0))):
+                    toward = 1 if (z if slide[1] else x) < mid else -1
+                    for step in range(0, 16):
+                        px, pz = x + slide[0] * toward * step, z + slide[1] * toward * step
+                        if swept.clear(px, pz, LAMP_CLEAR):
+                            self.lamp(px, pz, dx, dz)
+                            break
 
     def minimap(self):
         # The roads once more, flat and light on the "Radar" layer, which only the mini-map camera
@@ -295,9 +306,9 @@ class Town:
             size = [sx, height, sz]
             self.add("wall", "EdgeWall", "edge", [x, height / 2, z], [
                 self.mesh("Box", size, KERB_WALL),
-                {"type": "BoxCollider", "fields": {"size": size}}])
+                {"type": "BoxCollider", "fields": {"size": size, "friction": 0}}])
 
-    def build(self):
+    def build(self, graph):
         self.add("town", "Town", None, [0, 0, 0], [], local_id="town")
         self.ground()
         self.roads()
@@ -306,15 +317,12 @@ class Town:
         self.buildings()
         self.props()
         self.walls()
+        self.lamps(SweptArea(swept_rects(graph, self.objects)))
         self.minimap()
         return {"name": "town", "objects": self.objects}
 
 
 def main():
-    town = Town().build()
-    lines = ",\n".join("    " + json.dumps(o, separators=(", ", ": ")) for o in town["objects"])
-    OUT.write_text('{\n  "name": "town",\n  "objects": [\n' + lines + "\n  ]\n}\n")
-    print(f"{OUT}: {len(town['objects'])} objects")
     # The bot's road graph: every road line from end to end, two-way.
     roads = [{"points": [[-ROAD_END, line], [ROAD_END, line]], "width": 2 * ROAD_HALF, "two_way": True}
              for line in ROAD_LINES]
@@ -322,6 +330,20 @@ def main():
               for line in ROAD_LINES]
     graph = write_road_graph(ROADS_OUT, roads)
     print(f"{ROADS_OUT}: {len(graph['nodes'])} nodes, {len(graph['lanes'])} lanes")
+    town = Town().build(graph)
+    # The pads of both levels played in the town, as their station prefabs place them.
+    pads = []
+    for level in ("stations-level01.json", "stations-level02.json"):
+        for o in json.loads((OUT.parent / level).read_text())["objects"]:
+            if o["id"].endswith("Site"):
+                p = o["transform"]["position"]
+                pads.append((f"{level[:-5]}: {o['name'][:-4]}", (p[0], p[2])))
+    faults = check_map(town["objects"], graph, pads, label="town")
+    if faults:
+        sys.exit("\n".join(faults))
+    lines = ",\n".join("    " + json.dumps(o, separators=(", ", ": ")) for o in town["objects"])
+    OUT.write_text('{\n  "name": "town",\n  "objects": [\n' + lines + "\n  ]\n}\n")
+    print(f"{OUT}: {len(town['objects'])} objects")
 
 
 if __name__ == "__main__":

@@ -3,11 +3,21 @@
     write_road_graph(path, roads, junction_radius=None)
 
 `roads` is a list of {"points": [[x, z], ...], "width": 12.0, "two_way": True}: a centre line in world
-x/z and the road's width. The file holds
+x/z and the road's width, and optionally "priority" (a number: at a junction the roads of the highest
+priority there go first), "roundabout": True (a ring whose traffic goes first and that the others
+give way to) and "speed" (the limit on it, units/s). The file holds
 
     {"version": 1,
-     "nodes": [{"id": 0, "x": .., "z": .., "junction": true|false}, ...],
-     "lanes": [{"from": 0, "to": 1, "points": [[x, z], ...], "width": 6.0}, ...]}
+     "nodes": [{"id": 0, "x": .., "z": .., "junction": true|false, "kind": "crossing", "rule": "priority"}, ...],
+     "lanes": [{"from": 0, "to": 1, "points": [[x, z], ...], "width": 6.0, "road": 0, "yield": true,
+                "speed": 13.9}, ...]}
+
+A node's "kind" says what meets there: "end" (a free road end), "tee" (a road ends on one that goes
+on), "crossing" (roads cross), "roundabout" (a road meets a ring), "join" (two roads meet end to end or
+a slip road joins). Its "rule": "priority" when some lanes into it give way ("yield": true on the lane,
+which stops at its end for the traffic on the others), "right" when none has priority (every lane gives
+way to traffic coming from its right), "none" at a free end. A lane's "road" is the index of the road it
+runs on; "speed" its road's limit, where given.
 
 Traffic keeps to the right: a two-way road gives one lane each way, a quarter of the road's width to
 the right of the centre line (a one-way road one lane on it, in the order of its points). Nodes sit
@@ -137,7 +147,9 @@ def build_road_graph(roads, junction_radius=None):
         width = float(road["width"])
         if width <= 0:
             raise ValueError(f"roads[{k}]: width must be positive")
-        lines.append({"points": pts, "cum": _lengths(pts), "width": width, "two_way": bool(road.get("two_way", True))})
+        lines.append({"points": pts, "cum": _lengths(pts), "width": width, "two_way": bool(road.get("two_way", True)),
+                      "priority": float(road.get("priority", 0)), "roundabout": bool(road.get("roundabout", False)),
+                      "speed": road.get("speed")})
 
     # Junction points: where two roads cross, or where one road's end lies on another.
     junctions = []  # [x, z, widest]
@@ -186,6 +198,7 @@ def build_road_graph(roads, junction_radius=None):
         return node_of[key]
 
     lanes = []
+    meets = {}  # junction node -> {road index: True when the road goes on through it}
     for k, line in enumerate(lines):
         total = line["cum"][-1]
         at = sorted(stops[k], key=lambda e: e[0])
@@ -208,20 +221,67 @@ def build_road_graph(roads, junction_radius=None):
             if b - a < _MEET:
                 continue
             centre = _sub_polyline(line["points"], line["cum"], a, b)
+            # How the road meets each end's junction: passing through it, or ending on it.
+            for n, s in ((n0, s0), (n1, s1)):
+                if nodes[n]["junction"]:
+                    through = s > _MEET and s < total - _MEET or _closed(line)
+                    meets.setdefault(n, {})[k] = meets.get(n, {}).get(k, False) or through
             if line["two_way"]:
                 shift, width = line["width"] / 4, line["width"] / 2
                 forward = _offset_right(centre, shift)
                 backward = _offset_right(list(reversed(centre)), shift)
-                lanes.append((n0, n1, forward, width))
-                lanes.append((n1, n0, backward, width))
+                lanes.append((n0, n1, forward, width, k))
+                lanes.append((n1, n0, backward, width, k))
             else:
-                lanes.append((n0, n1, centre, line["width"]))
-    return {
-        "version": 1,
-        "nodes": nodes,
-        "lanes": [{"from": f, "to": t, "points": [[_r(p[0]), _r(p[1])] for p in pts], "width": _r(w)}
-                  for f, t, pts, w in lanes],
-    }
+                lanes.append((n0, n1, centre, line["width"], k))
+    yields = _right_of_way(nodes, lines, meets)
+    out_lanes = []
+    for f, t, pts, w, k in lanes:
+        lane = {"from": f, "to": t, "points": [[_r(p[0]), _r(p[1])] for p in pts], "width": _r(w), "road": k}
+        if (t, k) in yields:
+            lane["yield"] = True
+        if lines[k]["speed"] is not None:
+            lane["speed"] = _r(float(lines[k]["speed"]))
+        out_lanes.append(lane)
+    return {"version": 1, "nodes": nodes, "lanes": out_lanes}
+
+
+def _closed(line):
+    p, q = line["points"][0], line["points"][-1]
+    return len(line["points"]) > 3 and math.hypot(p[0] - q[0], p[1] - q[1]) < _MEET
+
+
+def _right_of_way(nodes, lines, meets):
+    """Sets each node's kind and rule; returns the (junction node, road) pairs whose lanes into the node
+    give way there."""
+    yields = set()
+    for n in nodes:
+        if not n["junction"]:
+            n["kind"], n["rule"] = "end", "none"
+            continue
+        roads = meets.get(n["id"], {})
+        rings = [k for k in roads if lines[k]["roundabout"]]
+        through = [k for k, t in roads.items() if t]
+        if rings:
+            n["kind"] = "roundabout"
+            first = set(rings)
+        else:
+            top = max(lines[k]["priority"] for k in roads) if roads else 0
+            first = {k for k in roads if lines[k]["priority"] == top}
+            if len(first) > 1 and through and len(through) < len(roads):
+                # Equal roads: the one that goes on has priority over one that ends on it.
+                first = {k for k in first if k in through} or first
+            n["kind"] = ("crossing" if len(through) > 1 else "tee" if len(through) == 1 and len(roads) > 1
+                         else "join")
+        if len(first) == len(roads) and len(roads) > 1:
+            # No road goes first: everyone gives way to traffic from the right.
+            n["rule"] = "right"
+            continue
+        n["rule"] = "priority"
+        for k in roads:
+            if k not in first:
+                yields.add((n["id"], k))
+    return yields
 
 
 def write_road_graph(path, roads, junction_radius=None):

@@ -66,6 +66,36 @@ class RoadGraphTest(unittest.TestCase):
         with self.assertRaisesRegex(ValueError, r"roads\[0\]: width must be positive"):
             build_road_graph([{"points": [[0, 0], [1, 0]], "width": 0}])
 
+    def test_who_gives_way_at_a_junction(self):
+        ring = [[20 * math.cos(a * math.pi / 12), 20 * math.sin(a * math.pi / 12)] for a in range(25)]
+        cases = [
+            # (what, roads, the junction's kind and rule, the roads whose lanes into it give way)
+            ("two equal roads cross", [{"points": [[-50, 0], [50, 0]], "width": 12},
+                                       {"points": [[0, -50], [0, 50]], "width": 12}], "crossing", "right", set()),
+            ("a main road crosses a side road", [{"points": [[-50, 0], [50, 0]], "width": 12, "priority": 1},
+                                                 {"points": [[0, -50], [0, 50]], "width": 8}],
+             "crossing", "priority", {1}),
+            ("a road ends on another", [{"points": [[-50, 0], [50, 0]], "width": 12},
+                                        {"points": [[0, 0], [0, 40]], "width": 12}], "tee", "priority", {1}),
+            ("a side road ends on a main road of its own priority or more",
+             [{"points": [[0, 0], [0, 40]], "width": 12, "priority": 2},
+              {"points": [[-50, 0], [50, 0]], "width": 12, "priority": 1}], "tee", "priority", {1}),
+            ("a radial meets a ring", [{"points": ring, "width": 8, "two_way": False, "roundabout": True},
+                                       {"points": [[20, 0], [70, 0]], "width": 12}], "roundabout", "priority", {1}),
+        ]
+        for what, roads, kind, rule, yielding in cases:
+            with self.subTest(what):
+                g = build_road_graph(roads)
+                node = next(n for n in g["nodes"] if n["junction"])
+                self.assertEqual((node["kind"], node["rule"]), (kind, rule))
+                into = [l for l in g["lanes"] if l["to"] == node["id"]]
+                self.assertEqual({l["road"] for l in into if l.get("yield")}, yielding)
+                self.assertTrue(all(n["kind"] == "end" and n["rule"] == "none" for n in g["nodes"] if not n["junction"]))
+
+    def test_a_road_speed_goes_on_its_lanes(self):
+        g = build_road_graph([{"points": [[0, 0], [0, 100]], "width": 12, "speed": 25}])
+        self.assertEqual({l["speed"] for l in g["lanes"]}, {25.0})
+
     def test_the_file_is_the_same_bytes_every_time(self):
         roads = [{"points": [[-50, 0], [50, 0]], "width": 12}, {"points": [[0, -50], [0, 50]], "width": 12}]
         with tempfile.TemporaryDirectory() as d:

@@ -1,12 +1,11 @@
-// The game's own invariants for the monkey: a level ends at most once between scene loads, and the
-// unlocked-level count never goes down nor past the menu's level buttons.
+#include "game/checks/GameWatches.h"
 
 #include <string>
 
 #include "game/menu/MainMenuController.h"
 #include "game/menu/StoredKeys.h"
+#include "platform/checks/ComponentCache.h"
 #include "platform/core/Engine.h"
-#include "platform/headless/MonkeyWatch.h"
 
 namespace tk {
 
@@ -66,9 +65,11 @@ private:
     ComponentCache<MainMenuController> m_menus;
 };
 
-const bool kRegistered = RegisterMonkeyWatch([] { return std::make_unique<LevelEndWatch>(); }) &&
-                         RegisterMonkeyWatch([] { return std::make_unique<ProgressWatch>(); });
-
 } // namespace
+
+std::vector<MonkeyWatchFactory> GameWatches() {
+    return {[] { return std::make_unique<LevelEndWatch>(); },
+            [] { return std::make_unique<ProgressWatch>(); }};
+}
 
 } // namespace tk

@@ -7,11 +7,13 @@
 #include "game/level/GameManager.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/StoredKeys.h"
+#include "game/progress/LevelScore.h"
 #include "game/stations/OilFill.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTween.h"
@@ -96,12 +98,17 @@ void UIController::Start() {
     // the menu the time scale is 1, after a restart from a panel 0); the clock, the pedestrians and
     // the sequences must not run behind the level's full-screen ad and the tutorial.
     if (!startingcamera) {
+        m_tutorialUp = true;
         Component::time().SetTimeScale(0);
         StartSequence(StartTutorial());
     } else {
         Component::time().SetTimeScale(1); // a restart from a panel left the time scale at 0
     }
     SendEvent("LevelProgression:Level" + SceneNumber() + "Started");
+    m_visibility = std::make_shared<std::function<void(bool)>>([this](bool hidden) {
+        if (hidden && isActiveAndEnabled()) engine().Guard(this, "PauseIfPlaying", [this] { PauseIfPlaying(); });
+    });
+    engine().service<Application>().AddVisibilityListener(m_visibility);
 }
 
 Sequence UIController::StartTutorial() {
@@ -112,6 +119,7 @@ Sequence UIController::StartTutorial() {
 
 void UIController::CloseTutorial() {
     TogglePanel(TutorialPoint);
+    m_tutorialUp = false;
     // Under an open pause panel the game stays paused and its controls hidden; ResumeGame resumes.
     bool paused = PausePanel && PausePanel->GetComponent<UiTween>()->isOpen;
     if (!paused) {
@@ -130,11 +138,21 @@ void UIController::PauseGame() {
     SendEvent("LevelDesignEvents:Level" + SceneNumber() + "Paused");
 }
 
+void UIController::PauseIfPlaying() {
+    if (m_levelEnded || Component::time().timeScale() <= 0) return;
+    if (!InGame || !InGame->activeInHierarchy()) return;
+    PauseGame();
+}
+
 void UIController::ResumeGame() {
     ButtonSound();
     TogglePanel(PausePanel);
-    InGame->SetActive(true);
-    Component::time().SetTimeScale(1);
+    // A pause taken before the tutorial came up ends with the game still stopped behind the tutorial
+    // (waiting for it, or open), its controls hidden; CloseTutorial lets it run.
+    if (!m_tutorialUp) {
+        InGame->SetActive(true);
+        Component::time().SetTimeScale(1);
+    }
     AdsMaster::Instance->HideAllBanner();
 }
 
@@ -151,6 +169,8 @@ void UIController::LevelComplete() {
     AdsMaster::Instance->ShowInterstitia();
     AdsMaster::Instance->ShowBigBanner();
     SendEvent("LevelProgression:Level" + SceneNumber() + "Level Complete");
+    // The stars, the best time and the coins, on the panel that has just opened.
+    if (Ref<LevelScore> score = GetComponent<LevelScore>()) score->Score();
 }
 
 void UIController::LevelFailed() {

@@ -1,5 +1,6 @@
 #include "game/stations/OilStation.h"
 
+#include "game/garage/TruckUpgrades.h"
 #include "game/hud/FailureNote.h"
 #include "game/hud/UIController.h"
 #include "game/level/GameManager.h"
@@ -174,11 +175,14 @@ Sequence OilStation::Mechwork() {
     // two flags do not double the leak every cycle.
     bool drained = false;
     bool dry = false;
+    // The garage's tank lets out only a share of each draw (the draws stay the same, so a seed
+    // replays the same run whatever the truck carries).
+    float leak = TruckUpgrades::LeakFactorOf(oilTanker.get());
     if (Mech_work) {
         if (OilGauge() == 0) {
             dry = true;
         } else {
-            SetOilGauge(OilGauge() - random().Range(0.005f, 0.01f));
+            SetOilGauge(OilGauge() - random().Range(0.005f, 0.01f) * leak);
             drained = true;
         }
     }
@@ -186,7 +190,7 @@ Sequence OilStation::Mechwork() {
         if (OilGauge() == 0) {
             dry = true;
         } else {
-            SetOilGauge(OilGauge() - random().Range(0.01f, 0.025f));
+            SetOilGauge(OilGauge() - random().Range(0.01f, 0.025f) * leak);
             g_manager->CurrentgalnCollected = OilGauge() * kGallonsPerFill;
             drained = true;
         }

@@ -27,6 +27,8 @@ public:
     enum class SliderType : int32_t { Mechanics = 0, OilDelivery = 1, oilPickup = 2, oilempty = 3 };
     /// The actions run by CompleteAfter, in their configured order.
     using TriggerEvents = EventList;
+    /// Required_Oil of a station the scene does not set, gallons.
+    static constexpr float kDefaultRequiredOil = 300;
 
     Ref<UIController> Ui;
     Ref<GameManager> g_manager;
@@ -53,19 +55,19 @@ public:
     bool finish = false;            ///< the delivery gauge has reached full
     bool Mech_work = false;         ///< mechanic leak: the leak sequence drains the oil gauge
     bool leakage_work = false;      ///< tank leak: drains the oil gauge and rewrites the gallons
-    float Required_Oil = 300;       ///< gallons: acceptance limit, pickup minimum, delivery size
-    Ref<GameObject> cutscene;       ///< the station's cut-scene camera
-    Ref<GameObject> Maincmra;       ///< the main camera
-    Ref<GameObject> particle;       ///< the oil flow shown while filling
-    Ref<GameObject> F_img;          ///< backdrop of the Isfull message
-    Ref<GameObject> Petr_img;       ///< backdrop of the Petroltext message
-    Ref<MeshRenderer> truckfrnt;    ///< front of the cut-scene truck, greyed by the explosion
-    Ref<MeshRenderer> truckback;    ///< back of the cut-scene truck
-    Ref<GameObject> OilTruck;       ///< the cut-scene truck of a mechanic station
-    Ref<GameObject> Explosion;      ///< the explosion effect
-    Ref<GameObject> Welderman;      ///< the welder figure
-    bool end = false;               ///< the explosion is scheduled (once per station)
-    Ref<GameObject> trailer;        ///< the cut-scene truck's trailer
+    float Required_Oil = kDefaultRequiredOil; ///< gallons: acceptance limit, pickup minimum, delivery size
+    Ref<GameObject> cutscene;                 ///< the station's cut-scene camera
+    Ref<GameObject> Maincmra;                 ///< the main camera
+    Ref<GameObject> particle;                 ///< the oil flow shown while filling
+    Ref<GameObject> F_img;                    ///< backdrop of the Isfull message
+    Ref<GameObject> Petr_img;                 ///< backdrop of the Petroltext message
+    Ref<MeshRenderer> truckfrnt;              ///< front of the cut-scene truck, greyed by the explosion
+    Ref<MeshRenderer> truckback;              ///< back of the cut-scene truck
+    Ref<GameObject> OilTruck;                 ///< the cut-scene truck of a mechanic station
+    Ref<GameObject> Explosion;                ///< the explosion effect
+    Ref<GameObject> Welderman;                ///< the welder figure
+    bool end = false;                         ///< the explosion is scheduled (once per station)
+    Ref<GameObject> trailer;                  ///< the cut-scene truck's trailer
 
 protected:
     bool complete = false; ///< this delivery station has counted its delivery point

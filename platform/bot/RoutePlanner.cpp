@@ -8,8 +8,8 @@
 namespace tk {
 
 namespace {
-constexpr float kAvoidCost = 5000; // a lane over a station not to be entered
-constexpr float kUTurnCost = 2000; // a truck with a trailer cannot turn on the spot
+constexpr float kAvoidCost = 5000; // a lane over a place not to be entered
+constexpr float kUTurnCost = 2000; // a vehicle with a trailer cannot turn on the spot
 constexpr float kTurnCost = 15;    // per half turn, so that straight on wins a tie
 constexpr float kPi = 3.14159265f;
 
@@ -92,7 +92,7 @@ bool PlanRoute(const RoadGraph& graph, const PlanRequest& r, Route& out) {
     for (size_t i = 0; i < n; ++i)
         avoided[i] = AvoidedOn(graph.lanes[i], r);
 
-    // The start: the nearest lane that runs the truck's way.
+    // The start: the nearest lane that runs the vehicle's way.
     int start = -1;
     float startS = 0, startScore = INFINITY;
     for (size_t i = 0; i < n; ++i) {
@@ -200,7 +200,7 @@ bool PlanRoute(const RoadGraph& graph, const PlanRequest& r, Route& out) {
             if (l.along[i] > from && l.along[i] < to) out.Add(l.points[i], r.cruiseSpeed);
         bool last = k + 1 == chain.size();
         PlanePoint leave = l.PointAt(to);
-        // A lane's end before a junction is where the truck must be down to its turning speed.
+        // A lane's end before a junction is where the vehicle must be down to its turning speed.
         out.Add(leave, last ? r.cruiseSpeed : r.cruiseSpeed);
     }
     out.Add(r.goal, r.endSpeed);

@@ -1,14 +1,14 @@
 #pragma once
 // Registering a component type for scene files, copies and bindings, in the type's .cpp file:
 //
-//     TK_COMPONENT(GameManager) {
-//         r.field("UI", &GameManager::UI);
-//         r.field("PointComp", &GameManager::PointComp);
-//         r.op("Delpoint", &GameManager::Delpoint);
+//     TK_COMPONENT(Door) {
+//         r.field("frame", &Door::frame);
+//         r.field("openAngle", &Door::openAngle);
+//         r.op("Open", &Door::Open);
 //     }
 //
 // Fields are listed in their declared order; r.property("text", &Text::SetText) registers one that is
-// set through a setter, r.required("UI", &GameManager::UI) a reference the scene must set. Operations take no
+// set through a setter, r.required("frame", &Door::frame) a reference the scene must set. Operations take no
 // argument or one bool, int, float or string; one that returns a Sequence is started as a sequence of its
 // component.
 

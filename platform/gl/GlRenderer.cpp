@@ -243,32 +243,8 @@ bool GlRenderer::Init(std::string& error) {
     p.quadMask = glGetUniformLocation(p.quad, "u_mask");
 
     glGenBuffers(1, &m_instanceBuffer);
-    for (int k = 0; k < kMeshKindCount; ++k) {
-        MeshGeometry g = MakeMesh(static_cast<MeshKind>(k));
-        Mesh& m = m_meshes[k];
-        glGenVertexArrays(1, &m.vao);
-        glBindVertexArray(m.vao);
-        glGenBuffers(1, &m.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(MeshVertex)),
-                     g.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              Offset(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              Offset(offsetof(MeshVertex, normal)));
-        glGenBuffers(1, &m.ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indices.size() * sizeof(uint16_t)),
-                     g.indices.data(), GL_STATIC_DRAW);
-        m.indexCount = static_cast<int>(g.indices.size());
-        glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
-        for (GLuint a = 0; a < kInstanceAttributes; ++a) {
-            glEnableVertexAttribArray(kFirstInstanceAttribute + a);
-            glVertexAttribDivisor(kFirstInstanceAttribute + a, 1);
-        }
-    }
+    for (int k = 0; k < kMeshKindCount; ++k)
+        m_meshes[k] = Upload(MakeMesh(static_cast<MeshKind>(k)));
     glBindVertexArray(0);
 
     glGenTextures(1, &m_shadowMap);
@@ -318,6 +294,60 @@ bool GlRenderer::Init(std::string& error) {
     return true;
 }
 
+GlRenderer::Mesh GlRenderer::Upload(const MeshGeometry& g) {
+    Mesh m;
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(MeshVertex)),
+                 g.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          Offset(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
+    glGenBuffers(1, &m.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indices.size() * sizeof(uint16_t)),
+                 g.indices.data(), GL_STATIC_DRAW);
+    m.indexCount = static_cast<int>(g.indices.size());
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
+    for (GLuint a = 0; a < kInstanceAttributes; ++a) {
+        glEnableVertexAttribArray(kFirstInstanceAttribute + a);
+        glVertexAttribDivisor(kFirstInstanceAttribute + a, 1);
+    }
+    glBindVertexArray(0);
+    return m;
+}
+
+void GlRenderer::Free(Mesh& m) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    m = {};
+}
+
+const GlRenderer::Mesh& GlRenderer::MeshOf(const DrawBatch& batch) {
+    if (batch.mesh != MeshKind::Strip) return m_meshes[static_cast<int>(batch.mesh)];
+    auto [it, added] = m_strips.try_emplace(batch.geometryId);
+    if (added && batch.geometry) it->second.mesh = Upload(*batch.geometry);
+    it->second.lastFrame = m_frame;
+    return it->second.mesh;
+}
+
+void GlRenderer::ReleaseUnusedStrips() {
+    constexpr uint64_t kKeepFrames = 300; // a strip out of view for this long is made again when seen
+    for (auto it = m_strips.begin(); it != m_strips.end();) {
+        if (m_frame - it->second.lastFrame <= kKeepFrames) {
+            ++it;
+            continue;
+        }
+        Free(it->second.mesh);
+        it = m_strips.erase(it);
+    }
+}
+
 void GlRenderer::Shutdown() {
     if (m_programs) {
         glDeleteProgram(m_programs->lit);
@@ -325,12 +355,11 @@ void GlRenderer::Shutdown() {
         glDeleteProgram(m_programs->quad);
         m_programs.reset();
     }
-    for (Mesh& m : m_meshes) {
-        if (m.vao) glDeleteVertexArrays(1, &m.vao);
-        if (m.vbo) glDeleteBuffers(1, &m.vbo);
-        if (m.ibo) glDeleteBuffers(1, &m.ibo);
-        m = {};
-    }
+    for (Mesh& m : m_meshes)
+        Free(m);
+    for (auto& [id, strip] : m_strips)
+        Free(strip.mesh);
+    m_strips.clear();
     for (auto& [id, t] : m_targets) {
         glDeleteFramebuffers(1, &t.fbo);
         glDeleteTextures(1, &t.color);
@@ -399,7 +428,8 @@ void GlRenderer::DrawBatches(const DrawList& list, uint32_t first, uint32_t coun
     for (uint32_t b = first; b < first + count; ++b) {
         const DrawBatch& batch = list.batches[b];
         if (batch.transparent != transparent || batch.count == 0) continue;
-        const Mesh& m = m_meshes[static_cast<int>(batch.mesh)];
+        const Mesh& m = MeshOf(batch);
+        if (!m.vao) continue;
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
         size_t base = size_t{batch.first} * sizeof(DrawInstance);
@@ -496,7 +526,9 @@ void GlRenderer::DrawPass(const DrawList& list, const tk::DrawPass& pass, PixelR
 void GlRenderer::DrawFrame(const DrawList& list, PixelRect gameArea, int framebufferWidth,
                            int framebufferHeight, const std::vector<OverlayPass*>& overlays) {
     if (!m_ready) return;
+    ++m_frame;
     ReleaseGoneTargets();
+    ReleaseUnusedStrips();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, framebufferWidth, framebufferHeight);

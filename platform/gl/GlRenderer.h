@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/MeshGeometry.h"
 #include "platform/render/RenderBackend.h"
 
 namespace tk {
@@ -65,12 +66,25 @@ private:
     void DrawShadowMap(const DrawList& list);
     void DrawPass(const DrawList& list, const DrawPass& pass, PixelRect gameArea);
     void DrawBatches(const DrawList& list, uint32_t first, uint32_t count, bool transparent);
+    /// Puts a mesh's vertices and indices into GL buffers, with the instance attributes bound.
+    Mesh Upload(const MeshGeometry& g);
+    static void Free(Mesh& m);
+    /// The GL mesh of a batch: one of the kinds', or a strip's own (uploaded on first sight).
+    const Mesh& MeshOf(const DrawBatch& batch);
+    /// Frees the strips no frame has drawn for a while (their renderers went or changed).
+    void ReleaseUnusedStrips();
     Target& TargetFor(ObjectId id, int width, int height);
     void ReleaseGoneTargets();
 
     bool m_ready = false;
     std::unique_ptr<Programs> m_programs;
-    Mesh m_meshes[7];
+    Mesh m_meshes[kMeshKindCount];
+    struct StripMesh {
+        Mesh mesh;
+        uint64_t lastFrame = 0;
+    };
+    std::unordered_map<uint64_t, StripMesh> m_strips; ///< by the geometry's serial
+    uint64_t m_frame = 0;
     uint32_t m_instanceBuffer = 0;
     size_t m_instanceCapacity = 0;
     uint32_t m_shadowFbo = 0, m_shadowMap = 0;

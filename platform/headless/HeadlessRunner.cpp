@@ -43,9 +43,10 @@ int RunSceneCheck(const RunOptions& options, std::ostream& out) {
     return errors ? 1 : 0;
 }
 
-int RunHeadless(const RunOptions& options, std::ostream& err, const OffscreenFactory& offscreen) {
-    if (options.monkeyEvents > 0) return RunMonkey(options, err);
-    std::unique_ptr<GameSession> session = GameSession::Open(options, err);
+int RunHeadless(const RunOptions& options, const GameHooks& hooks, std::ostream& err,
+                const OffscreenFactory& offscreen) {
+    if (options.monkeyEvents > 0) return RunMonkey(options, hooks, err);
+    std::unique_ptr<GameSession> session = GameSession::Open(options, hooks, err);
     if (!session) return 2;
     Engine& engine = session->engine();
     ScriptPlayer& player = session->player();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/headless/CommandLine.h"
+#include "platform/headless/GameHooks.h"
 
 namespace tk {
 
@@ -22,9 +23,11 @@ std::string DefaultScenesDirectory();
 /// The project's assets folder (fonts/, sounds/), found the same way.
 std::string DefaultAssetsDirectory();
 
-/// Runs the game headless; returns the exit code (0 normal end, 1 a screenshot failed or was not
-/// reached, 2 bad arguments, script or scene). Without `offscreen` no screenshot can be taken.
-int RunHeadless(const RunOptions& options, std::ostream& err, const OffscreenFactory& offscreen = {});
+/// Runs the game headless with the game's `hooks`; returns the exit code (0 normal end, 1 a screenshot
+/// failed or was not reached, 2 bad arguments, script or scene). Without `offscreen` no screenshot can
+/// be taken.
+int RunHeadless(const RunOptions& options, const GameHooks& hooks, std::ostream& err,
+                const OffscreenFactory& offscreen = {});
 
 /// Checks build.json and every scene; prints every problem; returns 1 when there is any error.
 int RunSceneCheck(const RunOptions& options, std::ostream& out);

@@ -6,10 +6,11 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/checks/ComponentCache.h"
+#include "platform/checks/EngineWatch.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/headless/GameSession.h"
-#include "platform/headless/MonkeyWatch.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Selectable.h"
@@ -94,7 +95,7 @@ private:
 
 } // namespace
 
-int RunMonkey(const RunOptions& options, std::ostream& err, std::vector<std::unique_ptr<MonkeyWatch>> extra) {
+int RunMonkey(const RunOptions& options, const GameHooks& game, std::ostream& err) {
     RunOptions run = options;
     run.script.clear();
     std::string freshDir;
@@ -120,16 +121,17 @@ int RunMonkey(const RunOptions& options, std::ostream& err, std::vector<std::uni
     }
     int code = 0;
     {
-        std::unique_ptr<GameSession> session = GameSession::Open(run, err);
+        std::unique_ptr<GameSession> session = GameSession::Open(run, game, err);
         if (!session) {
             std::fclose(replay);
             return 2;
         }
         Engine& engine = session->engine();
         ScriptPlayer& player = session->player();
-        std::vector<std::unique_ptr<MonkeyWatch>> watches = CreateMonkeyWatches();
-        for (auto& w : extra)
-            watches.push_back(std::move(w));
+        std::vector<std::unique_ptr<MonkeyWatch>> watches;
+        watches.push_back(std::make_unique<EngineWatch>());
+        for (const MonkeyWatchFactory& make : game.watches)
+            watches.push_back(make());
         int sink = engine.trace().AddSink([&watches](const TraceEvent& e) {
             for (auto& w : watches)
                 w->OnTrace(e);

@@ -6,7 +6,7 @@ namespace tk {
 
 namespace {
 constexpr std::array<const char*, static_cast<size_t>(Key::Count)> kKeyNames = {
-    "Left", "Right", "Up", "Down", "W", "A", "S", "D", "Space", "Escape", "F11", "Pause"};
+    "Left", "Right", "Up", "Down", "W", "A", "S", "D", "Space", "Escape", "F11", "Pause", "C", "H"};
 }
 
 float Input::axis(std::string_view name) const {

@@ -15,7 +15,7 @@
 namespace tk {
 
 /// Escape is the device's back key. Pause is a pause request (a gamepad's Start, or P).
-enum class Key { Left, Right, Up, Down, W, A, S, D, Space, Escape, F11, Pause, Count };
+enum class Key { Left, Right, Up, Down, W, A, S, D, Space, Escape, F11, Pause, C, H, Count };
 
 /// A press or release on an interface element, by its object name or at a screen point.
 struct PointerEvent {

@@ -32,6 +32,7 @@ Transform& Collision::transform() const {
 TK_COMPONENT(Collider) {
     r.field("isTrigger", &Collider::isTrigger);
     r.field("center", &Collider::center);
+    r.field("friction", &Collider::friction);
 }
 
 } // namespace tk

@@ -35,6 +35,9 @@ class Collider : public Component {
 public:
     ColliderField<bool> isTrigger = false; ///< reports OnTriggerEnter/Stay/Exit instead of colliding
     ColliderField<Vector3> center;         ///< offset of the shape in the object's own axes, before its scale
+    /// Sliding friction against what it touches (0 slides freely), mixed with the other side's as
+    /// the square root of their product; read when the collider's shape is made.
+    float friction = 0.3f;
 
     Collider() = default;
     Collider(const Collider&) = default; ///< fields only; the copy joins the world on its own

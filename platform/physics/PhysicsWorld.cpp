@@ -275,7 +275,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
         }
         def.isSensor = c.isTrigger;
         def.density = c.isTrigger ? 0.0f : 1.0f;
-        def.friction = 0.3f;
+        def.friction = std::isfinite(c.friction) ? std::max(0.0f, c.friction) : 0.3f;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         c.m_rt.fixture = c.m_rt.body->CreateFixture(&def);
         pairs.AddProxy(c);

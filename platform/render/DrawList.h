@@ -15,6 +15,10 @@
 #include "platform/render/MeshRenderer.h"
 
 namespace tk {
+struct MeshGeometry;
+}
+
+namespace tk {
 
 /// Per-instance data exactly as the GPU reads it: world matrix, colour, flags (x: 1 when unlit).
 struct DrawInstance {
@@ -26,8 +30,10 @@ struct DrawInstance {
 /// Consecutive instances of one mesh, drawn with one instanced call.
 struct DrawBatch {
     MeshKind mesh = MeshKind::Box;
-    bool transparent = false; ///< blended, drawn after the opaque batches, back to front
-    uint32_t first = 0;       ///< first instance in DrawList::instances
+    const MeshGeometry* geometry = nullptr; ///< a strip's own geometry (mesh Strip), valid for the frame
+    uint64_t geometryId = 0;                ///< its serial: the same id, the same geometry
+    bool transparent = false;               ///< blended, drawn after the opaque batches, back to front
+    uint32_t first = 0;                     ///< first instance in DrawList::instances
     uint32_t count = 0;
 };
 

@@ -84,17 +84,32 @@ size_t DrawList::drawnCount() const {
 void DrawListBuilder::Gather(const std::vector<MeshRenderer*>& renderers) {
     m_objects.clear();
     m_objects.reserve(renderers.size());
-    for (const MeshRenderer* r : renderers) {
+    for (MeshRenderer* r : renderers) {
         const GameObject& go = r->gameObject();
         const Transform& t = go.transform();
-        Vector3 scale = Vector3::Scale(t.lossyScale(), r->size);
         glm::vec3 pos = ToGlm(t.position());
         Object o;
-        o.model = glm::translate(glm::mat4(1.0f), pos) * RotationMatrix(t.rotation()) *
-                  glm::scale(glm::mat4(1.0f), ToGlm(scale));
+        o.geometry = nullptr;
+        o.geometryId = 0;
+        if (r->mesh == MeshKind::Strip) {
+            // A strip is laid in real units: only the transform's own scale applies.
+            MeshRenderer::StripMesh strip = r->Strip();
+            if (!strip.geometry) continue;
+            Vector3 scale = t.lossyScale();
+            o.model = glm::translate(glm::mat4(1.0f), pos) * RotationMatrix(t.rotation()) *
+                      glm::scale(glm::mat4(1.0f), ToGlm(scale));
+            o.center = glm::vec3(o.model * glm::vec4(ToGlm(strip.centre), 1));
+            o.radius = strip.radius * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+            o.geometry = strip.geometry;
+            o.geometryId = strip.id;
+        } else {
+            Vector3 scale = Vector3::Scale(t.lossyScale(), r->size);
+            o.model = glm::translate(glm::mat4(1.0f), pos) * RotationMatrix(t.rotation()) *
+                      glm::scale(glm::mat4(1.0f), ToGlm(scale));
+            o.center = pos;
+            o.radius = 0.5f * scale.magnitude();
+        }
         o.color = {r->color.r, r->color.g, r->color.b, r->color.a};
-        o.center = pos;
-        o.radius = 0.5f * scale.magnitude();
         o.layer = go.layer;
         o.mesh = static_cast<uint8_t>(r->mesh);
         o.unlit = r->unlit;
@@ -127,8 +142,9 @@ void DrawListBuilder::Collect(const glm::vec4 (&planes)[6], uint32_t layerBits, 
         auto mesh = static_cast<MeshKind>(o.mesh);
         bool transparent = (k.order >> 63) != 0;
         if (out.batches.size() == firstBatch || out.batches.back().mesh != mesh ||
-            out.batches.back().transparent != transparent)
-            out.batches.push_back({mesh, transparent, static_cast<uint32_t>(out.instances.size()), 0});
+            out.batches.back().geometryId != o.geometryId || out.batches.back().transparent != transparent)
+            out.batches.push_back({mesh, o.geometry, o.geometryId, transparent,
+                                   static_cast<uint32_t>(out.instances.size()), 0});
         out.instances.push_back({o.model, o.color, {o.unlit ? 1.0f : 0.0f, 0, 0, 0}});
         ++out.batches.back().count;
     }

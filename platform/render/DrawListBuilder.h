@@ -16,6 +16,7 @@ class Camera;
 class Light;
 class MeshRenderer;
 struct DrawList;
+struct MeshGeometry;
 struct DrawPass;
 
 struct DrawListSettings {
@@ -37,6 +38,8 @@ private:
         float radius;
         int layer;
         uint8_t mesh;
+        const MeshGeometry* geometry; ///< a strip's, else null
+        uint64_t geometryId;
         bool unlit;
         bool castShadows;
     };

@@ -155,7 +155,108 @@ void QuadMesh(Builder& b) {
     const float h = 0.5f;
     b.Quad({-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}, {0, 0, -1});
 }
+
+float Length(Vector2 v) {
+    return std::hypot(v.x, v.y);
+}
+
+// The left of travel along d (x right, z ahead): (-d.z, d.x), unit.
+Vector2 LeftOf(Vector2 d) {
+    float n = Length(d);
+    return n > 1e-6f ? Vector2{-d.y / n, d.x / n} : Vector2{-1, 0};
+}
+
+// The cut of `points` (with arc lengths `along`) from s0 to s1.
+std::vector<Vector2> Piece(const std::vector<Vector2>& points, const std::vector<float>& along, float s0,
+                           float s1) {
+    auto at = [&](float s) {
+        size_t i = 1;
+        while (i + 1 < points.size() && along[i] < s)
+            ++i;
+        float seg = along[i] - along[i - 1];
+        float t = seg > 0 ? std::fmin(1.0f, std::fmax(0.0f, (s - along[i - 1]) / seg)) : 0;
+        return points[i - 1] + (points[i] - points[i - 1]) * t;
+    };
+    std::vector<Vector2> out{at(s0)};
+    for (size_t i = 1; i + 1 < points.size(); ++i)
+        if (along[i] > s0 + 1e-4f && along[i] < s1 - 1e-4f) out.push_back(points[i]);
+    out.push_back(at(s1));
+    return out;
+}
+
+// One unbroken band along `line`: its top, and its sides and ends when it stands `height` high.
+void Band(Builder& b, const std::vector<Vector2>& line, float half, float height, bool closed) {
+    const size_t n = line.size();
+    std::vector<Vector2> left(n);
+    for (size_t i = 0; i < n; ++i) {
+        bool first = i == 0, last = i + 1 == n;
+        Vector2 in = first ? (closed ? line[n - 1] - line[n - 2] : line[1] - line[0]) : line[i] - line[i - 1];
+        Vector2 out = last ? (closed ? line[1] - line[0] : line[n - 1] - line[n - 2]) : line[i + 1] - line[i];
+        Vector2 a = LeftOf(in), c = LeftOf(out);
+        Vector2 m = a + c;
+        float len = Length(m);
+        m = len > 1e-6f ? m * (1 / len) : a;
+        // The mitre keeps the band's width square to each side; a sharp bend caps it at 2.5 times.
+        float cosHalf = std::fmax(0.4f, m.x * a.x + m.y * a.y);
+        left[i] = m * (half / cosHalf);
+    }
+    const Vector3 up{0, 1, 0};
+    auto at = [&](size_t i, float side, float y) {
+        Vector2 p = line[i] + left[i] * side;
+        return Vector3{p.x, y, p.y};
+    };
+    for (size_t i = 0; i + 1 < n; ++i)
+        b.Quad(at(i, 1, height), at(i, -1, height), at(i + 1, -1, height), at(i + 1, 1, height), up);
+    if (height <= 0) return;
+    for (float side : {1.0f, -1.0f})
+        for (size_t i = 0; i + 1 < n; ++i) {
+            Vector2 l = LeftOf(line[i + 1] - line[i]) * side;
+            b.Quad(at(i, side, 0), at(i + 1, side, 0), at(i + 1, side, height), at(i, side, height),
+                   {l.x, 0, l.y});
+        }
+    if (closed) return;
+    Vector2 d0 = line[0] - line[1], d1 = line[n - 1] - line[n - 2];
+    d0 = d0 * (1 / std::fmax(Length(d0), 1e-6f));
+    d1 = d1 * (1 / std::fmax(Length(d1), 1e-6f));
+    b.Quad(at(0, 1, 0), at(0, -1, 0), at(0, -1, height), at(0, 1, height), {d0.x, 0, d0.y});
+    b.Quad(at(n - 1, 1, 0), at(n - 1, -1, 0), at(n - 1, -1, height), at(n - 1, 1, height), {d1.x, 0, d1.y});
+}
 } // namespace
+
+MeshGeometry MakeStrip(const StripShape& shape) {
+    MeshGeometry g;
+    std::vector<Vector2> line;
+    for (Vector2 p : shape.path) {
+        if (line.size() >= kStripMaxPoints) break;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+        if (line.empty() || Length(p - line.back()) > 1e-4f) line.push_back(p);
+    }
+    float half = 0.5f * shape.width;
+    if (line.size() < 2 || !(half > 0) || !std::isfinite(half)) return g;
+    float height = std::isfinite(shape.height) ? std::fmax(0.0f, shape.height) : 0;
+    std::vector<float> along{0};
+    for (size_t i = 1; i < line.size(); ++i)
+        along.push_back(along.back() + Length(line[i] - line[i - 1]));
+    Builder b(g);
+    bool dashed =
+        shape.dashOn > 0 && std::isfinite(shape.dashOn) && shape.dashOff > 0 && std::isfinite(shape.dashOff);
+    if (!dashed) {
+        bool closed = line.size() > 3 && Length(line.front() - line.back()) < 1e-3f;
+        Band(b, line, half, height, closed);
+        return g;
+    }
+    // Dashes centred on the line's length, as many whole ones as fit.
+    float total = along.back(), period = shape.dashOn + shape.dashOff;
+    auto count = static_cast<size_t>((total + shape.dashOff) / period);
+    float start = 0.5f * (total - (static_cast<float>(count) * period - shape.dashOff));
+    for (size_t k = 0; k < count; ++k) {
+        float s0 = start + static_cast<float>(k) * period;
+        std::vector<Vector2> dash = Piece(line, along, s0, s0 + shape.dashOn);
+        if (g.vertices.size() + 12 * dash.size() + 8 > 65535) break;
+        Band(b, dash, half, height, false);
+    }
+    return g;
+}
 
 MeshGeometry MakeMesh(MeshKind kind) {
     MeshGeometry g;
@@ -181,6 +282,8 @@ MeshGeometry MakeMesh(MeshKind kind) {
         break;
     case MeshKind::Quad:
         QuadMesh(b);
+        break;
+    case MeshKind::Strip: // made per renderer, from its path (MakeStrip)
         break;
     }
     return g;

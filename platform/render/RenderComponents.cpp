@@ -1,9 +1,13 @@
 // Registration of the render components for scene files.
 
+#include <atomic>
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshGeometry.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/UiMaterial.h"
@@ -34,10 +38,11 @@ template <>
 struct EnumNames<MeshKind> {
     static constexpr bool known = true;
     static const char* const* names() {
-        static const char* const n[] = {"Box", "Cylinder", "Capsule", "Sphere", "Wedge", "Plane", "Quad"};
+        static const char* const n[] = {"Box",   "Cylinder", "Capsule", "Sphere",
+                                        "Wedge", "Plane",    "Quad",    "Strip"};
         return n;
     }
-    static int count() { return 7; }
+    static int count() { return 8; }
 };
 
 template <>
@@ -86,6 +91,34 @@ TK_COMPONENT(MeshRenderer) {
     r.field("unlit", &MeshRenderer::unlit);
     r.field("castShadows", &MeshRenderer::castShadows);
     r.field("size", &MeshRenderer::size);
+    r.field("path", &MeshRenderer::path);
+    r.field("dash", &MeshRenderer::dash);
+}
+
+MeshRenderer::StripMesh MeshRenderer::Strip() {
+    if (mesh != MeshKind::Strip) return {};
+    if (!m_strip || m_strip->size != size || m_strip->dash != dash || m_strip->path != path) {
+        static std::atomic<uint64_t> serial{0};
+        auto strip = std::make_shared<StripState>();
+        strip->path = path;
+        strip->size = size;
+        strip->dash = dash;
+        strip->geometry =
+            std::make_shared<const MeshGeometry>(MakeStrip({path, size.x, size.y, dash.x, dash.y}));
+        const MeshGeometry& g = *strip->geometry;
+        if (!g.indices.empty()) {
+            Vector3 lo{INFINITY, INFINITY, INFINITY}, hi{-INFINITY, -INFINITY, -INFINITY};
+            for (const MeshVertex& v : g.vertices) {
+                lo = {std::fmin(lo.x, v.position[0]), std::fmin(lo.y, v.position[1]),
+                      std::fmin(lo.z, v.position[2])};
+                hi = {std::fmax(hi.x, v.position[0]), std::fmax(hi.y, v.position[1]),
+                      std::fmax(hi.z, v.position[2])};
+            }
+            strip->mesh = {&g, ++serial, (lo + hi) * 0.5f, 0.5f * (hi - lo).magnitude()};
+        }
+        m_strip = std::move(strip);
+    }
+    return m_strip->mesh;
 }
 
 // A renderer, camera or light takes part in drawing exactly while it is enabled on an active object.

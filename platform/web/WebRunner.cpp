@@ -23,6 +23,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/web/BrowserPage.h"
+#include "platform/web/BrowserVibration.h"
 #include "platform/web/SyncedStore.h"
 
 namespace tk {
@@ -87,14 +88,14 @@ void Frame(void* arg) {
 }
 } // namespace
 
-int RunWeb(const RunOptions& options, std::ostream& err) {
+int RunWeb(const RunOptions& options, const GameHooks& hooks, std::ostream& err) {
     // Touch reaches the game as fingers; SDL's copies of them as mouse events would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     auto* game = new WebGame(); // lives as long as the page
     game->options = options;
     if (game->options.dataDir.empty()) game->options.dataDir = "/data/tanker-run";
-    game->session = GameSession::Open(game->options, err);
+    game->session = GameSession::Open(game->options, hooks, err);
     if (!game->session) return 2;
     Engine& engine = game->session->engine();
     engine.log().AddSink([log = options.log](LogLevel level, const std::string& message) {
@@ -118,6 +119,7 @@ int RunWeb(const RunOptions& options, std::ostream& err) {
     SoundDef sound;
     sound.soundsDirectory = DefaultAssetsDirectory() + "/sounds";
     StartSound(engine, sound, nullptr);
+    engine.service<Haptics>().SetBackend(std::make_unique<BrowserVibration>());
     game->loop = std::make_unique<WindowLoop>(game->options, err, *game->session, *game->display, false);
     game->loop->Begin();
     g_game = game;
@@ -171,7 +173,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double tanker_bench_level(double seconds) {
     options.script = "/tmp/tanker-bench-close-tutorial.jsonl";
     std::ofstream(options.script) << R"({"t": 2.5, "tap": "CloseTutorialButton"})" << '\n';
     double start = emscripten_get_now();
-    int code = tk::RunHeadless(options, std::cerr);
+    int code = tk::RunHeadless(options, {}, std::cerr);
     return code == 0 ? emscripten_get_now() - start : -1;
 }
 

@@ -119,7 +119,8 @@ TEST(VideoAdsHandler, ATimeScaleSetWhileTheVideoPlayedIsLeftAsItIs) {
     f.t.Seconds(1.7);
     ASSERT_TRUE(f.service().isPlaying());
     f.LoadLevel(2, {.startingcamera = true}); // a scene loads behind the video and lets time run
-    EXPECT_EQ(f.timeScale(), 1);
+    EXPECT_EQ(f.timeScale(), 0) << "game time stays stopped while the video plays";
+    EXPECT_EQ(f.t.engine.time().timeScaleSetting(), 1);
     f.t.Seconds(2.1);
     ASSERT_EQ(f.Video().back(), "completed:Interstitial_Android");
     EXPECT_EQ(f.timeScale(), 1);

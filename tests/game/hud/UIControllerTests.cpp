@@ -3,6 +3,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/services/AdsKit.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/Application.h"
 #include "support/LevelFixture.h"
 #include "support/TraceCapture.h"
 
@@ -286,6 +287,44 @@ TEST(UIController, PausingThreeTimesSendsThreePauseEventsAndResumingNone) {
                                         "LevelDesignEvents:Level2Paused", "LevelDesignEvents:Level2Paused"}));
     EXPECT_FALSE(f.Open("PausePanel"));
     EXPECT_TRUE(f.Shown("InGame"));
+}
+
+TEST(UIController, HidingTheApplicationDuringPlayOpensThePausePanelOnlyFromRunningPlay) {
+    // Hidden from running play: the pause panel, as the pause button opens it; shown again, the
+    // player resumes from the panel. Anywhere else the HUD leaves its state alone.
+    struct Case {
+        const char* state;
+        bool pauses;
+    };
+    for (Case c : {Case{"running play", true}, Case{"the tutorial open", false}, Case{"already paused", false},
+                   Case{"the level complete", false}, Case{"the controls hidden", false}}) {
+        SCOPED_TRACE(c.state);
+        LevelFixture f;
+        f.LoadLevel(2, {.startingcamera = std::string(c.state) != "the tutorial open"});
+        f.t.Seconds(2);
+        if (std::string(c.state) == "already paused") f.ui().PauseGame();
+        if (std::string(c.state) == "the level complete") f.ui().LevelComplete();
+        if (std::string(c.state) == "the controls hidden") f.Obj("InGame")->SetActive(false);
+        bool pausedBefore = f.Open("PausePanel");
+        test::TraceCapture trace(f.t.engine);
+        Application& app = f.t.engine.service<Application>();
+        app.SetHidden(true);
+        f.t.Seconds(0.5);
+        app.SetHidden(false);
+        f.t.Seconds(0.5);
+        EXPECT_EQ(f.Open("PausePanel"), c.pauses || pausedBefore);
+        int pauses = 0;
+        for (const auto& e : trace.Of("analytics"))
+            pauses += test::FieldStr(e, "name") == "LevelDesignEvents:Level2Paused";
+        EXPECT_EQ(pauses, c.pauses ? 1 : 0);
+        if (c.pauses) {
+            EXPECT_EQ(f.timeScale(), 0);
+            EXPECT_FALSE(f.Shown("InGame"));
+            f.ui().ResumeGame();
+            EXPECT_EQ(f.timeScale(), 1);
+        }
+        EXPECT_EQ(f.t.log.Count(LogLevel::Error), 0);
+    }
 }
 
 } // namespace

@@ -174,8 +174,8 @@ TEST(MainMenuController, StartSendsTheMenuEventAndRequestsTheBanner) {
 TEST(MainMenuController, MainCallOpensEachElementAfterItsOwnDelay) {
     MenuScene m;
     m.Start();
-    const char* order[] = {"Title",      "PlayButton", "SettingsButton",
-                           "RateButton", "MoreButton", "PrivacyButton"};
+    const char* order[] = {"Title",      "PlayButton",    "SettingsButton", "RateButton",
+                           "MoreButton", "PrivacyButton", "GarageButton"};
     test::TraceCapture trace(m.t.engine);
     m.t.Seconds(MenuScene::kSplashSeconds + 1.5f);
     std::vector<std::string> opened;

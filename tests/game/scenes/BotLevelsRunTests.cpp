@@ -1,15 +1,21 @@
 // The driving bot on each of the ten levels: it completes the level from its start within the level's
-// par time (docs/levels.md) plus a margin, with the level-complete panel, the "maxLevels" write and
-// the analytics event; driving straight to the stations out of their order completes nothing, since a
-// station opens only once the one before it has done its job; and from a fresh start it plays the ten
-// levels one after another through the menu.
+// par (as its scene states it, from tools/level_table.py) plus a margin, with 3 stars, the
+// level-complete panel, the "maxLevels", stars and best time writes and the analytics event, and it
+// still does with every upgrade the garage sells fitted; driving straight to the stations out of their
+// order completes nothing, since a station opens only once the one before it has done its job; and
+// from a fresh start it plays the ten levels one after another through the menu.
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Log.h"
 #include "platform/scene_io/Json.h"
+#include "platform/store/SqliteStore.h"
+#include "support/LevelPar.h"
 #include "support/ScriptedRun.h"
 
 namespace tk {
@@ -19,7 +25,6 @@ using namespace test;
 
 struct BotLevel {
     int scene;
-    double par; ///< game seconds of the bot's run, from its start to the level-complete panel
     std::vector<std::string> shortcut; ///< stations that open later, driven to straight from the start
 };
 
@@ -29,16 +34,16 @@ void PrintTo(const BotLevel& level, std::ostream* os) {
 
 const std::vector<BotLevel>& BotLevels() {
     static const std::vector<BotLevel> levels = {
-        {1, 56.7, {"MechanicStation", "DeliveryStation"}},
-        {2, 115.8, {"MechanicStation", "DeliveryStationEast", "DeliveryStationSouth"}},
-        {3, 98.5, {"DeliveryStationTown", "DeliveryStationDocks"}},
-        {4, 137.0, {"DeliveryStationMarket", "DeliveryStationEast", "DeliveryStationNorth"}},
-        {5, 127.5, {"DeliveryStationWest", "DeliveryStationNorth", "DeliveryStationEast"}},
-        {6, 111.1, {"DeliveryStationSouth", "DeliveryStationWest"}},
-        {7, 136.3, {"MechanicStation", "EmptyStation", "DeliveryStation"}},
-        {8, 218.8, {"MechanicStation", "EmptyStation", "DeliveryStationQuay"}},
-        {9, 126.1, {"DeliveryStationTown", "DeliveryStationWest", "DeliveryStationField"}},
-        {10, 169.8, {"MechanicStation", "EmptyStation", "DeliveryStationSouth"}},
+        {1, {"MechanicStation", "DeliveryStation"}},
+        {2, {"MechanicStation", "DeliveryStationEast", "DeliveryStationSouth"}},
+        {3, {"DeliveryStationTown", "DeliveryStationDocks"}},
+        {4, {"DeliveryStationMarket", "DeliveryStationEast", "DeliveryStationNorth"}},
+        {5, {"DeliveryStationWest", "DeliveryStationNorth", "DeliveryStationEast"}},
+        {6, {"DeliveryStationSouth", "DeliveryStationWest"}},
+        {7, {"MechanicStation", "EmptyStation", "DeliveryStation"}},
+        {8, {"MechanicStation", "EmptyStation", "DeliveryStationQuay"}},
+        {9, {"DeliveryStationTown", "DeliveryStationWest", "DeliveryStationField"}},
+        {10, {"MechanicStation", "EmptyStation", "DeliveryStationSouth"}},
     };
     return levels;
 }
@@ -78,30 +83,72 @@ std::pair<double, double> StationAt(int scene, const std::string& name) {
 
 class BotPlays : public testing::TestWithParam<BotLevel> {};
 
-TEST_P(BotPlays, TheLevelToItsCompletionWithinItsParTime) {
-    const BotLevel& level = GetParam();
-    TempDir dir;
-    std::string scene = std::to_string(level.scene);
-    ScriptedRun r =
-        Play(dir, "", {"--scene", scene, "--bot", "--until", std::to_string(level.par * 1.25 + 10)});
-    ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
+/// The bot plays `scene` to its level-complete panel; checks the run and returns the `score` event.
+Value PlayToCompletion(const TempDir& dir, int scene, double par) {
+    std::string n = std::to_string(scene);
+    ScriptedRun r = Play(dir, "", {"--scene", n, "--bot", "--until", std::to_string(par * 1.25 + 10)});
+    EXPECT_EQ(r.game.exitCode, 0) << r.game.err;
     ExpectNoErrorsOrWarnings(r);
     int complete = Find(r.events, 0, Is("tween", "object", "LevelCompletePanel"));
-    ASSERT_GE(complete, 0) << "not completed within par + 25 % + 10 s";
-    EXPECT_LE(Num(r.events[complete], "t"), level.par * 1.1 + 5) << "par " << level.par;
+    EXPECT_GE(complete, 0) << "not completed within par + 25 % + 10 s";
+    if (complete < 0) return Value();
+    EXPECT_LE(Num(r.events[complete], "t"), par * 1.1 + 5) << "par " << par;
     EXPECT_EQ(Count(r, "tween", "object", "LevelFailedPanel"), 0);
     // Play unlocks up to ten levels: the last one unlocks nothing more.
     int stored = Find(r.events, static_cast<size_t>(complete), Is("store", "key", "maxLevels"));
-    if (level.scene < 10) {
-        ASSERT_GE(stored, 0);
-        EXPECT_EQ(Num(r.events[stored], "value"), level.scene + 1);
+    if (scene < 10) {
+        EXPECT_GE(stored, 0);
+        if (stored >= 0) {
+            EXPECT_EQ(Num(r.events[stored], "value"), scene + 1);
+        }
     } else {
         EXPECT_EQ(stored, -1);
     }
     EXPECT_GE(Find(r.events, static_cast<size_t>(complete),
-                   Is("analytics", "name", "LevelProgression:Level" + scene + "Level Complete")),
+                   Is("analytics", "name", "LevelProgression:Level" + n + "Level Complete")),
               0);
-    EXPECT_NE(r.game.err.find("bot: scene " + scene + ": complete"), std::string::npos) << r.game.err;
+    EXPECT_NE(r.game.err.find("bot: scene " + n + ": complete"), std::string::npos) << r.game.err;
+    int scored = Find(r.events, static_cast<size_t>(complete),
+                      [](const Value& e) { return Str(e, "kind") == "score"; });
+    EXPECT_GE(scored, 0);
+    if (scored < 0) return Value();
+    const Value& score = r.events[scored];
+    int stars = Find(r.events, static_cast<size_t>(complete), Is("store", "key", "stars" + n));
+    int best = Find(r.events, static_cast<size_t>(complete), Is("store", "key", "bestTime" + n));
+    EXPECT_GE(stars, 0);
+    EXPECT_GE(best, 0);
+    if (stars >= 0 && best >= 0) {
+        EXPECT_EQ(Num(r.events[stars], "value"), Num(score, "stars"));
+        EXPECT_NEAR(Num(r.events[best], "value"), Num(score, "time") * 1000, 1);
+    }
+    return score;
+}
+
+TEST_P(BotPlays, TheLevelToItsCompletionWithinItsParTimeWithThreeStars) {
+    const BotLevel& level = GetParam();
+    TempDir dir;
+    double par = LevelPar(level.scene);
+    ASSERT_GT(par, 0);
+    Value score = PlayToCompletion(dir, level.scene, par);
+    EXPECT_EQ(Num(score, "stars"), 3) << "in " << Num(score, "time") << " s, par " << par;
+}
+
+TEST_P(BotPlays, TheLevelWithEveryUpgradeTheGarageSells) {
+    const BotLevel& level = GetParam();
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("data"));
+    {
+        Log log;
+        std::string error;
+        std::unique_ptr<SqliteStore> store = SqliteStore::Open(dir.File("data") + "/store.db", log, error);
+        ASSERT_TRUE(store) << error;
+        for (const char* key : {"upgradeEngine", "upgradeBrakes", "upgradeTank"})
+            store->setInt(key, 3);
+        store->setInt("paint", 4);
+    }
+    double par = LevelPar(level.scene);
+    Value score = PlayToCompletion(dir, level.scene, par);
+    EXPECT_EQ(Num(score, "stars"), 3) << "in " << Num(score, "time") << " s, par " << par;
 }
 
 TEST_P(BotPlays, StraightToTheStationsOutOfOrderCompletesNothing) {
@@ -129,12 +176,20 @@ TEST(BotPlaysAllLevels, FromAFreshStartThroughTheMenuToTenUnlockedLevels) {
     ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
     ExpectNoErrorsOrWarnings(r);
     std::vector<std::string> completed;
-    std::vector<double> unlocked;
+    std::vector<double> unlocked, scored;
+    double coins = 0;
     for (const Value& e : r.events) {
         if (Str(e, "kind") == "analytics" && Str(e, "name").ends_with("Level Complete"))
             completed.push_back(Str(e, "name"));
         if (Str(e, "kind") == "store" && Str(e, "key") == "maxLevels") unlocked.push_back(Num(e, "value"));
+        if (Str(e, "kind") == "score") {
+            scored.push_back(Num(e, "level"));
+            EXPECT_EQ(Num(e, "stars"), 3) << "level " << Num(e, "level");
+            coins += Num(e, "coins");
+            EXPECT_EQ(Num(e, "total"), coins) << "the coins add up over the levels";
+        }
     }
+    EXPECT_EQ(scored, (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     std::vector<std::string> inOrder;
     for (int n = 1; n <= 10; ++n)
         inOrder.push_back("LevelProgression:Level" + std::to_string(n) + "Level Complete");

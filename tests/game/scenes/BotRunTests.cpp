@@ -156,6 +156,18 @@ INSTANTIATE_TEST_SUITE_P(Goals, BotFailureRoute,
                                                      }}),
                          GoalName);
 
+TEST(BotGoals, TheCommandLineTakesTheGamesGoalsAndNamesThemWhenOneIsWrong) {
+    TempDir dir;
+    GameRun wrong = RunGame({"--headless", "--bot-goal", "win"}, dir);
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_NE(wrong.err.find("--bot-goal: expected complete, explode, dry, clock or pedestrian, got 'win'"),
+              std::string::npos)
+        << wrong.err;
+    GameRun help = RunGame({"--help"}, dir);
+    EXPECT_NE(help.out.find("[--bot-goal complete|explode|dry|clock|pedestrian]"), std::string::npos)
+        << help.out;
+}
+
 TEST(BotScript, StopAtDrivesByRoadAndStopsOnThePoint) {
     TempDir dir;
     // From the start at (0, -80) facing north, round the first corner to the east.

@@ -112,6 +112,22 @@ TEST_F(GlRendererTest, EveryMeshKindDrawsAroundItsCentre) {
     }
 }
 
+TEST_F(GlRendererTest, AStripDrawsItsBandAlongItsPathAndNothingInsideTheCurve) {
+    MakeCamera(t, {0, 40, 0}, {90, 0, 0}); // looking down, +z up the screen, +x right
+    MeshRenderer& ring = MakeMesh(t, "Ring", MeshKind::Strip, {0, 0, 0}, {4, 0, 1}, kRed);
+    for (int i = 0; i <= 32; ++i) {
+        float a = 2 * 3.14159265f * static_cast<float>(i) / 32;
+        ring.path.push_back({12 * std::cos(a), 12 * std::sin(a)});
+    }
+    Draw();
+    float pixelsPerUnit = 288 / (40 * std::tan(glm::radians(30.0f)));
+    EXPECT_TRUE(frame.At(512 + 12 * pixelsPerUnit, 288).IsRed()) << "east";
+    EXPECT_TRUE(frame.At(512, 288 - 12 * pixelsPerUnit).IsRed()) << "north";
+    EXPECT_TRUE(frame.At(512 - 8.5f * pixelsPerUnit, 288 + 8.5f * pixelsPerUnit).IsRed()) << "south-west";
+    EXPECT_FALSE(frame.At(512, 288).IsRed()) << "the middle of the ring";
+    EXPECT_FALSE(frame.At(512 + 16 * pixelsPerUnit, 288).IsRed()) << "outside it";
+}
+
 TEST_F(GlRendererTest, ACameraLeavesOutTheLayersItsMaskDoesNotHold) {
     struct Case {
         int layer;

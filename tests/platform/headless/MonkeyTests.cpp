@@ -40,10 +40,10 @@ RunOptions MonkeyOptions(const TempDir& dir, const std::string& name) {
 TEST(Monkey, AFailureLeavesAScriptThatReplaysTheRunExactly) {
     TempDir dir;
     RunOptions o = MonkeyOptions(dir, "failed");
-    std::vector<std::unique_ptr<MonkeyWatch>> extra;
-    extra.push_back(std::make_unique<StopAfter>(300));
+    GameHooks hooks;
+    hooks.watches.push_back([] { return std::make_unique<StopAfter>(300); });
     std::ostringstream err;
-    EXPECT_EQ(RunMonkey(o, err, std::move(extra)), 1);
+    EXPECT_EQ(RunMonkey(o, hooks, err), 1);
     EXPECT_NE(err.str().find("stopped by the test"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("replay with: tanker-run --headless --seed 21 --script " + o.monkeyScript),
               std::string::npos)
@@ -60,7 +60,7 @@ TEST(Monkey, AFailureLeavesAScriptThatReplaysTheRunExactly) {
     replay.trace = dir.File("replay-trace.jsonl");
     replay.dataDir = dir.File("replay-data");
     std::ostringstream replayErr;
-    ASSERT_EQ(RunHeadless(replay, replayErr), 0) << replayErr.str();
+    ASSERT_EQ(RunHeadless(replay, {}, replayErr), 0) << replayErr.str();
     std::string monkeyTrace, replayTrace;
     ASSERT_TRUE(ReadTextFile(o.trace, monkeyTrace));
     ASSERT_TRUE(ReadTextFile(replay.trace, replayTrace));
