@@ -35,6 +35,14 @@ OilStation* First(const std::vector<OilStation*>& stations, StationKind kind) {
     return nullptr;
 }
 
+// The pickup to lead to: the first plain one switched on; in a level that has no plain pickup at
+// all, its drive-through pad, which fills the truck standing on it and opens the deliveries.
+OilStation* PickupOf(const std::vector<OilStation*>& stations) {
+    for (OilStation* s : stations)
+        if (KindOf(*s) == StationKind::Pickup) return First(stations, StationKind::Pickup);
+    return First(stations, StationKind::DriveThrough);
+}
+
 Goal Make(Goal::Task task, std::string text, OilStation* station) {
     return {task, std::move(text), station ? &station->gameObject() : nullptr};
 }
@@ -47,7 +55,7 @@ Goal GoalGuide::Decide(const GameManager& level, bool levelEnded, float gallons,
     // The last point is served and the level completes in a moment.
     if (level.AllComplete && needed > 0 && served >= needed) return {};
 
-    OilStation* pickup = First(stations, StationKind::Pickup);
+    OilStation* pickup = PickupOf(stations);
     if (needed > served) {
         OilStation* delivery = First(stations, StationKind::Delivery);
         // Oil for at least the next delivery; a delivery is never refused, so with no pickup left
@@ -63,12 +71,13 @@ Goal GoalGuide::Decide(const GameManager& level, bool levelEnded, float gallons,
         // opens its stations in order): drive off; the arrow comes back with that station.
         if (pickup && pickup->isTruckEnter && !delivery)
             return Make(Goal::Task::Pickup, "Drive off the pad", nullptr);
-        if (delivery) {
+        // With oil on board the goal is the delivery; just off a filled pickup, which closes and
+        // opens the delivery a moment later, the line says so already, without an arrow until then.
+        if (delivery || pickup) {
             std::string text = "Deliver the oil: " + std::to_string(served + 1) + " of " +
                                std::to_string(needed) + (needed == 1 ? " point" : " points");
             return Make(Goal::Task::Deliver, std::move(text), delivery);
         }
-        if (pickup) return Make(Goal::Task::Pickup, "Drive to the pickup station", pickup);
     }
     OilStation* emptying = First(stations, StationKind::Emptying);
     OilStation* mechanic = First(stations, StationKind::Mechanic);
