@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/hud/RouteGuide.h"
 #include "game/hud/StationKind.h"
 #include "game/hud/UIController.h"
 #include "game/level/GameManager.h"
@@ -103,6 +104,7 @@ void GoalGuide::Start() {
     for (const auto& object : engine().objects())
         for (OilStation* station : object->GetComponents<OilStation>())
             m_stations.emplace_back(station);
+    m_route = GetComponent<RouteGuide>();
 }
 
 std::vector<OilStation*> GoalGuide::stations() const {
@@ -121,17 +123,21 @@ void GoalGuide::LateUpdate() {
 
     bool shown = m_goal.task != Goal::Task::None;
     if (goalPanel->activeSelf() != shown) goalPanel->SetActive(shown);
+    const Transform& truck = hud.CurrentCar->transform();
+    RouteGuide::Hint route;
+    if (RouteGuide* r = m_route.get()) route = r->Guide(shown ? m_goal.station : nullptr, truck);
     if (!shown) return;
     if (goalText->text() != m_goal.text) goalText->SetText(m_goal.text);
 
     bool pointing = m_goal.station != nullptr;
     if (arrowHolder->activeSelf() != pointing) arrowHolder->SetActive(pointing);
     if (!pointing) return;
-    const Transform& truck = hud.CurrentCar->transform();
     Vector3 at = truck.position(), target = m_goal.station->transform().position();
-    arrow->rotation = Bearing(at, truck.forward(), target);
+    // Along the roads the arrow follows the road to the next turn; on the last stretch (and without
+    // roads) it points straight at the station.
+    arrow->rotation = route.turnAhead ? route.bearing : Bearing(at, truck.forward(), target);
     Vector3 gap{target.x - at.x, 0, target.z - at.z};
-    std::string distance = DistanceLabel(gap.magnitude());
+    std::string distance = DistanceLabel(route.routed ? route.remaining : gap.magnitude());
     if (distanceText->text() != distance) distanceText->SetText(distance);
 }
 

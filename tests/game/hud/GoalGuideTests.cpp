@@ -12,6 +12,7 @@
 #include "game/hud/StationLegend.h"
 #include "game/stations/OilFill.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/roads/RoadNetwork.h"
 #include "platform/ui/RectTransform.h"
 #include "support/LevelFixture.h"
 #include "support/ProjectScenes.h"
@@ -131,16 +132,19 @@ TEST(GoalGuide, LevelTwoThroughBothDeliveries) {
 
 TEST(GoalGuide, ADriveThroughLevelLeadsToItsPadFromTheStart) {
     // Level 6 opens with only its drive-through pickup; the deliveries open once it has filled the truck.
-    PlayThrough(6, {
-                       {"at the start", [](ProjectLevel&) {}, "Drive to the pickup station", "DriveThroughStation"},
-                       {"filled on the pad", [](ProjectLevel& l) { l.SetLoad(1000); },
-                        "Deliver the oil: 1 of 2 points", ""},
-                   });
+    PlayThrough(
+        6, {
+               {"at the start", [](ProjectLevel&) {}, "Drive to the pickup station", "DriveThroughStation"},
+               {"filled on the pad", [](ProjectLevel& l) { l.SetLoad(1000); },
+                "Deliver the oil: 1 of 2 points", ""},
+           });
 }
 
 TEST(GoalGuide, TheArrowPointsFromTheTrucksHeadingAndTheDistanceIsOnTheGround) {
-    // Level 2's truck starts at (0, 0, -80) heading north; its pickup is at (-60, 0, 30).
+    // Level 2's truck starts at (0, 0, -80) heading north; its pickup is at (-60, 0, 30). Without a
+    // road graph (along the roads RouteGuide leads) the arrow points straight at the station.
     ProjectLevel l(2);
+    l.t.engine.service<RoadNetwork>().Use(RoadGraph{});
     l.t.Frames(1);
     const RectTransform& arrow = *l.Obj("GoalArrow").GetComponent<RectTransform>();
     EXPECT_NEAR(arrow.rotation, -28.61f, 0.1f) << "to the left of straight ahead";
