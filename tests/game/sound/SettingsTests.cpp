@@ -13,9 +13,9 @@
 #include "game/menu/StoredKeys.h"
 #include "game/sound/Cue.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
+#include "platform/core/MemoryStore.h"
 #include "platform/render/Light.h"
-#include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -171,9 +171,8 @@ TEST(CameraViewSwitch, TheCButtonAndCameraButtonCycleTheViewsAndTheChoiceSurvive
     test::TempDir dir;
     Log storeLog;
     auto open = [&] {
-        std::string error;
-        std::unique_ptr<KeyValueStore> store = SqliteStore::Open(dir.File("store.db"), storeLog, error);
-        EXPECT_TRUE(store) << error;
+        std::unique_ptr<KeyValueStore> store = SqliteStore::Open(dir.File("store.db"), storeLog);
+        EXPECT_TRUE(store->persistence().persisting) << store->persistence().reason;
         return store;
     };
     {
