@@ -15,7 +15,7 @@
 
 #include "game/controls/ViewBlockers.h"
 #include "platform/core/Component.h"
-#include "platform/core/Vector3.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

@@ -5,7 +5,7 @@
 // and `tilt`. The wheel and the tilt steer as strongly as the player's steering sensitivity says.
 
 #include "platform/core/Component.h"
-#include "platform/core/Vector3.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

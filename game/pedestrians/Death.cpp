@@ -3,6 +3,7 @@
 #include "game/hud/FailureNote.h"
 #include "game/hud/UIController.h"
 #include "game/level/GameManager.h"
+#include "game/level/PlayerTruck.h"
 #include "game/pedestrians/PedestrianTrace.h"
 #include "game/sound/Cue.h"
 #include "platform/anim/Animator.h"
@@ -38,7 +39,7 @@ float Death::TruckSpeed() const {
 }
 
 void Death::OnCollisionEnter(const Collision& collision) {
-    if (!collision.gameObject().CompareTag("OilTruck")) return;
+    if (!collision.gameObject().CompareTag(kTruckTag)) return;
     if (TruckSpeed() < kHitSpeed) return; // a slow touch hurts no one
     CollisionCheck = true;
     GetHit(0);

@@ -8,7 +8,6 @@
 #include "game/stations/Anim_Walk.h"
 #include "game/stations/Anim_Welding.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Quaternion.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTween.h"
+#include "platform/values/Quaternion.h"
 
 namespace tk {
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "game/stations/Gallons.h"
 #include "platform/core/Binding.h"
 #include "platform/core/Component.h"
 
@@ -96,8 +97,7 @@ public:
     Sequence Explosionwork(float wait);
 
 protected:
-    static constexpr float kBrakeAbove = 3.0f;     ///< units/s: a truck this fast or slower is not braked
-    static constexpr float kGallonsPerFill = 1000; ///< gallons of a full oil gauge
+    static constexpr float kBrakeAbove = 3.0f; ///< units/s: a truck this fast or slower is not braked
 
     OilStation() = default;
     OilStation(const OilStation&) = default;

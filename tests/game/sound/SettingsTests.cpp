@@ -13,10 +13,10 @@
 #include "game/menu/StoredKeys.h"
 #include "game/sound/Cue.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
+#include "platform/core/MemoryStore.h"
 #include "platform/render/Light.h"
 #include "platform/services/AdsKit.h"
-#include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -176,9 +176,8 @@ TEST(CameraViewSwitch, TheCButtonAndCameraButtonCycleTheViewsAndTheChoiceSurvive
     test::TempDir dir;
     Log storeLog;
     auto open = [&] {
-        std::string error;
-        std::unique_ptr<KeyValueStore> store = SqliteStore::Open(dir.File("store.db"), storeLog, error);
-        EXPECT_TRUE(store) << error;
+        std::unique_ptr<KeyValueStore> store = SqliteStore::Open(dir.File("store.db"), storeLog);
+        EXPECT_TRUE(store->persistence().persisting) << store->persistence().reason;
         return store;
     };
     {
