@@ -296,10 +296,18 @@ TEST(SoundControls, TheNewButtonsAreThumbSizedAndClearOfTheirNeighbours) {
     }
     for (const char* label : {"SoundLabel", "MusicLabel", "SteeringLabel", "VibrationLabel", "CameraLabel"})
         EXPECT_GE(l.Obj(label).GetComponent<Text>()->fontSize, 18) << label;
-    for (const char* near : {"BoostButton", "AccelPedal", "BrakePedal", "PauseButton", "time"})
-        EXPECT_FALSE(overlap(rect("HornButton"), rect(near))) << "HORN and " << near;
-    for (const char* near : {"SteeringModeButton", "Speedometer", "steering"})
-        EXPECT_FALSE(overlap(rect("CameraButton"), rect(near))) << "CAMERA and " << near;
+    // On a full-size screen and on the smallest phone, whose interface grows (laid out smaller).
+    for (float points : {1.0f, 0.5f}) {
+        l.t.engine.service<UiSystem>().SetPointsPerReference(points);
+        l.t.Frames(1);
+        for (const char* near : {"BoostButton", "AccelPedal", "BrakePedal", "HandBrakeButton", "PauseButton",
+                                 "time", "GoalPanel"})
+            EXPECT_FALSE(overlap(rect("HornButton"), rect(near))) << "HORN and " << near << " at " << points;
+        for (const char* near : {"SteeringModeButton", "Speedometer", "steering"})
+            EXPECT_FALSE(overlap(rect("CameraButton"), rect(near)))
+                << "CAMERA and " << near << " at " << points;
+    }
+    EXPECT_GT(ui.metrics().scale, 1.1f) << "the small phone's interface scale";
 }
 
 } // namespace
