@@ -24,8 +24,12 @@ struct FieldTraits<ChaseView> {
             return;
         }
         for (const auto& [key, member] : v.members()) {
-            if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) ==
-                std::end(kKeys))
+            // Compared in a plain loop: clang before 16 (the browser build's) cannot capture a
+            // structured binding in a lambda.
+            bool known = false;
+            for (const char* k : kKeys)
+                known = known || key == k;
+            if (!known)
                 c.Error("unknown key \"" + key +
                         "\" in a camera view (distance, height, lookAhead, lookHeight)");
             else if (!member.isNumber())

@@ -2,8 +2,9 @@
 // The web build's store: the SQLite store in the page's /data folder, written to IndexedDB after
 // every write that landed so that a reload, or the next visit, finds it. Where the page has no
 // IndexedDB, or IndexedDB refuses to read or to save (platform/web/page.js finds out), the game plays
-// from memory: the store is then not persisting, says why once in the log, and every later write
-// reports Failed (the value lives until the page closes).
+// from memory: the store is then not persisting (with a reason in a player's words), says what the
+// browser said once in the log, and every later write reports Failed (the value lives until the page
+// closes).
 
 #include <memory>
 #include <string>
@@ -26,7 +27,7 @@ public:
     [[nodiscard]] size_t pendingWrites() const override { return m_backend->pendingWrites(); }
     bool hasKey(std::string_view key) override { return m_backend->hasKey(key); }
 
-    /// Why progress is not being kept ("" while it is).
+    /// Why progress is not being kept, in a player's words ("" while it is).
     [[nodiscard]] const std::string& notPersisting() const { return m_notPersisting; }
 
 private:

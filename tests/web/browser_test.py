@@ -346,7 +346,6 @@ class Run:
         """Every button's touch area against a finger; the shown ones inside the screen, apart."""
         view = self.b.eval("[innerWidth, innerHeight]")
         table = self.elements()
-        canvas = [0, 0, view[0], view[1]]
         small, outside, crossing, checked = [], [], [], 0
         shown = []
         for e in table["elements"]:
@@ -358,11 +357,13 @@ class Run:
                 w, h = e["touch"][2], e["touch"][3]
                 if w < FINGER - 0.05 or h < FINGER - 0.05:
                     small.append(f"{e['name']} {w:.0f}x{h:.0f}")
+                # Where it sits once shown (its panel open), and where it is now.
+                for r in (e["rest"], e["rect"]) if e["shown"] else (e["rest"],):
+                    if r[0] < -0.5 or r[1] < -0.5 or r[0] + r[2] > view[0] + 0.5 or r[1] + r[3] > view[1] + 0.5:
+                        outside.append(e["name"])
+                        break
             if e["shown"]:
-                r = e["rect"]
                 shown.append(e)
-                if r[0] < -0.5 or r[1] < -0.5 or r[0] + r[2] > view[0] + 0.5 or r[1] + r[3] > view[1] + 0.5:
-                    outside.append(e["name"])
         for i, a in enumerate(shown):
             for b in shown[i + 1:]:
                 if overlap(a["rect"], b["rect"]) > 1:
@@ -371,7 +372,7 @@ class Run:
               ", ".join(f"{e['name']} {e['touch'][2]:.0f}x{e['touch'][3]:.0f}" for e in shown), flush=True)
         self.check(f"{where}: every button's touch area is at least {FINGER} x {FINGER}", checked > 0 and not small,
                    ", ".join(small) or f"{checked} buttons")
-        self.check(f"{where}: the buttons shown are inside the screen and apart", not outside and not crossing,
+        self.check(f"{where}: the buttons are inside the screen and those shown apart", not outside and not crossing,
                    "; ".join(outside + crossing) or f"{len(shown)} shown")
         texts = json.loads(self.b.eval("Module.ccall('tanker_texts', 'string', [], [])"))
         tiny = [f"{t['name']} ({t['text'][:20]}) {t['size']:.1f}" for t in texts if t["size"] < SMALLEST_TEXT - 0.05]
