@@ -24,12 +24,9 @@ struct FieldTraits<ChaseView> {
             return;
         }
         for (const auto& [key, member] : v.members()) {
-            // Compared in a plain loop: clang before 16 (the browser build's) cannot capture a
-            // structured binding in a lambda.
-            bool known = false;
-            for (const char* k : kKeys)
-                known = known || key == k;
-            if (!known)
+            const std::string& name = key; // a structured binding cannot be captured before clang 16
+            if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return name == k; }) ==
+                std::end(kKeys))
                 c.Error("unknown key \"" + key +
                         "\" in a camera view (distance, height, lookAhead, lookHeight)");
             else if (!member.isNumber())

@@ -5,8 +5,9 @@
 #include "game/ads/AdsMaster.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/StoredKeys.h"
+#include "game/menu/UnlockedLevels.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Reflect.h"
-#include "platform/store/KeyValueStore.h"
 #include "platform/ui/UiTween.h"
 
 namespace tk {
@@ -40,14 +41,14 @@ void loading::Start() {
         StartSequence(st());
         return;
     }
-    LevelsUnlocked = store().getInt(StoredKeys::kMaxLevels, 1);
+    LevelsUnlocked = ReadUnlockedLevels(store(), log());
     Ref<MainMenuController> controller = Mainmenu_Controller->GetComponent<MainMenuController>();
     fadePanel->SetActive(false);
     controller->LoadingPanel->GetComponent<UiTween>()->Toggle();
     Mainmenu->SetActive(true);
     LevelSelectionBack->SetActive(false);
     controller->LevelSelectionPanel->SetActive(true);
-    LevelsUnlocked = store().getInt(StoredKeys::kMaxLevels, 1);
+    LevelsUnlocked = ReadUnlockedLevels(store(), log());
     if (OffersRateUs(LevelsUnlocked) && MainMenuController::ShowRateUs) controller->CallRateUsPanel();
 }
 

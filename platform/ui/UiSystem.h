@@ -18,11 +18,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Color.h"
 #include "platform/core/EngineService.h"
+#include "platform/core/Input.h"
 #include "platform/core/Ref.h"
-#include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/values/Color.h"
 
 namespace tk {
 

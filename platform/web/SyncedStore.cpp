@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
-#include "platform/store/MemoryStore.h"
+#include "platform/core/MemoryStore.h"
 #include "platform/web/BrowserPage.h"
 
 namespace tk {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/store/KeyValueStore.h"
+#include "platform/core/KeyValueStore.h"
 
 namespace tk {
 
@@ -27,8 +27,13 @@ public:
     [[nodiscard]] size_t pendingWrites() const override { return m_backend->pendingWrites(); }
     bool hasKey(std::string_view key) override { return m_backend->hasKey(key); }
 
-    /// Why progress is not being kept, in a player's words ("" while it is).
-    [[nodiscard]] const std::string& notPersisting() const { return m_notPersisting; }
+    /// Not persisting, with the page's reason in a player's words, once the page found that nothing
+    /// can be kept (looked at with every write and every frame's retry); else the backend's own. The
+    /// game's notice that progress is not being saved shows it.
+    [[nodiscard]] StorePersistence persistence() const override {
+        if (!m_notPersisting.empty()) return {false, m_notPersisting};
+        return m_backend->persistence();
+    }
 
 private:
     /// Takes up a problem the page has found since the last look.

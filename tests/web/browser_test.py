@@ -15,7 +15,8 @@ panel and suspends the sound; held upright the page shows its "Turn your phone" 
 stands still; a device-orientation override steers in the tilt mode; a finger held on HOLD fills the
 tank; completing the level stores "maxLevels"; on the return visit Play can be tapped within 4 s and
 the level 2 button is unlocked; with the server gone and the network off the page starts again from
-its service worker; without IndexedDB the menu still comes, and the game says progress is not kept.
+its service worker; without IndexedDB the menu still comes, with the game's notice that progress is
+not being saved.
 The page's console must carry no error. Last, the logic of a level frame is timed in the page (wasm)
 against the desktop program's own measure.
 
@@ -542,10 +543,13 @@ class Run:
         self.tap_element("ConsentAccept")
         self.skip_start_up_video()
         self.element("PlayButton", 30)
-        said = self.wait_trace("the game to say progress is not kept", 10, lambda e: e.get("kind") == "log" and
-                               "progress will not be kept" in e.get("message", ""))
-        self.check("without IndexedDB the menu comes, and the game says progress is not kept", said is not None,
-                   said.get("message", "") if said else "")
+        notice = self.b.wait_for("(function () { var t = JSON.parse(Module.ccall('tanker_texts', 'string', [], []));"
+                                 " var said = t.map(function (x) { return x.text; });"
+                                 " return said.indexOf('Progress is not being saved') >= 0 && said; })()", 20,
+                                 "the notice that progress is not being saved")
+        reason = [t for t in notice if "browser" in t]
+        self.check("without IndexedDB the menu comes, with the notice that progress is not being saved",
+                   bool(reason), f"on screen: 'Progress is not being saved', {reason[0] if reason else 'no reason'!r}")
 
     def benchmark(self, native):
         """Level 1's logic per frame in the page against the desktop program, in ms."""

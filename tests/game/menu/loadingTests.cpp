@@ -77,7 +77,7 @@ TEST(loading, TheSplashStandsStillWhileGameTimeIsStopped) {
 }
 
 TEST(loading, NextLevelOpensLevelSelectionAtOnceWithTheRateUsPanelAtSomeCounts) {
-    for (int stored = 0; stored <= 10; ++stored) {
+    for (int stored = 1; stored <= 10; ++stored) { // below 1 is damage, read as 1 (MainMenuController)
         for (bool showRateUs : {true, false}) {
             SCOPED_TRACE(testing::Message() << "maxLevels " << stored << " ShowRateUs " << showRateUs);
             MenuScene m;
