@@ -365,17 +365,24 @@ class Run:
                         break
             if e["shown"]:
                 shown.append(e)
+        texts = json.loads(self.b.eval("Module.ccall('tanker_texts', 'string', [], [])"))
         for i, a in enumerate(shown):
             for b in shown[i + 1:]:
                 if overlap(a["rect"], b["rect"]) > 1:
                     crossing.append(f"{a['name']}/{b['name']}")
+            # Nor over a text that is not its own label (one inside it).
+            for t in texts:
+                r, own = t["rect"], a["rect"]
+                inside = (r[0] >= own[0] - 1 and r[1] >= own[1] - 1 and r[0] + r[2] <= own[0] + own[2] + 1 and
+                          r[1] + r[3] <= own[1] + own[3] + 1)
+                if t["name"] != a["name"] and not inside and overlap(own, r) > 1:
+                    crossing.append(f"{a['name']}/{t['name']} ({t['text'][:16]})")
         print(f"  {where}: {checked} buttons at interface scale {table['scale']}, view {view[0]}x{view[1]}: " +
               ", ".join(f"{e['name']} {e['touch'][2]:.0f}x{e['touch'][3]:.0f}" for e in shown), flush=True)
         self.check(f"{where}: every button's touch area is at least {FINGER} x {FINGER}", checked > 0 and not small,
                    ", ".join(small) or f"{checked} buttons")
         self.check(f"{where}: the buttons are inside the screen and those shown apart", not outside and not crossing,
                    "; ".join(outside + crossing) or f"{len(shown)} shown")
-        texts = json.loads(self.b.eval("Module.ccall('tanker_texts', 'string', [], [])"))
         tiny = [f"{t['name']} ({t['text'][:20]}) {t['size']:.1f}" for t in texts if t["size"] < SMALLEST_TEXT - 0.05]
         self.check(f"{where}: every text shown is at least {SMALLEST_TEXT} CSS pixels", texts and not tiny,
                    ", ".join(tiny) or f"{len(texts)} texts, the smallest "
@@ -391,10 +398,12 @@ class Run:
         self.tap_element("Level1Button")
         self.wait_trace("level 1", 40, lambda e: e.get("kind") == "scene" and e.get("index") == 1)
         self.check("taps on Play and level 1 load the level", True)
-        # The level's full-screen ad, then its goal panel gives way to the tutorial, closed by a tap.
-        self.script('{"t": 0.5, "tap": "AdClose"}\n')
+        # The level's full-screen ad comes first; the tutorial opens behind it, then the ad is closed
+        # and the tutorial closed by a tap.
         self.wait_trace("the tutorial", 30, lambda e: e.get("kind") == "tween" and
                         e.get("object") == "TutorialPanel" and e.get("open") is True)
+        self.script('{"t": 0.1, "tap": "AdClose"}\n')
+        self.b.pump(0.5)
         self.tap_element("CloseTutorialButton")
         self.wait_active("InGame", True, 20, "the driving controls")
         self.b.pump(1.0)
@@ -647,6 +656,12 @@ def main():
               f"{download_size(build) / 1e6:.2f} MB brotli; " + "; ".join(run.figures), flush=True)
     except (Failure, websocket.WebSocketException, OSError) as e:
         run.check("the browser run went through", False, str(e))
+        try:
+            events = [e for e in run.trace() if e.get("kind") not in ("truck", "tilt")]
+            for event in events[-15:]:
+                print("  trace", json.dumps(event))
+        except (Failure, websocket.WebSocketException, OSError, ValueError):
+            pass
         for line in browser.console[-15:]:
             print("  console", line)
         for line in browser.errors[:10]:
