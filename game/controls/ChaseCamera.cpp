@@ -23,7 +23,10 @@ struct FieldTraits<ChaseView> {
                     Value::KindName(v.kind()));
             return;
         }
-        for (const auto& [key, member] : v.members()) {
+        // Named references, not a structured binding: the browser build's clang 14 cannot capture one.
+        for (const auto& entry : v.members()) {
+            const std::string& key = entry.first;
+            const Value& member = entry.second;
             if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) ==
                 std::end(kKeys))
                 c.Error("unknown key \"" + key +
