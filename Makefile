@@ -14,7 +14,7 @@ CMAKE_ARGS ?=
 PREFIX     ?= /usr/local
 
 .PHONY: play test bench asan-test odr-check setup configure build install bake-nav fuzz check-scenes screenshots format \
-	format-check clean web web-serve web-test
+	format-check clean web web-serve web-test sound-test
 
 # tanker-run exits with 3 when there is no display; its one line says what to run instead.
 play: build
@@ -83,6 +83,12 @@ web:
 # Serves the page on this machine's loopback; WEB_HOST=0.0.0.0 lets a phone on the network in.
 web-serve: web
 	python3 ./tools/web_serve.py $(WEB_BUILD) --host $${WEB_HOST:-127.0.0.1} --port $(WEB_PORT)
+
+# Level 1 played in a window under Xvfb into a PulseAudio null sink, recorded and measured with sox:
+# the engine is heard and rises with the speed (tests/sound/recording_test.py, about 35 s).
+sound-test: build
+	@./scripts/setup --sound
+	python3 ./tests/sound/recording_test.py $(BUILD)
 
 # The game in headless Chromium, driven over its DevTools protocol (tests/web/browser_test.py).
 # Debian's python3 (python3-websocket); the desktop build is the benchmark's yardstick.

@@ -23,11 +23,9 @@ struct FieldTraits<ChaseView> {
                     Value::KindName(v.kind()));
             return;
         }
-        // Named references, not a structured binding: the browser build's clang 14 cannot capture one.
-        for (const auto& entry : v.members()) {
-            const std::string& key = entry.first;
-            const Value& member = entry.second;
-            if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) ==
+        for (const auto& [key, member] : v.members()) {
+            const std::string& name = key; // a structured binding cannot be captured before clang 16
+            if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return name == k; }) ==
                 std::end(kKeys))
                 c.Error("unknown key \"" + key +
                         "\" in a camera view (distance, height, lookAhead, lookHeight)");

@@ -8,11 +8,14 @@
 #include "game/menu/Levels.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/StoredKeys.h"
+#include "game/menu/UnlockedLevels.h"
 #include "game/progress/LevelScore.h"
+#include "game/sound/Cue.h"
 #include "game/stations/OilFill.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
+#include "platform/render/Screen.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Image.h"
@@ -60,6 +63,7 @@ TK_COMPONENT(UIController) {
     r.op("CloseTutorial", &UIController::CloseTutorial);
     r.op("PauseGame", &UIController::PauseGame);
     r.op("ResumeGame", &UIController::ResumeGame);
+    r.op("FullScreen", &UIController::FullScreen);
     r.op("RestartLevel", &UIController::RestartLevel);
     r.op("LevelComplete", &UIController::LevelComplete);
     r.op("LevelFailed", &UIController::LevelFailed);
@@ -158,11 +162,17 @@ void UIController::ResumeGame() {
     AdsMaster::Instance->HideAllBanner();
 }
 
+void UIController::FullScreen() {
+    ButtonSound();
+    engine().service<Screen>().RequestFullScreen();
+}
+
 void UIController::LevelComplete() {
     if (AlreadyEnded("LevelComplete")) return;
+    SendCue(engine(), Cue::LevelComplete);
     Component::time().SetTimeScale(0);
     TogglePanel(LevelCompletePanel);
-    int stored = store().getInt(StoredKeys::kMaxLevels, 0);
+    int stored = ReadUnlockedLevels(store(), log());
     int level = scenes().activeBuildIndex();
     // Progress never goes down; play alone never unlocks more than ten levels.
     if (level >= stored && level <= kLastLevelThatUnlocksAnother)
@@ -177,6 +187,7 @@ void UIController::LevelComplete() {
 
 void UIController::LevelFailed() {
     if (AlreadyEnded("LevelFailed")) return;
+    SendCue(engine(), Cue::LevelFailed);
     Component::time().SetTimeScale(0);
     TogglePanel(LevelFailedPanel);
     InGame->SetActive(false);

@@ -4,6 +4,7 @@
 #include "game/hud/FailureNote.h"
 #include "game/hud/UIController.h"
 #include "game/level/GameManager.h"
+#include "game/sound/Cue.h"
 #include "game/stations/Anim_Walk.h"
 #include "game/stations/Anim_Welding.h"
 #include "platform/core/Engine.h"
@@ -89,6 +90,15 @@ void OilStation::TraceEvent(const char* event) const {
     Trace& trace = engine().trace();
     if (trace.enabled())
         trace.Emit("station", {{"object", gameObject().name}, {"event", std::string(event)}});
+    std::string_view e = event;
+    if (e == "exploded")
+        SendCue(engine(), Cue::Exploded);
+    else if (e == "filled" || e == "delivered" || e == "emptied" || e == "repaired")
+        SendCue(engine(), Cue::StationDone);
+}
+
+void OilStation::OnEnable() {
+    SendCue(engine(), Cue::StationOpened); // the level's own first stations are not news: see CuePlayer
 }
 
 void OilStation::Start() {

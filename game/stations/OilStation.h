@@ -77,6 +77,8 @@ public:
     SliderType TYpe = SliderType::Mechanics;
     TriggerEvents AfterComplete;
 
+    /// Chimes for a station that opens during play.
+    void OnEnable() override;
     /// Starts the leak sequence.
     void Start() override;
     /// Moves the gauges of the buttons held.
@@ -126,7 +128,8 @@ protected:
     /// The second step of a fade back, before its per-kind part: the fade panel toggles, the main
     /// camera replaces the cut-scene camera, the truck and the controls come back.
     void RestoreMainView();
-    /// The station's life in the trace: kind `station`, with `object` and `event`.
+    /// The station's life in the trace: kind `station`, with `object` and `event`; the events the player
+    /// should hear and feel also go out as cues (the explosion, a finished job).
     void TraceEvent(const char* event) const;
 };
 
