@@ -109,17 +109,11 @@ std::string ShellWord(const std::string& word) {
     return quoted + "'";
 }
 
-// The shortest text that reads back as exactly `d`: the replay must end on the same frame. The
-// browser build's C++ library has no floating-point to_chars; 17 significant digits read back exactly.
+// The shortest text that reads back as exactly `d`: the replay must end on the same frame.
 std::string ExactNumber(double d) {
     char text[64];
-#ifdef __EMSCRIPTEN__
-    std::snprintf(text, sizeof text, "%.17g", d);
-    return text;
-#else
     auto [end, ec] = std::to_chars(text, text + sizeof text, d);
     return ec == std::errc() ? std::string(text, end) : std::to_string(d);
-#endif
 }
 
 // The command that replays the monkey's run from its script: every option that shapes the run.
