@@ -52,6 +52,7 @@ EM_JS(void, JsMarkFirstFrame, (), {
 // quits, then the page stays on its last picture.
 struct WebGame {
     RunOptions options;
+    GameHooks hooks;
     std::unique_ptr<GameSession> session;
     std::unique_ptr<SdlDisplay> display;
     std::unique_ptr<WindowLoop> loop;
@@ -110,6 +111,7 @@ int RunWeb(const RunOptions& options, const GameHooks& hooks, std::ostream& err)
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     auto* game = new WebGame(); // lives as long as the page
     game->options = options;
+    game->hooks = hooks;
     if (game->options.dataDir.empty()) game->options.dataDir = "/data/tanker-run";
     game->session = GameSession::Open(game->options, hooks, err);
     if (!game->session) return 2;
@@ -270,10 +272,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE double tanker_bench_level(double seconds) {
     options.scene = 1;
     options.until = seconds;
     options.dataDir = "/tmp/tanker-bench";
-    // The level opens paused under its tutorial: closed at 2.5 s, so that the frames timed are frames
-    // of play, as the desktop's benchmarks time them.
-    options.script = "/tmp/tanker-bench-close-tutorial.jsonl";
-    std::ofstream(options.script) << R"({"t": 2.5, "tap": "CloseTutorialButton"})" << '\n';
+    // What the game plays from a level's start to its play (GameHooks::levelStartScript), so that
+    // the frames timed are frames of play, as the desktop's benchmarks time them.
+    if (tk::g_game && !tk::g_game->hooks.levelStartScript.empty()) {
+        options.script = "/tmp/tanker-bench-level-start.jsonl";
+        std::ofstream(options.script) << tk::g_game->hooks.levelStartScript;
+    }
     double start = emscripten_get_now();
     int code = tk::RunHeadless(options, {}, std::cerr);
     return code == 0 ? emscripten_get_now() - start : -1;
