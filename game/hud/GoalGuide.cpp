@@ -96,19 +96,37 @@ void GoalGuide::Start() {
             m_stations.emplace_back(station);
 }
 
-std::vector<OilStation*> GoalGuide::stations() const {
-    std::vector<OilStation*> out;
-    out.reserve(m_stations.size());
+const std::vector<OilStation*>& GoalGuide::stations() const {
+    m_live.clear();
     for (const Ref<OilStation>& s : m_stations)
-        if (s) out.push_back(s.get());
-    return out;
+        if (OilStation* station = s.get()) m_live.push_back(station);
+    return m_live;
+}
+
+void GoalGuide::ReadInputs(const UIController& hud, float gallons, Inputs& out) const {
+    const GameManager& level = *hud.gm;
+    out.levelEnded = hud.levelEnded();
+    out.allComplete = level.AllComplete;
+    out.served = level.DeliveryPoint;
+    out.needed = level.PointComp;
+    out.gallons = gallons;
+    out.requireGallons = level.RequireGallons;
+    out.stations.clear();
+    for (const OilStation* s : stations())
+        out.stations.push_back({s->id(), s->gameObject().activeInHierarchy(), s->isTruckEnter,
+                                s->drivesThrough(), static_cast<int>(s->TYpe), s->Required_Oil});
 }
 
 void GoalGuide::LateUpdate() {
     const UIController& hud = *ui;
     if (!hud.gm || !hud.CurrentCar) return; // a HUD placed without a level state or truck (a test scene)
     float gallons = hud.OilPickup->fillAmount() * kGallonsPerFill;
-    m_goal = Decide(*hud.gm, hud.levelEnded(), gallons, stations());
+    ReadInputs(hud, gallons, m_reading);
+    if (!m_decided || !(m_reading == m_inputs)) {
+        m_goal = Decide(*hud.gm, hud.levelEnded(), gallons, stations());
+        std::swap(m_inputs, m_reading);
+        m_decided = true;
+    }
 
     bool shown = m_goal.task != Goal::Task::None;
     if (goalPanel->activeSelf() != shown) goalPanel->SetActive(shown);
@@ -117,13 +135,33 @@ void GoalGuide::LateUpdate() {
 
     bool pointing = m_goal.station != nullptr;
     if (arrowHolder->activeSelf() != pointing) arrowHolder->SetActive(pointing);
-    if (!pointing) return;
-    const Transform& truck = hud.CurrentCar->transform();
-    Vector3 at = truck.position(), target = m_goal.station->transform().position();
-    arrow->rotation = Bearing(at, truck.forward(), target);
-    Vector3 gap{target.x - at.x, 0, target.z - at.z};
-    std::string distance = DistanceLabel(gap.magnitude());
-    if (distanceText->text() != distance) distanceText->SetText(distance);
+    if (pointing) Point(hud);
+}
+
+// The arrow and the distance, worked out again only when the truck or the station moved, or the goal
+// points at another station.
+void GoalGuide::Point(const UIController& hud) {
+    const GameObject& car = *hud.CurrentCar;
+    const Transform& truck = car.transform();
+    const Transform& station = m_goal.station->transform();
+    bool same = m_pointedAt == m_goal.station->id() && m_truck == car.id() &&
+                m_truckVersion == truck.poseVersion() && m_stationVersion == station.poseVersion();
+    if (!same) {
+        Vector3 at = truck.position(), target = station.position();
+        arrow->rotation = Bearing(at, truck.forward(), target);
+        Vector3 gap{target.x - at.x, 0, target.z - at.z};
+        float metres = gap.magnitude();
+        long shown = std::lround(std::max(metres, 0.0f) / 5.0f);
+        if (shown != m_shownMetres) {
+            m_distance = DistanceLabel(metres);
+            m_shownMetres = shown;
+        }
+        m_pointedAt = m_goal.station->id();
+        m_truck = car.id();
+        m_truckVersion = truck.poseVersion();
+        m_stationVersion = station.poseVersion();
+    }
+    if (distanceText->text() != m_distance) distanceText->SetText(m_distance);
 }
 
 } // namespace tk

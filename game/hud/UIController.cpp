@@ -106,7 +106,8 @@ void UIController::Start() {
     }
     SendEvent("LevelProgression:Level" + SceneNumber() + "Started");
     m_visibility = std::make_shared<std::function<void(bool)>>([this](bool hidden) {
-        if (hidden && isActiveAndEnabled()) engine().Guard(this, "PauseIfPlaying", [this] { PauseIfPlaying(); });
+        if (hidden && isActiveAndEnabled())
+            engine().Guard(this, "PauseIfPlaying", [this] { PauseIfPlaying(); });
     });
     engine().service<Application>().AddVisibilityListener(m_visibility);
 }

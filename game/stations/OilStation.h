@@ -76,6 +76,9 @@ public:
     SliderType TYpe = SliderType::Mechanics;
     TriggerEvents AfterComplete;
 
+    /// True for the drive-through variant (oilfill1), which the HUD tells apart whatever its TYpe.
+    [[nodiscard]] virtual bool drivesThrough() const { return false; }
+
     /// Starts the leak sequence.
     void Start() override;
     /// Moves the gauges of the buttons held.

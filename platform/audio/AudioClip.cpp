@@ -14,7 +14,7 @@ std::map<std::string, float, std::less<>>& Table() {
         {"oil_pour", 3.0f},      {"welding", 2.0f},        {"explosion", 2.5f},    {"pedestrian_hit", 0.6f},
         {"brake_squeal", 0.8f},  {"reverse_beep", 1.0f},   {"tyre_squeal", 1.0f},  {"impact_knock", 0.5f},
         {"station_chime", 1.2f}, {"level_complete", 3.0f}, {"level_failed", 2.6f}, {"music_menu", 64.0f},
-        {"music_drive", 60.0f}, {"star_chime", 0.6f}, {"coins", 0.7f},
+        {"music_drive", 60.0f},  {"star_chime", 0.6f},     {"coins", 0.7f},
     };
     return table;
 }

@@ -6,9 +6,9 @@
 #include "platform/headless/GameSession.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Screen.h"
+#include "platform/sdl/SdlDisplay.h"
 #include "platform/services/Application.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/sdl/SdlDisplay.h"
 
 namespace tk {
 

@@ -3,8 +3,8 @@
 // renderer draws in order, and routes pointer presses. A press with a target name goes to the active
 // element on the object of that name (at its centre); a press at a position goes to the topmost
 // interactable element under it, or, for a finger when none is right under it, to the nearest one
-// whose touch area (the element grown to a finger's size) takes it. The release of a finger goes back to the element
-// it pressed.
+// whose touch area (the element grown to a finger's size) takes it. The release of a finger goes back to the
+// element it pressed.
 //
 // On a small screen (a phone held in landscape) the interface grows: the window tells how big a
 // reference pixel is in its points (CSS pixels in a browser), and the canvases are laid out smaller

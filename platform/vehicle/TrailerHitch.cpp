@@ -31,7 +31,7 @@ TrailerHitch::~TrailerHitch() {
 }
 
 Rigidbody* TrailerHitch::trailerBody() const {
-    return GetComponent<Rigidbody>().get();
+    return m_body.Of(&gameObject());
 }
 
 bool TrailerHitch::JointAlive() const {

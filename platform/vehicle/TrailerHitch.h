@@ -4,6 +4,7 @@
 // follows the truck instead of sliding. A trailer found far from its hitch (the truck was set
 // somewhere else) is brought back to it before the next step.
 
+#include "platform/core/CachedComponent.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
@@ -47,6 +48,7 @@ public:
     void FixedUpdate() override;
 
 private:
+    mutable CachedComponent<Rigidbody> m_body;
     bool JointAlive() const;
     void Hitch();
     void Unhitch();

@@ -48,7 +48,7 @@ void VehiclePhysics::SetPitch(float value) {
 }
 
 Rigidbody* VehiclePhysics::Body() const {
-    return GetComponent<Rigidbody>().get();
+    return m_body.Of(&gameObject());
 }
 
 float VehiclePhysics::forwardSpeed() const {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/core/CachedComponent.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -73,6 +74,7 @@ public:
 
 private:
     [[nodiscard]] Rigidbody* Body() const;
+    mutable CachedComponent<Rigidbody> m_body;
     [[nodiscard]] float Resistance(float speed) const;
     /// Slows `along` (units/s) by `against` * dt (units/s²) without turning it round.
     [[nodiscard]] static float SlowDown(float along, float against, float dt);

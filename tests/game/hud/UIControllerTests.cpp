@@ -296,8 +296,9 @@ TEST(UIController, HidingTheApplicationDuringPlayOpensThePausePanelOnlyFromRunni
         const char* state;
         bool pauses;
     };
-    for (Case c : {Case{"running play", true}, Case{"the tutorial open", false}, Case{"already paused", false},
-                   Case{"the level complete", false}, Case{"the controls hidden", false}}) {
+    for (Case c :
+         {Case{"running play", true}, Case{"the tutorial open", false}, Case{"already paused", false},
+          Case{"the level complete", false}, Case{"the controls hidden", false}}) {
         SCOPED_TRACE(c.state);
         LevelFixture f;
         f.LoadLevel(2, {.startingcamera = std::string(c.state) != "the tutorial open"});
