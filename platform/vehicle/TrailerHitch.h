@@ -52,7 +52,8 @@ private:
     bool JointAlive() const;
     void Hitch();
     void Unhitch();
-    void BringBack();
+    /// `yaw`: the trailer's heading (radians, plane::Yaw of its rotation), which a move does not turn.
+    void BringBack(float yaw);
 
     struct Runtime {
         Runtime() = default;
