@@ -1,9 +1,10 @@
 #include "game/controls/MobileInputGet.h"
 
 #include "game/controls/MobileInput.h"
+#include "game/menu/PlayerSettings.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Reflect.h"
-#include "platform/input/Input.h"
 #include "platform/ui/SteeringWheel.h"
 #include "platform/vehicle/VehiclePhysics.h"
 
@@ -22,6 +23,7 @@ TK_COMPONENT(MobileInputGet) {
 void MobileInputGet::Start() {
     vp = GetComponent<VehiclePhysics>();
     setter = engine().FindObjectOfType<MobileInput>();
+    sensitivity = static_cast<float>(ReadSetting(store(), Setting::SteeringSensitivity)) / 100;
 }
 
 void MobileInputGet::FixedUpdate() {
@@ -34,11 +36,12 @@ void MobileInputGet::FixedUpdate() {
     vehicle.SetAccelerator(holder.accel);
     vehicle.SetBrake(holder.brake);
     if (steer)
-        vehicle.SetSteering(Ref<SteeringWheel>(m_wheel.Of(&*steering))->value());
+        vehicle.SetSteering(sensitivity * Ref<SteeringWheel>(m_wheel.Of(&*steering))->value());
     else if (button)
         vehicle.SetSteering(holder.steer);
     else if (tilt)
-        vehicle.SetSteering(steerFactor * (in.acceleration().x + deltaFactor * accelerationDelta.x));
+        vehicle.SetSteering(sensitivity * steerFactor *
+                            (in.acceleration().x + deltaFactor * accelerationDelta.x));
     vehicle.SetHandBrake(holder.ebrake);
     vehicle.boost = holder.boost;
     vehicle.SetYaw(in.acceleration().x * flipFactor);

@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Vector3.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 
 class GameManager;
 class OilStation;
 class RectTransform;
+class RouteGuide;
 class Text;
 class UIController;
 
@@ -41,7 +42,7 @@ public:
     Ref<GameObject> arrowHolder; ///< shown while the goal has a station
     Ref<Text> distanceText;      ///< "120 m"
 
-    /// Collects the level's stations, switched on or not.
+    /// Collects the level's stations, switched on or not, and finds the RouteGuide beside it.
     void Start() override;
     /// Works out the goal and writes the line, the arrow and the distance.
     void LateUpdate() override;
@@ -77,10 +78,17 @@ private:
         bool operator==(const Inputs&) const = default;
     };
     void ReadInputs(const UIController& hud, float gallons, Inputs& out) const;
-    void Point(const UIController& hud);
+    // The arrow and distance of the way along the roads: the road's bearing until the last stretch,
+    // the length along the route when there is one.
+    struct Along {
+        bool turnAhead = false, routed = false;
+        float bearing = 0, remaining = 0;
+    };
+    void Point(const UIController& hud, const Along& road);
 
     std::vector<Ref<OilStation>> m_stations;
     mutable std::vector<OilStation*> m_live; // stations(): the live ones, made again at each call
+    Ref<RouteGuide> m_route; // the way along the roads, on the same object when the HUD has one
     Goal m_goal;
     Inputs m_inputs, m_reading;
     bool m_decided = false;
@@ -88,6 +96,7 @@ private:
     // (as versions) and which station; the whole metres shown.
     ObjectId m_pointedAt, m_truck;
     uint64_t m_truckVersion = 0, m_stationVersion = 0;
+    float m_straightBearing = 0, m_straightMetres = 0; // straight at the station
     long m_shownMetres = -1;
     std::string m_distance;
 };

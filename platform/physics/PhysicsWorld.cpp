@@ -11,7 +11,6 @@
 #include <box2d/box2d.h>
 
 #include "platform/core/Engine.h"
-#include "platform/core/SameBits.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
@@ -20,6 +19,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/TriggerPairs.h"
+#include "platform/values/SameBits.h"
 
 namespace tk {
 
@@ -275,7 +275,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
         }
         def.isSensor = c.isTrigger;
         def.density = c.isTrigger ? 0.0f : 1.0f;
-        def.friction = std::isfinite(c.friction) ? std::max(0.0f, c.friction) : 0.3f;
+        const float friction = c.friction;
+        def.friction = std::isfinite(friction) ? std::max(0.0f, friction) : 0.3f;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         c.m_rt.fixture = c.m_rt.body->CreateFixture(&def);
         pairs.AddProxy(c);

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
-#include "platform/core/Quaternion.h"
-#include "platform/core/Vector3.h"
 #include "platform/physics/WatchedField.h"
+#include "platform/values/Quaternion.h"
+#include "platform/values/Vector3.h"
 
 class b2Body;
 

@@ -4,8 +4,8 @@
 // (RectTransform::rotation) and reports value() in -1..1, positive when turned clockwise.
 
 #include "platform/core/CachedComponent.h"
-#include "platform/core/Vector3.h"
 #include "platform/ui/Selectable.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 
