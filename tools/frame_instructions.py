@@ -2,9 +2,10 @@
 """Counts the instructions of a headless run's frames and physics steps under callgrind.
 
 Instruction counts do not move with the machine's load, so they show what a change saved even on a
-busy machine. The run is any tanker-run command without --until; build it with debug info (-g) for
-readable names. It runs twice, to the two times of --window, and counts only what the frames between
-them cost (the load, the starts and the first frames fall away):
+busy machine. The run is any tanker-run command without --until (and best without --data-dir: each
+run then starts from a fresh one); a build with debug info (-g) names the files too. It runs twice, to
+the two times of --window, and counts only what the frames between them cost (the load, the starts
+and the first frames fall away):
 
     python3 tools/frame_instructions.py [--window 20 60] [--top N] -- build-prof/tanker-run --headless \\
         --scene 1 --bot
@@ -69,10 +70,12 @@ def read_tree(path):
 
 
 def profile(command, until, keep):
-    """Inclusive costs and calls of every function of one run to `until` seconds."""
+    """Inclusive costs and calls of every function of one run to `until` seconds, from a fresh data
+    directory unless the command names one (a store kept from an earlier run would change the play)."""
     with tempfile.TemporaryDirectory() as tmp:
         out = keep or os.path.join(tmp, "callgrind.out")
-        run = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out] + command +
+        data = [] if "--data-dir" in command else ["--data-dir", os.path.join(tmp, "data")]
+        run = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out] + command + data +
                              ["--until", str(until)], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                              text=True)
         if run.returncode not in (0, 4) or not os.path.exists(out):
