@@ -66,6 +66,7 @@ WHAT = {
     "BM_LevelFrameCpu": "a level frame with the HUD: the CPU side (town 1, or the interface alone 0)",
     "BM_LevelFrameSubmission": "a level frame with the HUD: its GL calls",
     "BM_LevelFrameWholeSoftwareGl": "a level frame with the HUD: whole, on software GL",
+    "BM_LevelInterfacePhone": "the HUD alone at a phone's size in landscape (against town:0 at the desktop's)",
     "BM_SceneCheckChains": "the scene check of a file of that many objects in parent chains that deep",
     "BM_SceneLoadChains": "a scene load of that many objects in parent chains that deep",
 }
