@@ -27,6 +27,8 @@ TK_COMPONENT(GoalGuide) {
 namespace {
 constexpr float kGallonsPerFill = 1000;
 constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
+// Beyond this a distance is no distance in a level (which spans a few hundred metres).
+constexpr float kFarthestShown = 1e6f;
 
 // The first switched-on station of `kind`, in scene order (the order the level's designer set).
 OilStation* First(const std::vector<OilStation*>& stations, StationKind kind) {
@@ -86,6 +88,8 @@ float GoalGuide::Bearing(Vector3 at, Vector3 forward, Vector3 target) {
 }
 
 std::string GoalGuide::DistanceLabel(float metres) {
+    // A distance the world cannot hold (a truck the physics lost) is not shown at all.
+    if (!(metres < kFarthestShown)) return "";
     long rounded = std::lround(std::max(metres, 0.0f) / 5.0f) * 5;
     return std::to_string(rounded) + " m";
 }
@@ -120,7 +124,8 @@ void GoalGuide::LateUpdate() {
     if (!pointing) return;
     const Transform& truck = hud.CurrentCar->transform();
     Vector3 at = truck.position(), target = m_goal.station->transform().position();
-    arrow->rotation = Bearing(at, truck.forward(), target);
+    if (float bearing = Bearing(at, truck.forward(), target); std::isfinite(bearing))
+        arrow->rotation = bearing;
     Vector3 gap{target.x - at.x, 0, target.z - at.z};
     std::string distance = DistanceLabel(gap.magnitude());
     if (distanceText->text() != distance) distanceText->SetText(distance);

@@ -17,7 +17,10 @@ TK_COMPONENT(Speedometer) {
 
 std::string Speedometer::Label(float unitsPerSecond) {
     constexpr float kKmhPerUnitPerSecond = 3.6f;
-    return std::to_string(std::lround(std::fabs(unitsPerSecond) * kKmhPerUnitPerSecond)) + " km/h";
+    constexpr float kFastestShown = 1e5f; // km/h; beyond it the physics has lost the truck
+    float kmh = std::fabs(unitsPerSecond) * kKmhPerUnitPerSecond;
+    if (!(kmh < kFastestShown)) return "";
+    return std::to_string(std::lround(kmh)) + " km/h";
 }
 
 void Speedometer::LateUpdate() {

@@ -71,6 +71,23 @@ TEST(BadInput, EverySceneValueThatWouldAbortALoadIsALocatedError) {
         {"a mass larger than the physics takes",
          Scene(R"({"id": "a", "components": [{"type": "Rigidbody", "fields": {"mass": 1e20}}]})"),
          "fields.mass: a value of 1e+20 is beyond"},
+        {"a scale of 0", Scene(R"({"id": "a", "transform": {"scale": [1, 0, 1]}})"),
+         "objects[0].transform.scale: a scale below 0.001 leaves the object without size"},
+        {"scales that shrink to nothing along the parents",
+         Scene(R"({"id": "a", "transform": {"scale": [0.01, 1, 1]}},
+                  {"id": "b", "parent": "a", "transform": {"scale": [0.01, 1, 1]}})"),
+         "objects[1].transform.scale: with its parents' scales the object is scaled below 0.001"},
+        {"a denormal mass, above 0 and far below any body's",
+         Scene(R"({"id": "a", "components": [{"type": "Rigidbody", "fields": {"mass": 1e-45}}]})"),
+         "fields.mass: a Rigidbody's mass must be at least 0.1"},
+        {"a truck that cannot move",
+         Scene(R"({"id": "a", "components": [{"type": "Rigidbody"}, )" + box +
+               R"(, {"type": "VehiclePhysics", "fields": {"topSpeed": 0}}]})"),
+         "objects[0].components[2].fields.topSpeed: topSpeed lies in 1..1000, got 0"},
+        {"a truck that cannot steer",
+         Scene(R"({"id": "a", "components": [{"type": "Rigidbody"}, )" + box +
+               R"(, {"type": "VehiclePhysics", "fields": {"steerResponse": 0}}]})"),
+         "fields.steerResponse: steerResponse lies in 0.1..1000, got 0"},
         {"a trailer hitched to its own body",
          Scene(R"({"id": "trailer", "components": [{"type": "Rigidbody"}, )" + box +
                R"(, {"type": "TrailerHitch", "fields": {"truck": {"ref": "trailer"}}}]})"),
