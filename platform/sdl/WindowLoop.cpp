@@ -6,9 +6,9 @@
 #include "platform/headless/GameSession.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Screen.h"
+#include "platform/sdl/SdlDisplay.h"
 #include "platform/services/Application.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/sdl/SdlDisplay.h"
 
 namespace tk {
 
@@ -68,6 +68,11 @@ bool WindowLoop::Frame() {
     }
     m_session.ReportUntakenPointers();
     m_session.FlushTrace();
+    if (m_session.traceFailed()) { // no record of the run can be kept: it ends, saying why
+        m_err << "tanker-run: " << m_session.traceError() << "\n";
+        m_failed = true;
+        return false;
+    }
     m_display.Present();
     if (engine.quitRequested() || (m_options.until && m_elapsed >= *m_options.until)) return false;
 

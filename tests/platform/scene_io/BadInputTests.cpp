@@ -191,6 +191,8 @@ TEST(BadInput, ScriptLinesOutOfRangeAreLocatedErrors) {
          "s.jsonl:2: not valid JSON: nested deeper than 256 levels"},
         {"an axis value beyond float range", R"({"t": 1, "axis": "Horizontal", "value": 1e300})",
          "s.jsonl:2: axis values lie in -1..1"},
+        {"an axis no device feeds", R"({"t": 1, "axis": "Throttle", "value": 1})",
+         "s.jsonl:2: unknown axis \"Throttle\" (Horizontal, Vertical, Accelerate, Brake, HandBrake)"},
         {"tilt beyond any device's", R"({"t": 1, "accel": [1e300, 0, 0]})",
          "s.jsonl:2: \"accel\" components lie in"},
         {"an integer argument beyond 32 bits", R"({"t": 1, "call": "A.B", "arg": 3000000000})",
