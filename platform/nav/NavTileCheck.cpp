@@ -65,7 +65,7 @@ bool CheckCounts(const dtMeshHeader& h, size_t size, Layout& parts, const unsign
         return Fail(error, "a polygon count of " + std::to_string(h.polyCount));
     if (h.vertCount > 0xffff) return Fail(error, "a vertex count of " + std::to_string(h.vertCount));
     if (h.maxLinkCount < 1) return Fail(error, "no room for links");
-    if (h.offMeshBase < 0 || h.offMeshBase + h.offMeshConCount != h.polyCount)
+    if (h.offMeshBase < 0 || int64_t{h.offMeshBase} + h.offMeshConCount != h.polyCount)
         return Fail(error, "the off-mesh polygons (from " + std::to_string(h.offMeshBase) + ", " +
                                std::to_string(h.offMeshConCount) + ") do not end the polygon list of " +
                                std::to_string(h.polyCount));
