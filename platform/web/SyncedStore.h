@@ -27,6 +27,9 @@ public:
     }
     [[nodiscard]] size_t pendingWrites() const override { return m_backend->pendingWrites(); }
     bool hasKey(std::string_view key) override { return m_backend->hasKey(key); }
+    /// The SQLite store's own state; a browser that keeps no data says so through the same state.
+    [[nodiscard]] StorePersistence persistence() const override { return m_backend->persistence(); }
+    int TakeLockWait() override { return m_backend->TakeLockWait(); }
 
 private:
     std::unique_ptr<KeyValueStore> m_backend;
