@@ -5,14 +5,17 @@
 #include "game/ads/AdsMaster.h"
 #include "game/controls/MobileInputGet.h"
 #include "game/level/GameManager.h"
+#include "game/menu/Levels.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/StoredKeys.h"
 #include "game/menu/UnlockedLevels.h"
 #include "game/progress/LevelScore.h"
+#include "game/sound/Cue.h"
 #include "game/stations/OilFill.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
+#include "platform/render/Screen.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Image.h"
@@ -23,7 +26,7 @@ namespace tk {
 
 namespace {
 constexpr int kMenuScene = 0;
-constexpr int kLastLevelThatUnlocksAnother = 9;
+constexpr int kLastLevelThatUnlocksAnother = kLevelCount - 1;
 
 void TogglePanel(const Ref<GameObject>& panel) {
     panel->GetComponent<UiTween>()->Toggle();
@@ -60,6 +63,7 @@ TK_COMPONENT(UIController) {
     r.op("CloseTutorial", &UIController::CloseTutorial);
     r.op("PauseGame", &UIController::PauseGame);
     r.op("ResumeGame", &UIController::ResumeGame);
+    r.op("FullScreen", &UIController::FullScreen);
     r.op("RestartLevel", &UIController::RestartLevel);
     r.op("LevelComplete", &UIController::LevelComplete);
     r.op("LevelFailed", &UIController::LevelFailed);
@@ -158,8 +162,14 @@ void UIController::ResumeGame() {
     AdsMaster::Instance->HideAllBanner();
 }
 
+void UIController::FullScreen() {
+    ButtonSound();
+    engine().service<Screen>().RequestFullScreen();
+}
+
 void UIController::LevelComplete() {
     if (AlreadyEnded("LevelComplete")) return;
+    SendCue(engine(), Cue::LevelComplete);
     Component::time().SetTimeScale(0);
     TogglePanel(LevelCompletePanel);
     int stored = ReadUnlockedLevels(store(), log());
@@ -177,6 +187,7 @@ void UIController::LevelComplete() {
 
 void UIController::LevelFailed() {
     if (AlreadyEnded("LevelFailed")) return;
+    SendCue(engine(), Cue::LevelFailed);
     Component::time().SetTimeScale(0);
     TogglePanel(LevelFailedPanel);
     InGame->SetActive(false);

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/menu/StoredKeys.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
-#include "platform/store/KeyValueStore.h"
 
 namespace tk {
 

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/core/SameBits.h"
+#include "platform/values/SameBits.h"
 
 namespace tk {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
-#include "platform/store/KeyValueStore.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -3,8 +3,8 @@
 // renderer draws in order, and routes pointer presses. A press with a target name goes to the active
 // element on the object of that name (at its centre); a press at a position goes to the topmost
 // interactable element under it, or, for a finger when none is right under it, to the nearest one
-// whose touch area (the element grown to a finger's size) takes it. The release of a finger goes back to the element
-// it pressed.
+// whose touch area (the element grown to a finger's size) takes it. The release of a finger goes back to the
+// element it pressed.
 //
 // On a small screen (a phone held in landscape) the interface grows: the window tells how big a
 // reference pixel is in its points (CSS pixels in a browser), and the canvases are laid out smaller
@@ -17,11 +17,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Color.h"
 #include "platform/core/EngineService.h"
+#include "platform/core/Input.h"
 #include "platform/core/Ref.h"
-#include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/values/Color.h"
 
 namespace tk {
 
@@ -94,6 +94,8 @@ public:
     /// The part of the screen that presses reach `element` from: its rectangle grown about its centre
     /// to at least the touch size on each side.
     [[nodiscard]] Rect TouchRect(const Selectable& element) const;
+    /// `r` grown about its centre to at least the touch size on each side.
+    [[nodiscard]] Rect TouchArea(const Rect& r) const;
     /// Every enabled element on an active object of an active canvas, in draw order.
     [[nodiscard]] std::vector<Selectable*> ShownElements() const;
     /// The product of the fade tweens of the object and its parents.
@@ -128,7 +130,6 @@ private:
     void Walk(const std::function<void(const Visit&)>& fn) const;
     [[nodiscard]] Rect CanvasRect() const;
     [[nodiscard]] float TextBoost(const Text& text) const;
-    [[nodiscard]] Rect Grown(const Rect& r) const;
     void WalkObject(GameObject& object, const Rect& parentLayout, float parentAlpha,
                     TweenTransform parentTween, const std::function<void(const Visit&)>& fn) const;
     /// The object's layout rectangle (tweens left out) inside its parent's; adds its own tween to

@@ -9,6 +9,7 @@
 
 #include "game/menu/StoredKeys.h"
 #include "game/menu/exit.h"
+#include "platform/render/Screen.h"
 #include "platform/services/AdsKit.h"
 #include "platform/ui/UiSystem.h"
 #include "support/MenuScene.h"
@@ -208,8 +209,12 @@ TEST(MainMenuController, PlayShowsLevelSelectionSevenSecondsPlusTheFadeLater) {
     MenuScene m;
     m.Start();
     m.t.Seconds(MenuScene::kSplashSeconds + 1.5f);
+    int requests = m.t.engine.service<Screen>().resolutionRequests;
     m.Press("PlayButton");
     EXPECT_EQ(m.sent().back(), "MainMenu Play Clicked");
+    EXPECT_EQ(m.t.engine.service<Screen>().resolutionRequests, requests + 1)
+        << "the tap on Play asks for full screen, inside the player's gesture";
+    EXPECT_TRUE(m.t.engine.service<Screen>().fullScreen);
     EXPECT_FALSE(m.Open("PlayButton")) << "the main menu's elements animate out at once";
     m.t.Seconds(1.02);
     EXPECT_TRUE(m.Open("FadePanel"));

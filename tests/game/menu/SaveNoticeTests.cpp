@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/menu/SaveNotice.h"
-#include "platform/store/MemoryStore.h"
+#include "platform/core/MemoryStore.h"
 #include "platform/ui/Text.h"
 #include "support/MenuScene.h"
 

@@ -21,8 +21,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/core/TracedStore.h"
 #include "platform/store/SqliteStore.h"
-#include "platform/store/TracedStore.h"
 #include "support/FullDisk.h"
 
 namespace tk {

@@ -372,12 +372,12 @@ TEST(UiSystem, AFingerReachesASmallButtonFromItsTouchAreaAndTheNearestWins) {
         {{115, 90}, true, &left},    // above the button, inside its touch area
         {{115, 90}, false, nullptr}, // the mouse points exactly
         {{131, 110}, true, &left},   // in both touch areas, nearer the left button
-        {{133.5f, 110}, true, &right},
-        {{128, 110}, true, &left}, // right on a button beats any touch area
+        {{133.5f, 110}, true, &right}, {{128, 110}, true, &left}, // right on a button beats any touch area
         {{115, 140}, true, nullptr},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ui.ElementAt(c.at, c.touch), c.want) << c.at.x << ", " << c.at.y << (c.touch ? " touch" : " mouse");
+        EXPECT_EQ(ui.ElementAt(c.at, c.touch), c.want)
+            << c.at.x << ", " << c.at.y << (c.touch ? " touch" : " mouse");
 
     f.t.engine.input().QueuePointer({true, "", {115, 90}, 1});
     f.t.Frames(1);

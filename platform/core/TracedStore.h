@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Trace.h"
-#include "platform/store/KeyValueStore.h"
 
 namespace tk {
 
