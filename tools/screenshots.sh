@@ -26,7 +26,7 @@ shot() {
     : >"$script"
     for line in "$@"; do printf '%s\n' "$line" >>"$script"; done
     printf '{"t": %s, "screenshot": "%s"}\n' "$at" "$out/$name.png" >>"$script"
-    if ! "$game" --headless --scenes "$scenes" --scene "$index" --script "$script" \
+    if ! "$game" --headless --scenes "$scenes" --scene "$index" --script "$script" --output-dir "$out" \
         --data-dir "$work/data-$name" >"$work/$name.log" 2>&1; then
         echo "screenshots: $name failed:" >&2
         cat "$work/$name.log" >&2

@@ -28,6 +28,8 @@ TK_COMPONENT(GoalGuide) {
 
 namespace {
 constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
+// Beyond this a distance is no distance in a level (which spans a few hundred metres).
+constexpr float kFarthestShown = 1e6f;
 
 // The first switched-on station of `kind`, in scene order (the order the level's designer set).
 OilStation* First(const std::vector<OilStation*>& stations, StationKind kind) {
@@ -96,6 +98,8 @@ float GoalGuide::Bearing(Vector3 at, Vector3 forward, Vector3 target) {
 }
 
 std::string GoalGuide::DistanceLabel(float metres) {
+    // A distance the world cannot hold (a truck the physics lost) is not shown at all.
+    if (!(metres < kFarthestShown)) return "";
     long rounded = std::lround(std::max(metres, 0.0f) / 5.0f) * 5;
     return std::to_string(rounded) + " m";
 }
@@ -171,9 +175,11 @@ void GoalGuide::Point(const UIController& hud, const Along& route) {
         m_truckVersion = truck.poseVersion();
         m_stationVersion = station.poseVersion();
     }
-    arrow->rotation = route.turnAhead ? route.bearing : m_straightBearing;
+    // A bearing the world cannot give leaves the arrow as it was.
+    if (float bearing = route.turnAhead ? route.bearing : m_straightBearing; std::isfinite(bearing))
+        arrow->rotation = bearing;
     float metres = route.routed ? route.remaining : m_straightMetres;
-    long shown = std::lround(std::max(metres, 0.0f) / 5.0f);
+    long shown = metres < kFarthestShown ? std::lround(std::max(metres, 0.0f) / 5.0f) : -1;
     if (shown != m_shownMetres) {
         m_distance = DistanceLabel(metres);
         m_shownMetres = shown;

@@ -18,12 +18,15 @@ TK_COMPONENT(Speedometer) {
 namespace {
 long Kmh(float unitsPerSecond) {
     constexpr float kKmhPerUnitPerSecond = 3.6f;
-    return std::lround(std::fabs(unitsPerSecond) * kKmhPerUnitPerSecond);
+    constexpr float kFastestShown = 1e5f; // km/h; beyond it the physics has lost the truck
+    float kmh = std::fabs(unitsPerSecond) * kKmhPerUnitPerSecond;
+    return kmh < kFastestShown ? std::lround(kmh) : -1; // -1: not shown
 }
 } // namespace
 
 std::string Speedometer::Label(float unitsPerSecond) {
-    return std::to_string(Kmh(unitsPerSecond)) + " km/h";
+    long kmh = Kmh(unitsPerSecond);
+    return kmh < 0 ? "" : std::to_string(kmh) + " km/h";
 }
 
 void Speedometer::LateUpdate() {
