@@ -434,12 +434,16 @@ void Bot::ChooseNext() {
 
 bool Bot::DriveToAJunction() {
     if (graph().nodes.empty()) return false;
-    PlanePoint at = m_view.truck().position;
+    TruckState truck = m_view.truck();
+    PlanePoint at = truck.position;
     int best = -1;
     float bestScore = INFINITY;
     for (size_t i = 0; i < graph().nodes.size(); ++i) {
         const RoadNode& n = graph().nodes[i];
         if (!n.junction) continue;
+        // Ahead of the truck: one behind it is reached only round the block.
+        PlanePoint to = n.position - at;
+        if (to.x * truck.forward.x + to.y * truck.forward.y < 0) continue;
         float d = Distance(at, n.position);
         float score = d < 30 ? INFINITY
                              : d + static_cast<float>((i * 37 + static_cast<size_t>(m_stuckCount) * 11) % 50);
