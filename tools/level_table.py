@@ -155,7 +155,7 @@ L4 = {
 R5, RB5 = 130, 18
 DELTA5 = math.degrees(2 * math.asin(RB5 / 2 / R5))
 L5 = {
-    "title": "RingRoad", "seed": 51, "size": [330, 330], "goal": "deliver", "clock": (4, 59),
+    "title": "RingRoad", "seed": 51, "size": [330, 330], "goal": "deliver", "clock": (7, 30),
     "roads": [ring(f"roundabout{k}", *on_circle(0, 0, R5, 90 * k), RB5) for k in range(4)]
     + [ring("centre", 0, 0, 22)]
     + [road(f"ring{k}", rs.arc(0, 0, R5, 90 * k + DELTA5, 90 * (k + 1) - DELTA5), speed=16) for k in range(4)]
@@ -183,7 +183,7 @@ L5 = {
 
 COUNTRY6 = [(0, -215), (0, -160), (-55, -105), (-25, -30), (55, 20), (30, 110), (-35, 150), (-35, 199)]
 L6 = {
-    "title": "OilField", "seed": 61, "size": [320, 520], "goal": "deliver", "clock": (4, 59),
+    "title": "OilField", "seed": 61, "size": [320, 520], "goal": "deliver", "clock": (8, 45),
     "ground": SAND, "asphalt": FIELD_ASPHALT,
     "roads": [
         ring("village", 0, -229, 14, start=90),
@@ -257,7 +257,7 @@ L7 = {
 
 QUAY8 = [(-110, -150), (-110, 60), (-40, 130), (60, 130)]
 L8 = {
-    "title": "IndustrialHarbour", "seed": 81, "size": [340, 340], "goal": "repair", "clock": (6, 59),
+    "title": "IndustrialHarbour", "seed": 81, "size": [340, 340], "goal": "repair", "clock": (9, 30),
     "roads": [
         road("avenue", [(-150, -150), (150, 150)], priority=1),
         road("quay", QUAY8, 40),
@@ -292,7 +292,7 @@ L8 = {
 
 HW9 = [(-500, -150), (500, -150)]
 L9 = {
-    "title": "FieldHighway", "seed": 91, "size": [1080, 400], "goal": "deliver", "clock": (4, 59),
+    "title": "FieldHighway", "seed": 91, "size": [1080, 400], "goal": "deliver", "clock": (8, 45),
     "ground": SAND, "asphalt": FIELD_ASPHALT,
     "roads": [
         road("highway", HW9, width=14, priority=2, speed=25),
@@ -327,7 +327,7 @@ L9 = {
 
 SPOKES10 = [90, 18, -54, -126, 162]
 L10 = {
-    "title": "GrandTour", "seed": 101, "size": [420, 420], "goal": "repair", "clock": (6, 59),
+    "title": "GrandTour", "seed": 101, "size": [420, 420], "goal": "repair", "clock": (9, 15),
     "roads": [ring("centre", 0, 0, 24, start=90)]
     + [road(f"spoke{k}", [on_circle(0, 0, 24, a), on_circle(0, 0, 185, a)]) for k, a in enumerate(SPOKES10)]
     + [road("outerNorth", rs.arc(0, 0, 120, SPOKES10[1], SPOKES10[0]), speed=16),

@@ -434,23 +434,19 @@ void Bot::ChooseNext() {
 
 bool Bot::DriveToAJunction() {
     if (graph().nodes.empty()) return false;
-    TruckState t = m_view.truck();
-    // The junction at least 30 away that is nearest by road (a little shuffled after being stuck):
-    // on one-way lanes the nearest as the crow flies may lie behind the truck.
+    TruckState truck = m_view.truck();
+    PlanePoint at = truck.position;
     int best = -1;
     float bestScore = INFINITY;
     for (size_t i = 0; i < graph().nodes.size(); ++i) {
         const RoadNode& n = graph().nodes[i];
-        if (!n.junction || Distance(t.position, n.position) < 30) continue;
-        PlanRequest req;
-        req.from = t.position;
-        req.heading = t.forward;
-        req.goal = n.position;
-        req.avoid = StationsToAvoid(-1);
-        Route route;
-        bool planned = PlanRoute(graph(), req, route);
-        if (!planned || route.length() < 20) continue;
-        float score = route.cost + static_cast<float>((i * 37 + static_cast<size_t>(m_stuckCount) * 11) % 50);
+        if (!n.junction) continue;
+        // Ahead of the truck: one behind it is reached only round the block.
+        PlanePoint to = n.position - at;
+        if (to.x * truck.forward.x + to.y * truck.forward.y < 0) continue;
+        float d = Distance(at, n.position);
+        float score = d < 30 ? INFINITY
+                             : d + static_cast<float>((i * 37 + static_cast<size_t>(m_stuckCount) * 11) % 50);
         if (score < bestScore) {
             bestScore = score;
             best = static_cast<int>(i);

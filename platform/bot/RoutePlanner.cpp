@@ -13,7 +13,7 @@ constexpr float kUTurnCost = 2000; // a truck with a trailer cannot turn on the 
 constexpr float kTurnCost = 15;    // per half turn, so that straight on wins a tie
 constexpr float kPi = 3.14159265f;
 constexpr float kBendAcceleration = 2.2f; // sideways, units/s², that a loaded truck takes round a bend
-constexpr float kCruiseStep = 10;        // units between the route's points on a straight lane
+constexpr float kCruiseStep = 10;         // units between the route's points on a straight lane
 
 float Dist(PlanePoint a, PlanePoint b) {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -170,23 +170,30 @@ bool PlanRoute(const RoadGraph& graph, const PlanRequest& r, Route& out) {
     // The best lane to leave the network from.
     int end = -1;
     float endCost = INFINITY;
+    bool direct = false; // the goal lies ahead on the start lane, and going straight there is cheapest
     for (size_t i = 0; i < n; ++i) {
         if (goal[i].distance > nearest + 1.0f) continue;
         float c = INFINITY;
-        if (static_cast<int>(i) == start && goal[i].s >= startS)
+        bool ahead = static_cast<int>(i) == start && goal[i].s >= startS;
+        if (ahead)
             c = (goal[i].s - startS) * per[i] + AvoidCost(avoided[i], startS, goal[i].s - 2);
         else if (cost[i] < INFINITY)
             c = cost[i] + goal[i].s * per[i] + AvoidCost(avoided[i], 0, goal[i].s - 2);
+        // The same lane reached round a loop costs more than straight on, but may be all there is.
+        if (ahead && static_cast<int>(i) == start && cost[i] < INFINITY) {
+            float round = cost[i] + goal[i].s * per[i] + AvoidCost(avoided[i], 0, goal[i].s - 2);
+            ahead = c <= round;
+            c = std::min(c, round);
+        }
         if (c < endCost) {
             endCost = c;
             end = static_cast<int>(i);
+            direct = ahead;
         }
     }
     if (end < 0) return false;
 
     std::vector<int> chain;
-    bool direct = end == start && goal[static_cast<size_t>(end)].s >= startS &&
-                  endCost <= (goal[static_cast<size_t>(end)].s - startS) * per[static_cast<size_t>(end)] + 1e-3f;
     if (!direct) {
         // Back from the end lane to the start lane; when they are the same lane (the goal lies behind
         // the truck on it, reached round a loop or a ring) the chain goes all the way round.

@@ -31,14 +31,14 @@ const std::vector<BotLevel>& BotLevels() {
     static const std::vector<BotLevel> levels = {
         {1, 56.7, {"MechanicStation", "DeliveryStation"}},
         {2, 115.8, {"MechanicStation", "DeliveryStationEast", "DeliveryStationSouth"}},
-        {3, 98.5, {"DeliveryStationTown", "DeliveryStationDocks"}},
-        {4, 137.0, {"DeliveryStationMarket", "DeliveryStationEast", "DeliveryStationNorth"}},
-        {5, 127.5, {"DeliveryStationWest", "DeliveryStationNorth", "DeliveryStationEast"}},
-        {6, 111.1, {"DeliveryStationSouth", "DeliveryStationWest"}},
-        {7, 136.3, {"MechanicStation", "EmptyStation", "DeliveryStation"}},
-        {8, 218.8, {"MechanicStation", "EmptyStation", "DeliveryStationQuay"}},
-        {9, 126.1, {"DeliveryStationTown", "DeliveryStationWest", "DeliveryStationField"}},
-        {10, 169.8, {"MechanicStation", "EmptyStation", "DeliveryStationSouth"}},
+        {3, 186.1, {"DeliveryStationTown", "DeliveryStationDocks"}},
+        {4, 254.1, {"DeliveryStationMarket", "DeliveryStationEast", "DeliveryStationNorth"}},
+        {5, 213.3, {"DeliveryStationWest", "DeliveryStationNorth", "DeliveryStationEast"}},
+        {6, 243.4, {"DeliveryStationSouth", "DeliveryStationWest"}},
+        {7, 365.4, {"MechanicStation", "EmptyStation", "DeliveryStation"}},
+        {8, 265.8, {"MechanicStation", "EmptyStation", "DeliveryStationQuay"}},
+        {9, 245.9, {"DeliveryStationTown", "DeliveryStationWest", "DeliveryStationField"}},
+        {10, 261.3, {"MechanicStation", "EmptyStation", "DeliveryStationSouth"}},
     };
     return levels;
 }
