@@ -113,7 +113,9 @@ TEST_P(BotPlays, StraightToTheStationsOutOfOrderCompletesNothing) {
         auto [x, z] = StationAt(level.scene, station);
         script += R"({"t": 2.5, "driveTo": [)" + std::to_string(x) + ", " + std::to_string(z) + "]}\n";
     }
-    ScriptedRun r = Play(dir, script, {"--scene", std::to_string(level.scene), "--until", "150"});
+    // Long enough to drive over every closed pad of the level's map, however far apart.
+    ScriptedRun r = Play(dir, script,
+                         {"--scene", std::to_string(level.scene), "--until", std::to_string(std::max(150.0, level.par * 1.5))});
     ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
     EXPECT_EQ(Count(r, "bot", "event", "arrived"), static_cast<int>(level.shortcut.size()))
         << "the truck drove over every closed pad";
