@@ -31,14 +31,14 @@ const std::vector<BotLevel>& BotLevels() {
     static const std::vector<BotLevel> levels = {
         {1, 56.7, {"MechanicStation", "DeliveryStation"}},
         {2, 115.8, {"MechanicStation", "DeliveryStationEast", "DeliveryStationSouth"}},
-        {3, 98.5, {"DeliveryStationTown", "DeliveryStationDocks"}},
-        {4, 137.0, {"DeliveryStationMarket", "DeliveryStationEast", "DeliveryStationNorth"}},
-        {5, 127.5, {"DeliveryStationWest", "DeliveryStationNorth", "DeliveryStationEast"}},
-        {6, 111.1, {"DeliveryStationSouth", "DeliveryStationWest"}},
-        {7, 136.3, {"MechanicStation", "EmptyStation", "DeliveryStation"}},
-        {8, 218.8, {"MechanicStation", "EmptyStation", "DeliveryStationQuay"}},
-        {9, 126.1, {"DeliveryStationTown", "DeliveryStationWest", "DeliveryStationField"}},
-        {10, 169.8, {"MechanicStation", "EmptyStation", "DeliveryStationSouth"}},
+        {3, 186.1, {"DeliveryStationTown", "DeliveryStationDocks"}},
+        {4, 254.1, {"DeliveryStationMarket", "DeliveryStationEast", "DeliveryStationNorth"}},
+        {5, 213.3, {"DeliveryStationWest", "DeliveryStationNorth", "DeliveryStationEast"}},
+        {6, 243.4, {"DeliveryStationSouth", "DeliveryStationWest"}},
+        {7, 365.4, {"MechanicStation", "EmptyStation", "DeliveryStation"}},
+        {8, 265.8, {"MechanicStation", "EmptyStation", "DeliveryStationQuay"}},
+        {9, 245.9, {"DeliveryStationTown", "DeliveryStationWest", "DeliveryStationField"}},
+        {10, 261.3, {"MechanicStation", "EmptyStation", "DeliveryStationSouth"}},
     };
     return levels;
 }
@@ -113,7 +113,9 @@ TEST_P(BotPlays, StraightToTheStationsOutOfOrderCompletesNothing) {
         auto [x, z] = StationAt(level.scene, station);
         script += R"({"t": 2.5, "driveTo": [)" + std::to_string(x) + ", " + std::to_string(z) + "]}\n";
     }
-    ScriptedRun r = Play(dir, script, {"--scene", std::to_string(level.scene), "--until", "150"});
+    // Long enough to drive over every closed pad of the level's map, however far apart.
+    ScriptedRun r = Play(dir, script,
+                         {"--scene", std::to_string(level.scene), "--until", std::to_string(std::max(150.0, level.par * 1.5))});
     ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
     EXPECT_EQ(Count(r, "bot", "event", "arrived"), static_cast<int>(level.shortcut.size()))
         << "the truck drove over every closed pad";
