@@ -4,14 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "app/TankerRunHooks.h"
 #include "platform/headless/CommandLine.h"
 #include "platform/web/WebRunner.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    tk::GameHooks hooks = tk::TankerRunHooks();
     tk::RunOptions options;
     std::string error;
-    if (!tk::ParseCommandLine(args, options, error)) {
+    if (!tk::ParseCommandLine(args, options, error, hooks.botGoals)) {
         std::cerr << "tanker-run: " << error << "\n";
         return 2;
     }
@@ -20,5 +22,5 @@ int main(int argc, char** argv) {
                      "for the desktop program\n";
         return 2;
     }
-    return tk::RunWeb(options, std::cerr);
+    return tk::RunWeb(options, hooks, std::cerr);
 }

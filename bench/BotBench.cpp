@@ -1,13 +1,14 @@
 // The driving bot: a whole level played headless from its load to its level-complete panel (simulated
-// seconds per wall-clock second), and the bot's own cost per frame: its look at the scene, a frame
-// of steering while it drives, and planning a route across the town.
+// seconds per wall-clock second), and the bot's own cost per frame: the game's look at the level, a
+// frame of steering while it drives, and planning a route across the town.
 
 #include <memory>
 
 #include <benchmark/benchmark.h>
 
+#include "game/bot/LevelSight.h"
+#include "game/bot/TankerPlayer.h"
 #include "platform/bot/Bot.h"
-#include "platform/bot/LevelView.h"
 #include "platform/bot/RoutePlanner.h"
 #include "platform/core/Engine.h"
 #include "platform/headless/HeadlessRunner.h"
@@ -25,7 +26,10 @@ std::unique_ptr<Engine> LevelEngine(int buildIndex, bool bot) {
     std::vector<SceneProblem> problems;
     engine->scenes().SetBuildList(ReadBuildList(dir, problems));
     engine->scenes().SetSource(std::make_unique<FileSceneSource>(dir));
-    if (bot) engine->service<Bot>().Play(BotGoal::Complete);
+    if (bot) {
+        engine->service<Bot>().SetPlayer(MakeTankerPlayer(*engine, "complete", false));
+        engine->service<Bot>().Play();
+    }
     engine->LoadSceneNow(buildIndex);
     return engine;
 }
@@ -58,15 +62,19 @@ void BM_BotFrameWhileDriving(benchmark::State& state) {
 }
 BENCHMARK(BM_BotFrameWhileDriving)->Unit(benchmark::kMicrosecond);
 
-// The bot's look at the scene (truck, stations, walkers), taken twice a second.
-void BM_LevelViewRefresh(benchmark::State& state) {
+// The game's look at the level for the bot (truck, stations, walkers), taken twice a second.
+void BM_BotLook(benchmark::State& state) {
     std::unique_ptr<Engine> engine = LevelEngine(1, false);
     engine->Tick(kFrame);
-    LevelView view(*engine);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(view.Refresh());
+    LevelSight sight(*engine);
+    BotSight seen;
+    sight.Look(seen, true);
+    for (auto _ : state) {
+        sight.Look(seen, false);
+        benchmark::DoNotOptimize(seen.places.data());
+    }
 }
-BENCHMARK(BM_LevelViewRefresh)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BotLook)->Unit(benchmark::kMicrosecond);
 
 void BM_PlanRouteAcrossTown(benchmark::State& state) {
     RoadGraph graph;

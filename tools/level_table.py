@@ -18,6 +18,14 @@ this station) or "slow" (until its button is pressed). `required`: the gallons a
 mechanic does). `start`: where the truck starts, on its road's right-hand lane ("back": facing against
 the road's direction). Zones and pedestrian walks are placed on roads the same way (a walk runs along
 the pavement on `side` 1, the right, or -1 from `from` to `to` metres).
+
+`par`: the level's par in game seconds, the driving bot's time from the level's start to its
+level-complete panel (docs/levels.md); the stars are measured against it (3 within 1.25 x par, 2 within
+2 x par) and the bot's test checks it. `clock`: the level's time limit (minutes, seconds), where it
+has one, set so that a new player at twice the bot's time finishes.
+
+TOWN_LEVELS holds what the table gives levels 1 and 2, which are written by hand over the town: only
+their par, which make_levels.py writes into their scenes.
 """
 
 import math
@@ -77,7 +85,13 @@ AVENUE3 = [(-20, None), (-20, -40), (35, -95), (35, -140)]
 AVENUE3[0] = meet(COAST3, x=-20, radius=70)
 CROSS3 = [(-150, -20), (120, -20), (150, None)]
 CROSS3[2] = meet(COAST3, x=150, radius=70)
+TOWN_LEVELS = {
+    1: {"par": 57},
+    2: {"par": 116},
+}
+
 L3 = {
+    "par": 186,
     "title": "Harbour", "seed": 31, "size": [380, 300], "goal": "deliver",
     "roads": [
         road("coast", COAST3, 70, priority=1),
@@ -115,6 +129,7 @@ L3 = {
 
 LOOP4 = [(0, -80), (80, -80), (80, 80), (-80, 80), (-80, -80), (0, -80)]
 L4 = {
+    "par": 254,
     "title": "NightMarket", "seed": 41, "size": [250, 250], "goal": "deliver",
     "ground": NIGHT_GROUND, "asphalt": [0.16, 0.16, 0.19], "lamps": 16,
     "light": {"rotation": [35, -30, 0],
@@ -155,6 +170,7 @@ L4 = {
 R5, RB5 = 130, 18
 DELTA5 = math.degrees(2 * math.asin(RB5 / 2 / R5))
 L5 = {
+    "par": 213,
     "title": "RingRoad", "seed": 51, "size": [330, 330], "goal": "deliver", "clock": (7, 30),
     "roads": [ring(f"roundabout{k}", *on_circle(0, 0, R5, 90 * k), RB5) for k in range(4)]
     + [ring("centre", 0, 0, 22)]
@@ -183,6 +199,7 @@ L5 = {
 
 COUNTRY6 = [(0, -215), (0, -160), (-55, -105), (-25, -30), (55, 20), (30, 110), (-35, 150), (-35, 199)]
 L6 = {
+    "par": 243,
     "title": "OilField", "seed": 61, "size": [320, 520], "goal": "deliver", "clock": (8, 45),
     "ground": SAND, "asphalt": FIELD_ASPHALT,
     "roads": [
@@ -214,11 +231,13 @@ L6 = {
 }
 
 # --- level 7: the highway --------------------------------------------------------------------------------------
-# A highway of 1,200 units between two towns, each round a roundabout at its end; an exit and an entry
-# slip road at each town, and a service loop half way with the emptying station.
+# A highway of 1,200 units between two towns, each round a roundabout at its end; an on-ramp out of the
+# west town's south street, an off-ramp into the east town's north street, and a service loop half way.
+# The truck crosses once: fill up in the west, deliver at the services, empty and repair in the east.
 
 HW7 = [(-600 + 20, 0), (600 - 20, 0)]
 L7 = {
+    "par": 249,
     "title": "Highway", "seed": 71, "size": [1330, 300], "goal": "repair",
     "roads": [
         road("highway", HW7, width=14, priority=2, speed=25),
@@ -226,7 +245,7 @@ L7 = {
         ring("eastRound", 600, 0, 20),
         road("westStreet", [(-600, 20), (-600, 120)]),
         road("westSouth", [(-600, -20), (-600, -110), (-520, -110)], 30),
-        road("westExit", [(-470, 0), (-505, -30), (-520, -110)], 40, one_way=True),
+        road("westEntry", [(-520, -110), (-505, -30), (-470, 0)], 40, one_way=True),
         road("eastStreet", [(600, -20), (600, -120)]),
         road("eastNorth", [(600, 20), (600, 110), (520, 110)], 30),
         road("eastExit", [(470, 0), (505, 30), (520, 110)], 40, one_way=True),
@@ -237,18 +256,18 @@ L7 = {
                   ("park", (-440, -380, 25, 140)), ("park", (380, 440, -140, -25)), ("park", (-120, -70, 20, 100)),
                   ("park", (70, 120, 20, 100))],
     "stations": [
-        {"id": "pickup", "kind": "oilPickup", **at("westStreet", 60), "opens": ["delivery1"]},
-        {"id": "delivery1", "kind": "OilDelivery", **at("eastStreet", 60), "opens": ["empty"]},
-        {"id": "empty", "kind": "oilempty", **at("services", 90), "opens": ["mechanic"], "leak": "slow"},
-        {"id": "mechanic", "kind": "Mechanics", **at("westSouth", 45)},
+        {"id": "pickup", "kind": "oilPickup", **at("westSouth", 45), "opens": ["delivery1"]},
+        {"id": "delivery1", "kind": "OilDelivery", **at("services", 90), "opens": ["empty"]},
+        {"id": "empty", "kind": "oilempty", **at("eastNorth", 130), "opens": ["mechanic"], "leak": "slow"},
+        {"id": "mechanic", "kind": "Mechanics", **at("eastStreet", 60)},
     ],
-    "zones": [{"name": "MechanicZone", **at("eastStreet", 25), "texts": [
-        "Your truck needs a repair at the red mechanic in the west town.",
-        "Empty the tank at the blue station on the way: it is leaking too.",
-        "A truck with oil on board blows up at the mechanic!"]}],
+    "zones": [{"name": "MechanicZone", **at("eastExit", 20), "texts": [
+        "Your truck needs a repair at the red mechanic in the east town.",
+        "Empty the tank at the blue station first: it is leaking too.",
+        "The mechanic opens once the tank is empty."]}],
     "start": at("westStreet", -8, back=True),
-    "tutorial": "Along the highway: fill up in the west town, deliver to the east town, empty the tank at the "
-                "services half way back and only then take the truck to the mechanic.",
+    "tutorial": "Along the highway: fill up in the west town, deliver at the services half way, then empty the "
+                "tank in the east town and take the truck to its mechanic.",
 }
 
 # --- level 8: the industrial harbour -------------------------------------------------------------------------
@@ -257,6 +276,7 @@ L7 = {
 
 QUAY8 = [(-110, -150), (-110, 60), (-40, 130), (60, 130)]
 L8 = {
+    "par": 266,
     "title": "IndustrialHarbour", "seed": 81, "size": [340, 340], "goal": "repair", "clock": (9, 30),
     "roads": [
         road("avenue", [(-150, -150), (150, 150)], priority=1),
@@ -292,6 +312,7 @@ L8 = {
 
 HW9 = [(-500, -150), (500, -150)]
 L9 = {
+    "par": 246,
     "title": "FieldHighway", "seed": 91, "size": [1080, 400], "goal": "deliver", "clock": (8, 45),
     "ground": SAND, "asphalt": FIELD_ASPHALT,
     "roads": [
@@ -327,6 +348,7 @@ L9 = {
 
 SPOKES10 = [90, 18, -54, -126, 162]
 L10 = {
+    "par": 188,
     "title": "GrandTour", "seed": 101, "size": [420, 420], "goal": "repair", "clock": (9, 15),
     "roads": [ring("centre", 0, 0, 24, start=90)]
     + [road(f"spoke{k}", [on_circle(0, 0, 24, a), on_circle(0, 0, 185, a)]) for k, a in enumerate(SPOKES10)]
@@ -337,22 +359,22 @@ L10 = {
     "districts": [("market", (-110, 110, -110, 110)), ("industrial", (110, 205, -205, 205)), ("town", (-205, -110, -205, 205)),
                   ("town", (-110, 110, 110, 205)), ("town", (-110, 110, -205, -110))],
     "stations": [
-        {"id": "pickup", "kind": "oilPickup", **at("spoke3", 60), "opens": ["delivery1"]},
+        {"id": "pickup", "kind": "oilPickup", **at("spoke4", 60), "opens": ["delivery1"]},
         {"id": "delivery1", "kind": "OilDelivery", **at("spoke0", 60), "opens": ["delivery2"], "required": 200,
          "name": "DeliveryStationNorth"},
-        {"id": "delivery2", "kind": "OilDelivery", **at("spoke1", 60), "opens": ["delivery3"], "leak": "tank", "required": 200,
+        {"id": "delivery2", "kind": "OilDelivery", **at("avenue", 60), "opens": ["delivery3"], "leak": "tank", "required": 200,
          "name": "DeliveryStationEast"},
         {"id": "delivery3", "kind": "OilDelivery", **at("spoke2", 60), "opens": ["empty"], "required": 200,
          "name": "DeliveryStationSouth"},
-        {"id": "empty", "kind": "oilempty", **at("spoke4", 60), "opens": ["mechanic"]},
-        {"id": "mechanic", "kind": "Mechanics", **at("avenue", 60)},
+        {"id": "empty", "kind": "oilempty", **at("spoke1", 60), "opens": ["mechanic"]},
+        {"id": "mechanic", "kind": "Mechanics", **at("spoke1", 130)},
     ],
     "pedestrians": {"pool": 10, "walks": [walk("spoke0", 20, 80, 1), walk("spoke3", 20, 80, -1),
                                           walk("spoke4", 20, 80, 1), walk("outerNorth", 20, 80, 1)],
                     "enemies": [0, 2]},
-    "start": at("spoke3", -20, back=True),
-    "tutorial": "The grand tour: fill up, serve the north, east and south points, empty the tank and bring the "
-                "truck to the mechanic before the clock runs out. The tank leaks on the way to the east!",
+    "start": at("spoke4", -25, back=True),
+    "tutorial": "The grand tour: fill up on the west spoke, serve the north, east and south points, empty the tank "
+                "and bring the truck to the mechanic before the clock runs out. The tank leaks on the way to the east!",
 }
 
 LEVELS = {3: L3, 4: L4, 5: L5, 6: L6, 7: L7, 8: L8, 9: L9, 10: L10}

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes levels 3 to 10: for each a map prefab of its own (scenes/prefabs/map-levelNN.json, with its
 road graph beside it), its stations, pedestrians and guidance zones (prefabs), and the level scene
-(scenes/levelNN.json).
+(scenes/levelNN.json) with the level's par; and the par of levels 1 and 2 into their hand-written
+scenes.
 
 Every map is laid in the LEVELS table (tools/level_table.py) as named roads: polylines whose corners
 are arcs of a given radius (tools/road_shapes.py), rings for roundabouts, one-way lanes and slip
@@ -23,6 +24,7 @@ import json
 import math
 import pathlib
 import random
+import re
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
@@ -968,7 +970,8 @@ def level_scene(n, spec, stations, start):
         {"id": "stations", "prefab": f"stations-level{n:02d}", "inputs": {"hud": "hud", "gm": "gm", "truck": "truck", "camera": "camera"}},
         {"id": "hud", "prefab": "hud", "overrides": {
             "hud": {"components": {"UIController": {"fields": {"gm": {"ref": "gm"}, "Mini_camera": {"ref": "camera"},
-                                                               "CurrentCar": {"ref": "truck"}}}}},
+                                                               "CurrentCar": {"ref": "truck"}}},
+                                   "LevelScore": {"fields": {"par": spec["par"]}}}},
             "deliveryText": {"components": {"Text": {"fields": {"text": f"0/{deliveries}"}}}},
             "tutorialText": {"components": {"Text": {"fields": {"text": spec["tutorial"]}}}}}},
         {"id": "radar", "prefab": "radar", "overrides": {"radar": {"components": {
@@ -1047,7 +1050,22 @@ def build_level(n, spec):
           f"objects, {len(stations)} stations, {size // 1024} KB")
 
 
-from level_table import LEVELS  # noqa: E402  (the ten levels' layouts, kept apart from the generator)
+from level_table import LEVELS, TOWN_LEVELS  # noqa: E402  (the levels' layouts, kept apart from the generator)
+
+PAR_FIELD = re.compile(r'("LevelScore": \{"fields": \{"par": )[0-9.]+(\}\})')
+
+
+def write_town_par(n, par):
+    """Levels 1 and 2 are written by hand: only the par in their HUD's LevelScore comes from the table."""
+    path = SCENES / f"level{n:02d}.json"
+    text = path.read_text()
+    new, count = PAR_FIELD.subn(lambda m: f"{m.group(1)}{par}{m.group(2)}", text)
+    if count != 1:
+        sys.exit(f"{path}: expected one \"LevelScore\": {{\"fields\": {{\"par\": N}}}} in the hud's overrides, "
+                 f"found {count}")
+    if new != text:
+        path.write_text(new)
+    print(f"level {n}: par {par}")
 
 
 def describe(n, spec):
@@ -1077,6 +1095,9 @@ def main(argv):
     for n, spec in LEVELS.items():
         if not argv or str(n) in argv:
             build_level(n, spec)
+    for n, spec in TOWN_LEVELS.items():
+        if not argv or str(n) in argv:
+            write_town_par(n, spec["par"])
 
 
 if __name__ == "__main__":

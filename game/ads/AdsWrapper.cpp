@@ -27,6 +27,7 @@ TK_COMPONENT(AdsWrapper) {
     r.op("ShowRewardedAd", &AdsWrapper::ShowRewardedAd);
     r.op("RewardedAdSuccessCalled", &AdsWrapper::RewardedAdSuccessCalled);
     r.op("RewardedAdNotAvailable", &AdsWrapper::RewardedAdNotAvailable);
+    r.op("RewardedAdClosedEarly", &AdsWrapper::RewardedAdClosedEarly);
     r.op("HideCurrentBanner", &AdsWrapper::HideCurrentBanner);
     r.op("ShowPreviousCurrentBanner", &AdsWrapper::ShowPreviousCurrentBanner);
     r.op("TestingBannerButton", &AdsWrapper::TestingBannerButton);
@@ -52,6 +53,9 @@ void AdsWrapper::Start() {
     };
     kit.rewardedUnavailable = [self] {
         if (self) self->RewardedAdNotAvailable();
+    };
+    kit.rewardedDismissed = [self] {
+        if (self) self->RewardedAdClosedEarly();
     };
     Log* gameLog = &log();
     kit.Initialize(stored == 1, [gameLog, stored] {
@@ -152,10 +156,29 @@ void AdsWrapper::ShowRewardedAd() {
 void AdsWrapper::RewardedAdSuccessCalled() {
     log().Info("RewardedAdSuccessCalled");
     _txtStatus->SetText("Implement your reward here OR call from here");
+    TellRewardListeners(RewardOutcome::Earned);
 }
 
 void AdsWrapper::RewardedAdNotAvailable() {
     log().Info("rewarded ad not available, show UI accordingly");
+    TellRewardListeners(RewardOutcome::Unavailable);
+}
+
+void AdsWrapper::RewardedAdClosedEarly() {
+    log().Info("rewarded ad closed before its reward");
+    TellRewardListeners(RewardOutcome::ClosedEarly);
+}
+
+void AdsWrapper::ListenForReward(Ref<Component> owner, RewardListener listener) {
+    m_rewardListeners.push_back({owner, std::move(listener)});
+}
+
+void AdsWrapper::TellRewardListeners(RewardOutcome outcome) {
+    // Listeners of an unloaded scene are gone; a listener may add another while it is told.
+    std::erase_if(m_rewardListeners, [](const Listening& l) { return !l.owner; });
+    std::vector<Listening> told = m_rewardListeners;
+    for (const Listening& l : told)
+        if (l.owner) engine().Guard(l.owner.get(), "reward listener", [&] { l.listener(outcome); });
 }
 
 void AdsWrapper::TestingBannerButton() {

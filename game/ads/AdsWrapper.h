@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/menu/StoredKeys.h"
 #include "platform/core/Component.h"
@@ -21,6 +22,9 @@ class Text;
 class AdsWrapper : public Component {
 public:
     enum class CurrentBanner : int32_t { Nothing = 0, Smart = 1, Big = 2 };
+    /// How a rewarded video ended, for the game's reward listeners.
+    enum class RewardOutcome { Earned, ClosedEarly, Unavailable };
+    using RewardListener = std::function<void(RewardOutcome)>;
 
 private:
     static inline Ref<AdsWrapper> instance;
@@ -52,6 +56,11 @@ public:
     void ShowRewardedAd();
     void RewardedAdSuccessCalled();
     void RewardedAdNotAvailable();
+    /// A rewarded video was closed, or skipped, before it earned its reward.
+    void RewardedAdClosedEarly();
+    /// Tells `listener` how every later rewarded video ends (after the wrapper's own handling),
+    /// for as long as `owner` lives.
+    void ListenForReward(Ref<Component> owner, RewardListener listener);
     /// The ads kit, before its app-open ad.
     void HideCurrentBanner();
     /// The ads kit, when its app-open ad is closed.
@@ -68,6 +77,13 @@ public:
 
 private:
     Sequence WaitForSecondsAndExecuteRealTime(float waitTime, std::function<void()> _action);
+    void TellRewardListeners(RewardOutcome outcome);
+
+    struct Listening {
+        Ref<Component> owner;
+        RewardListener listener;
+    };
+    std::vector<Listening> m_rewardListeners;
 };
 
 } // namespace tk

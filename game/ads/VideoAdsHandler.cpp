@@ -73,6 +73,12 @@ void VideoAdsHandler::InitializeAds() {
 
 void VideoAdsHandler::OnInitializationComplete() {
     log().Info("Video ads initialization complete.");
+    // The start-up video belongs to the first visit: a returning player goes straight to the menu
+    // (the videos that the game asks for later come as before).
+    if (store().getInt(StoredKeys::kStartupSeen, 0) == 1) {
+        log().Info("No start-up video on a return visit");
+        return;
+    }
     LoadInerstitialAd();
 }
 
@@ -98,19 +104,19 @@ void VideoAdsHandler::OnAdLoaded(const std::string& placementId) {
 void VideoAdsHandler::OnAdFailedToLoad(const std::string& placementId, VideoAdsLoadError error,
                                        const std::string& message) {
     log().Info("Error showing Ad Unit " + placementId + ": " + VideoAdsName(error) + " - " + message);
+    if (placementId == Rewarded_ID) TellWrapper(&AdsWrapper::RewardedAdNotAvailable);
 }
 
 void VideoAdsHandler::OnShowFailure(const std::string& placementId, VideoAdsShowError error,
                                     const std::string& message) {
     log().Info("Error showing Ad Unit " + placementId + " (show failed): " + VideoAdsName(error) + " - " +
                message);
+    if (placementId == Rewarded_ID) TellWrapper(&AdsWrapper::RewardedAdNotAvailable);
 }
 
 void VideoAdsHandler::OnShowStart(const std::string& placementId) {
     log().Info("Video ad started: " + placementId);
-    m_timeScaleBeforeShow = time().timeScale();
-    time().SetTimeScale(0);
-    m_timeScaleWritesAtShow = time().timeScaleWrites();
+    time().BeginStop(this);
 }
 
 void VideoAdsHandler::OnShowClick(const std::string& placementId) {
@@ -126,15 +132,23 @@ void VideoAdsHandler::OnShowComplete(const std::string& placementId, VideoAdsCom
             wrapper->RewardedAdSuccessCalled();
         else
             log().Warning("No ad wrapper to reward the player");
+    } else if (placementId == Rewarded_ID) {
+        TellWrapper(&AdsWrapper::RewardedAdClosedEarly); // skipped or indeterminate: no reward
     }
-    // Unless the game set a time scale of its own while the video played (even 0: a level that failed
-    // behind it stays stopped), give back the one from before it started.
-    if (time().timeScaleWrites() == m_timeScaleWritesAtShow) time().SetTimeScale(m_timeScaleBeforeShow);
+    time().EndStop(this);
     Invoke(&VideoAdsHandler::Lateee, 3);
+}
+
+void VideoAdsHandler::OnDestroy() {
+    time().EndStop(this);
 }
 
 void VideoAdsHandler::Lateee() {
     engine().service<AdsKit>().appOpenAllowed = true;
+}
+
+void VideoAdsHandler::TellWrapper(void (AdsWrapper::*call)()) {
+    if (AdsWrapper* wrapper = AdsWrapper::Instance().get()) (wrapper->*call)();
 }
 
 } // namespace tk

@@ -5,10 +5,10 @@
 // ads kit's fall-back when the kit has no full-screen ad ready. A video stops game time while it
 // plays; a completed rewarded video is reported to the ad wrapper.
 //
-// When a video completes the handler gives back the time scale that was in force when it started,
-// not 1, so a level paused or ended behind the video stays stopped; a time scale that something else
-// set while the video played, 0 included (a level that failed or opened its tutorial behind it, the
-// consent prompt of a menu scene that loaded behind it), is left as it is.
+// While a video plays the handler holds a stop of game time (Time::BeginStop) instead of writing the
+// time scale: when it ends, game time runs at whatever factor the game set, so a level paused or
+// ended behind the video stays stopped, and an exit prompt opened over the video keeps time stopped
+// until it closes too, whichever of the two ends first.
 //
 // The service is initialised only once the player has answered the ads consent question (at once
 // when it was answered in an earlier run), and is told the answer; until then no video is loaded.
@@ -20,6 +20,7 @@
 
 namespace tk {
 
+class AdsWrapper;
 class Text;
 
 class VideoAdsHandler : public Component, public VideoAdsListener {
@@ -64,14 +65,16 @@ public:
 
     /// The game id chosen at the last initialisation.
     [[nodiscard]] const std::string& gameId() const { return _gameId; }
+    /// A handler removed while its video plays must not hold game time for good.
+    void OnDestroy() override;
 
 private:
+    /// Tells the shared ad wrapper, if there is one, how a rewarded video ended.
+    void TellWrapper(void (AdsWrapper::*call)());
     /// True once the consent prompt has had its answer, in this run or an earlier one.
     [[nodiscard]] bool ConsentAnswered();
 
-    float m_timeScaleBeforeShow = 1;
-    unsigned long long m_timeScaleWritesAtShow = 0; ///< Time::timeScaleWrites() after the show stopped time
-    bool m_waitingForConsent = false;               ///< Initialise when the consent question is answered
+    bool m_waitingForConsent = false; ///< Initialise when the consent question is answered
 };
 
 } // namespace tk

@@ -10,6 +10,36 @@
 
 namespace tk {
 
+/// {"distance": 11, "height": 4.5, "lookAhead": 7, "lookHeight": 1.8}; a key left out keeps the
+/// view's default.
+template <>
+struct FieldTraits<ChaseView> {
+    static constexpr const char* kKeys[] = {"distance", "height", "lookAhead", "lookHeight"};
+    static std::string Name() { return "camera view"; }
+    static void Check(const Value& v, const FieldCheck& c) {
+        if (!v.isObject()) {
+            c.Error(std::string("expected a camera view {\"distance\", \"height\", \"lookAhead\", "
+                                "\"lookHeight\"}, found ") +
+                    Value::KindName(v.kind()));
+            return;
+        }
+        for (const auto& [key, member] : v.members()) {
+            const std::string& name = key; // a structured binding cannot be captured before clang 16
+            if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return name == k; }) ==
+                std::end(kKeys))
+                c.Error("unknown key \"" + key +
+                        "\" in a camera view (distance, height, lookAhead, lookHeight)");
+            else if (!member.isNumber())
+                c.At("." + key).Error("expected a number");
+        }
+    }
+    static void Assign(ChaseView& f, const Value& v, const FieldAssign&) {
+        float* slots[] = {&f.distance, &f.height, &f.lookAhead, &f.lookHeight};
+        for (size_t i = 0; i < std::size(kKeys); ++i)
+            if (const Value* m = v.find(kKeys[i])) *slots[i] = static_cast<float>(m->asNumber());
+    }
+};
+
 TK_COMPONENT(ChaseCamera) {
     r.required("target", &ChaseCamera::target);
     r.field("distance", &ChaseCamera::distance);
@@ -19,9 +49,14 @@ TK_COMPONENT(ChaseCamera) {
     r.field("positionSmoothing", &ChaseCamera::positionSmoothing);
     r.field("headingSmoothing", &ChaseCamera::headingSmoothing);
     r.field("wallMargin", &ChaseCamera::wallMargin);
+    r.field("closeView", &ChaseCamera::closeView);
+    r.field("topView", &ChaseCamera::topView);
+    r.field("view", &ChaseCamera::view);
+    r.field("viewBlend", &ChaseCamera::viewBlend);
     r.op("Snap", &ChaseCamera::Snap);
+    r.op("SetView", &ChaseCamera::SetView);
     r.check([](const ComponentFields& fields, const ComponentReport& report) {
-        for (const char* name : {"positionSmoothing", "headingSmoothing"}) {
+        for (const char* name : {"positionSmoothing", "headingSmoothing", "viewBlend"}) {
             auto it = fields.find(name);
             if (it != fields.end() && it->second->isNumber() && it->second->asNumber() < 0)
                 report(name, std::string(name) + " must not be negative", false);
@@ -44,10 +79,38 @@ float Closing(float rate, float dt) {
     return rate <= 0 ? 1.0f : 1.0f - std::exp(-rate * dt);
 }
 
+int Wrapped(int index) {
+    return ((index % ChaseCamera::kViewCount) + ChaseCamera::kViewCount) % ChaseCamera::kViewCount;
+}
+
 } // namespace
 
+void ChaseCamera::SetView(int index) {
+    view = Wrapped(index);
+}
+
+ChaseView ChaseCamera::ViewAt(int index) const {
+    switch (static_cast<View>(Wrapped(index))) {
+    case View::Close:
+        return closeView;
+    case View::TopDown:
+        return topView;
+    case View::Chase:
+        break;
+    }
+    return {distance, height, lookAhead, lookHeight};
+}
+
+Vector3 ChaseCamera::PlaceFor(const ChaseView& shape, Vector3 at, float yawDegrees) {
+    return at - Heading(yawDegrees) * shape.distance + Vector3::up() * shape.height;
+}
+
+Vector3 ChaseCamera::AimFor(const ChaseView& shape, Vector3 at, float yawDegrees) {
+    return at + Heading(yawDegrees) * shape.lookAhead + Vector3::up() * shape.lookHeight;
+}
+
 Vector3 ChaseCamera::PlaceFor(Vector3 at, float yawDegrees) const {
-    return at - Heading(yawDegrees) * distance + Vector3::up() * height;
+    return PlaceFor(ViewAt(view), at, yawDegrees);
 }
 
 Vector3 ChaseCamera::PullIn(Vector3 pivot, Vector3 place) {
@@ -62,6 +125,21 @@ Vector3 ChaseCamera::PullIn(Vector3 pivot, Vector3 place) {
     return pivot + (place - pivot) * keep;
 }
 
+void ChaseCamera::FollowHeading(float targetYaw, float dt) {
+    float turn = std::remainder(targetYaw - m_yaw, 360.0f); // the short way round
+    m_yaw = std::remainder(m_yaw + turn * Closing(headingSmoothing, dt), 360.0f);
+}
+
+void ChaseCamera::BlendView(float dt) {
+    ChaseView goal = ViewAt(view);
+    if (m_current == goal) return;
+    float share = Closing(viewBlend, dt);
+    m_current.distance += (goal.distance - m_current.distance) * share;
+    m_current.height += (goal.height - m_current.height) * share;
+    m_current.lookAhead += (goal.lookAhead - m_current.lookAhead) * share;
+    m_current.lookHeight += (goal.lookHeight - m_current.lookHeight) * share;
+}
+
 void ChaseCamera::LateUpdate() {
     const Transform& followed = target->transform();
     Vector3 at = followed.position();
@@ -73,18 +151,19 @@ void ChaseCamera::LateUpdate() {
     Vector3 place;
     if (!m_placed) {
         m_yaw = targetYaw;
-        place = PlaceFor(at, m_yaw);
+        m_current = ViewAt(view);
+        place = PlaceFor(m_current, at, m_yaw);
         m_placed = true;
     } else {
         float dt = time().deltaTime();
-        float turn = std::remainder(targetYaw - m_yaw, 360.0f); // the short way round
-        m_yaw = std::remainder(m_yaw + turn * Closing(headingSmoothing, dt), 360.0f);
+        FollowHeading(targetYaw, dt);
+        BlendView(dt);
         Vector3 from = transform().position();
-        place = from + (PlaceFor(at, m_yaw) - from) * Closing(positionSmoothing, dt);
+        place = from + (PlaceFor(m_current, at, m_yaw) - from) * Closing(positionSmoothing, dt);
     }
-    place = PullIn(at + Vector3::up() * lookHeight, place);
+    place = PullIn(at + Vector3::up() * m_current.lookHeight, place);
     transform().SetPosition(place);
-    transform().LookAt(at + Heading(m_yaw) * lookAhead + Vector3::up() * lookHeight);
+    transform().LookAt(AimFor(m_current, at, m_yaw));
 }
 
 } // namespace tk

@@ -6,9 +6,9 @@
 #include "game/controls/MobileInputGet.h"
 #include "game/hud/UIController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
 #include "platform/ui/SteeringWheel.h"
 
 namespace tk {
@@ -84,11 +84,7 @@ void DeviceDriving::Update() {
 }
 
 void DeviceDriving::Pause() {
-    // Only from running play, as the on-screen pause button (which lives among the in-game
-    // controls): a second pause would toggle the open panel shut and leave the game stopped.
-    if (!m_ui || time().timeScale() <= 0) return;
-    if (!m_ui->InGame || !m_ui->InGame->activeInHierarchy()) return;
-    m_ui->PauseGame();
+    if (m_ui) m_ui->PauseIfPlaying();
 }
 
 } // namespace tk

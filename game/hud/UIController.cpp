@@ -5,13 +5,19 @@
 #include "game/ads/AdsMaster.h"
 #include "game/controls/MobileInputGet.h"
 #include "game/level/GameManager.h"
+#include "game/menu/Levels.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/StoredKeys.h"
+#include "game/menu/UnlockedLevels.h"
+#include "game/progress/LevelScore.h"
+#include "game/sound/Cue.h"
 #include "game/stations/OilFill.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
+#include "platform/render/Screen.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTween.h"
@@ -20,7 +26,7 @@ namespace tk {
 
 namespace {
 constexpr int kMenuScene = 0;
-constexpr int kLastLevelThatUnlocksAnother = 9;
+constexpr int kLastLevelThatUnlocksAnother = kLevelCount - 1;
 
 void TogglePanel(const Ref<GameObject>& panel) {
     panel->GetComponent<UiTween>()->Toggle();
@@ -57,6 +63,7 @@ TK_COMPONENT(UIController) {
     r.op("CloseTutorial", &UIController::CloseTutorial);
     r.op("PauseGame", &UIController::PauseGame);
     r.op("ResumeGame", &UIController::ResumeGame);
+    r.op("FullScreen", &UIController::FullScreen);
     r.op("RestartLevel", &UIController::RestartLevel);
     r.op("LevelComplete", &UIController::LevelComplete);
     r.op("LevelFailed", &UIController::LevelFailed);
@@ -96,12 +103,18 @@ void UIController::Start() {
     // the menu the time scale is 1, after a restart from a panel 0); the clock, the pedestrians and
     // the sequences must not run behind the level's full-screen ad and the tutorial.
     if (!startingcamera) {
+        m_tutorialUp = true;
         Component::time().SetTimeScale(0);
         StartSequence(StartTutorial());
     } else {
         Component::time().SetTimeScale(1); // a restart from a panel left the time scale at 0
     }
     SendEvent("LevelProgression:Level" + SceneNumber() + "Started");
+    m_visibility = std::make_shared<std::function<void(bool)>>([this](bool hidden) {
+        if (hidden && isActiveAndEnabled())
+            engine().Guard(this, "PauseIfPlaying", [this] { PauseIfPlaying(); });
+    });
+    engine().service<Application>().AddVisibilityListener(m_visibility);
 }
 
 Sequence UIController::StartTutorial() {
@@ -112,6 +125,7 @@ Sequence UIController::StartTutorial() {
 
 void UIController::CloseTutorial() {
     TogglePanel(TutorialPoint);
+    m_tutorialUp = false;
     // Under an open pause panel the game stays paused and its controls hidden; ResumeGame resumes.
     bool paused = PausePanel && PausePanel->GetComponent<UiTween>()->isOpen;
     if (!paused) {
@@ -130,19 +144,35 @@ void UIController::PauseGame() {
     SendEvent("LevelDesignEvents:Level" + SceneNumber() + "Paused");
 }
 
+void UIController::PauseIfPlaying() {
+    if (m_levelEnded || Component::time().timeScale() <= 0) return;
+    if (!InGame || !InGame->activeInHierarchy()) return;
+    PauseGame();
+}
+
 void UIController::ResumeGame() {
     ButtonSound();
     TogglePanel(PausePanel);
-    InGame->SetActive(true);
-    Component::time().SetTimeScale(1);
+    // A pause taken before the tutorial came up ends with the game still stopped behind the tutorial
+    // (waiting for it, or open), its controls hidden; CloseTutorial lets it run.
+    if (!m_tutorialUp) {
+        InGame->SetActive(true);
+        Component::time().SetTimeScale(1);
+    }
     AdsMaster::Instance->HideAllBanner();
+}
+
+void UIController::FullScreen() {
+    ButtonSound();
+    engine().service<Screen>().RequestFullScreen();
 }
 
 void UIController::LevelComplete() {
     if (AlreadyEnded("LevelComplete")) return;
+    SendCue(engine(), Cue::LevelComplete);
     Component::time().SetTimeScale(0);
     TogglePanel(LevelCompletePanel);
-    int stored = store().getInt(StoredKeys::kMaxLevels, 0);
+    int stored = ReadUnlockedLevels(store(), log());
     int level = scenes().activeBuildIndex();
     // Progress never goes down; play alone never unlocks more than ten levels.
     if (level >= stored && level <= kLastLevelThatUnlocksAnother)
@@ -151,10 +181,13 @@ void UIController::LevelComplete() {
     AdsMaster::Instance->ShowInterstitia();
     AdsMaster::Instance->ShowBigBanner();
     SendEvent("LevelProgression:Level" + SceneNumber() + "Level Complete");
+    // The stars, the best time and the coins, on the panel that has just opened.
+    if (Ref<LevelScore> score = GetComponent<LevelScore>()) score->Score();
 }
 
 void UIController::LevelFailed() {
     if (AlreadyEnded("LevelFailed")) return;
+    SendCue(engine(), Cue::LevelFailed);
     Component::time().SetTimeScale(0);
     TogglePanel(LevelFailedPanel);
     InGame->SetActive(false);

@@ -4,9 +4,15 @@
 // fade and loading panels. It sets the time scale for the tutorial, pause and end panels, records
 // level progress, requests the level's ads and sends the level analytics events.
 //
+// When the application is hidden from the player (a page in a background tab, a minimised window, a
+// phone turned upright) during running play, the HUD opens its pause panel, as the pause button does.
+//
 // The first LevelComplete or LevelFailed of a level ends it; later calls of either are ignored with a
 // log line (a second call would toggle the open panel shut and leave the player with game time
 // stopped and no controls).
+
+#include <functional>
+#include <memory>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
@@ -57,7 +63,12 @@ public:
     Sequence StartTutorial();
     void CloseTutorial();
     void PauseGame();
+    /// Pauses only from running play (the in-game controls shown, game time running, the level not
+    /// ended), where the pause button is: a second pause would toggle the open panel shut.
+    void PauseIfPlaying();
     void ResumeGame();
+    /// The pause panel's full-screen button: asks for full screen again (after the player left it).
+    void FullScreen();
     void RestartLevel();
     void LevelComplete();
     void LevelFailed();
@@ -85,6 +96,8 @@ private:
     void SendEvent(const std::string& name);
     bool AlreadyEnded(const char* operation);
     bool m_levelEnded = false;
+    bool m_tutorialUp = false; ///< from the start of a level with a tutorial until it is closed
+    std::shared_ptr<std::function<void(bool)>> m_visibility; ///< while alive, hears the application
 };
 
 } // namespace tk

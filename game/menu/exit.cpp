@@ -2,8 +2,8 @@
 
 #include "game/ads/AdsMaster.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Reflect.h"
-#include "platform/input/Input.h"
 #include "platform/services/Application.h"
 #include "platform/ui/UiTween.h"
 
@@ -38,9 +38,7 @@ void exit::Exit() {
     if (exitcall) return;
     ExitPanel->GetComponent<UiTween>()->Toggle();
     exitcall = true;
-    m_timeScaleBeforeOpen = time().timeScale();
-    time().SetTimeScale(0);
-    m_timeScaleWritesAtOpen = time().timeScaleWrites();
+    time().BeginStop(this);
     closepanel = false;
     AdsMaster::Instance->ShowInterstitia();
 }
@@ -50,9 +48,11 @@ void exit::exitclose() {
     exitcall = false;
     closepanel = true;
     ExitPanel->GetComponent<UiTween>()->Toggle();
-    // Unless the game set a time scale of its own while the prompt was open (even 0: a level that
-    // failed under the prompt stays stopped), give back the one from before it opened.
-    if (time().timeScaleWrites() == m_timeScaleWritesAtOpen) time().SetTimeScale(m_timeScaleBeforeOpen);
+    time().EndStop(this);
+}
+
+void exit::OnDestroy() {
+    time().EndStop(this);
 }
 
 void exit::Quit() {

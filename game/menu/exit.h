@@ -4,10 +4,10 @@
 // destroys its own object. Opening it stops game time and requests a full-screen ad; its buttons quit
 // the game or close the prompt.
 //
-// Closing gives back the time scale that was in force when the prompt opened, not 1: a level paused
-// or ended behind the prompt stays stopped. A time scale that something else set while the prompt was
-// open, 0 included (a panel opened by a failure, a tutorial's start, the consent prompt of a menu
-// scene that loaded under it), is left as it is.
+// The prompt holds a stop of game time while it is open (Time::BeginStop) instead of writing the time
+// scale: closing it lets game time run at whatever factor the game set, so a level paused or ended
+// behind the prompt stays stopped, and a video shown over or under the prompt keeps time stopped
+// until it ends too, whichever of the two closes first.
 
 #include "platform/core/Component.h"
 
@@ -27,14 +27,12 @@ public:
 
     /// Opens the prompt: stops game time and requests a full-screen ad. Nothing while open.
     void Exit();
-    /// Closes the prompt and gives back the time scale from before it opened (see above).
+    /// Closes the prompt and ends its stop of game time (see above).
     void exitclose();
     /// Ends the game.
     void Quit();
-
-private:
-    float m_timeScaleBeforeOpen = 1;
-    unsigned long long m_timeScaleWritesAtOpen = 0; ///< Time::timeScaleWrites() after opening
+    /// A prompt destroyed while open must not hold game time for good.
+    void OnDestroy() override;
 };
 
 } // namespace tk

@@ -1,12 +1,13 @@
 #include "game/stations/OilStation.h"
 
+#include "game/garage/TruckUpgrades.h"
 #include "game/hud/FailureNote.h"
 #include "game/hud/UIController.h"
 #include "game/level/GameManager.h"
+#include "game/sound/Cue.h"
 #include "game/stations/Anim_Walk.h"
 #include "game/stations/Anim_Welding.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Quaternion.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTween.h"
+#include "platform/values/Quaternion.h"
 
 namespace tk {
 
@@ -88,6 +90,15 @@ void OilStation::TraceEvent(const char* event) const {
     Trace& trace = engine().trace();
     if (trace.enabled())
         trace.Emit("station", {{"object", gameObject().name}, {"event", std::string(event)}});
+    std::string_view e = event;
+    if (e == "exploded")
+        SendCue(engine(), Cue::Exploded);
+    else if (e == "filled" || e == "delivered" || e == "emptied" || e == "repaired")
+        SendCue(engine(), Cue::StationDone);
+}
+
+void OilStation::OnEnable() {
+    SendCue(engine(), Cue::StationOpened); // the level's own first stations are not news: see CuePlayer
 }
 
 void OilStation::Start() {
@@ -174,11 +185,14 @@ Sequence OilStation::Mechwork() {
     // two flags do not double the leak every cycle.
     bool drained = false;
     bool dry = false;
+    // The garage's tank lets out only a share of each draw (the draws stay the same, so a seed
+    // replays the same run whatever the truck carries).
+    float leak = TruckUpgrades::LeakFactorOf(oilTanker.get());
     if (Mech_work) {
         if (OilGauge() == 0) {
             dry = true;
         } else {
-            SetOilGauge(OilGauge() - random().Range(0.005f, 0.01f));
+            SetOilGauge(OilGauge() - random().Range(0.005f, 0.01f) * leak);
             drained = true;
         }
     }
@@ -186,7 +200,7 @@ Sequence OilStation::Mechwork() {
         if (OilGauge() == 0) {
             dry = true;
         } else {
-            SetOilGauge(OilGauge() - random().Range(0.01f, 0.025f));
+            SetOilGauge(OilGauge() - random().Range(0.01f, 0.025f) * leak);
             g_manager->CurrentgalnCollected = OilGauge() * kGallonsPerFill;
             drained = true;
         }

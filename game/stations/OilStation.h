@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "game/stations/Gallons.h"
 #include "platform/core/Binding.h"
 #include "platform/core/Component.h"
 
@@ -27,6 +28,8 @@ public:
     enum class SliderType : int32_t { Mechanics = 0, OilDelivery = 1, oilPickup = 2, oilempty = 3 };
     /// The actions run by CompleteAfter, in their configured order.
     using TriggerEvents = EventList;
+    /// Required_Oil of a station the scene does not set, gallons.
+    static constexpr float kDefaultRequiredOil = 300;
 
     Ref<UIController> Ui;
     Ref<GameManager> g_manager;
@@ -53,19 +56,19 @@ public:
     bool finish = false;            ///< the delivery gauge has reached full
     bool Mech_work = false;         ///< mechanic leak: the leak sequence drains the oil gauge
     bool leakage_work = false;      ///< tank leak: drains the oil gauge and rewrites the gallons
-    float Required_Oil = 300;       ///< gallons: acceptance limit, pickup minimum, delivery size
-    Ref<GameObject> cutscene;       ///< the station's cut-scene camera
-    Ref<GameObject> Maincmra;       ///< the main camera
-    Ref<GameObject> particle;       ///< the oil flow shown while filling
-    Ref<GameObject> F_img;          ///< backdrop of the Isfull message
-    Ref<GameObject> Petr_img;       ///< backdrop of the Petroltext message
-    Ref<MeshRenderer> truckfrnt;    ///< front of the cut-scene truck, greyed by the explosion
-    Ref<MeshRenderer> truckback;    ///< back of the cut-scene truck
-    Ref<GameObject> OilTruck;       ///< the cut-scene truck of a mechanic station
-    Ref<GameObject> Explosion;      ///< the explosion effect
-    Ref<GameObject> Welderman;      ///< the welder figure
-    bool end = false;               ///< the explosion is scheduled (once per station)
-    Ref<GameObject> trailer;        ///< the cut-scene truck's trailer
+    float Required_Oil = kDefaultRequiredOil; ///< gallons: acceptance limit, pickup minimum, delivery size
+    Ref<GameObject> cutscene;                 ///< the station's cut-scene camera
+    Ref<GameObject> Maincmra;                 ///< the main camera
+    Ref<GameObject> particle;                 ///< the oil flow shown while filling
+    Ref<GameObject> F_img;                    ///< backdrop of the Isfull message
+    Ref<GameObject> Petr_img;                 ///< backdrop of the Petroltext message
+    Ref<MeshRenderer> truckfrnt;              ///< front of the cut-scene truck, greyed by the explosion
+    Ref<MeshRenderer> truckback;              ///< back of the cut-scene truck
+    Ref<GameObject> OilTruck;                 ///< the cut-scene truck of a mechanic station
+    Ref<GameObject> Explosion;                ///< the explosion effect
+    Ref<GameObject> Welderman;                ///< the welder figure
+    bool end = false;                         ///< the explosion is scheduled (once per station)
+    Ref<GameObject> trailer;                  ///< the cut-scene truck's trailer
 
 protected:
     bool complete = false; ///< this delivery station has counted its delivery point
@@ -74,6 +77,8 @@ public:
     SliderType TYpe = SliderType::Mechanics;
     TriggerEvents AfterComplete;
 
+    /// Chimes for a station that opens during play.
+    void OnEnable() override;
     /// Starts the leak sequence.
     void Start() override;
     /// Moves the gauges of the buttons held.
@@ -92,8 +97,7 @@ public:
     Sequence Explosionwork(float wait);
 
 protected:
-    static constexpr float kBrakeAbove = 3.0f;     ///< units/s: a truck this fast or slower is not braked
-    static constexpr float kGallonsPerFill = 1000; ///< gallons of a full oil gauge
+    static constexpr float kBrakeAbove = 3.0f; ///< units/s: a truck this fast or slower is not braked
 
     OilStation() = default;
     OilStation(const OilStation&) = default;
@@ -124,7 +128,8 @@ protected:
     /// The second step of a fade back, before its per-kind part: the fade panel toggles, the main
     /// camera replaces the cut-scene camera, the truck and the controls come back.
     void RestoreMainView();
-    /// The station's life in the trace: kind `station`, with `object` and `event`.
+    /// The station's life in the trace: kind `station`, with `object` and `event`; the events the player
+    /// should hear and feel also go out as cues (the explosion, a finished job).
     void TraceEvent(const char* event) const;
 };
 

@@ -10,9 +10,11 @@ namespace {
 // names; the headless build needs only the lengths.
 std::map<std::string, float, std::less<>>& Table() {
     static std::map<std::string, float, std::less<>> table = {
-        {"button_click", 0.2f}, {"trigger_chime", 0.8f},  {"horn", 1.2f},
-        {"engine_idle", 1.0f},  {"oil_pour", 3.0f},       {"welding", 2.0f},
-        {"explosion", 2.5f},    {"pedestrian_hit", 0.6f}, {"brake_squeal", 0.8f},
+        {"button_click", 0.2f},  {"trigger_chime", 0.8f},  {"horn", 1.2f},         {"engine_idle", 1.0f},
+        {"oil_pour", 3.0f},      {"welding", 2.0f},        {"explosion", 2.5f},    {"pedestrian_hit", 0.6f},
+        {"brake_squeal", 0.8f},  {"reverse_beep", 1.0f},   {"tyre_squeal", 1.0f},  {"impact_knock", 0.5f},
+        {"station_chime", 1.2f}, {"level_complete", 3.0f}, {"level_failed", 2.6f}, {"music_menu", 64.0f},
+        {"music_drive", 60.0f},  {"star_chime", 0.6f},     {"coins", 0.7f},
     };
     return table;
 }

@@ -1,19 +1,22 @@
 #pragma once
-// The driving bot: plays a level with the player's inputs only. It drives through the gamepad's axes
-// (steering, accelerator, brake, hand brake) as a player's pad would, presses the HUD's station
-// buttons and taps the tutorial and guidance buttons through pointer events, and reads only what a
-// player sees (LevelView). It plans on the map's road graph (RoutePlanner), follows the route
-// (PathFollower), waits for pedestrians in its way and reverses out when it is stuck.
+// The driving bot: drives a vehicle with the player's inputs only. It steers, accelerates and brakes
+// through the gamepad's axes as a player's pad would, and presses the interface's buttons through
+// pointer events. It plans on the level's road graph (RoutePlanner, RoadNetwork), follows the route
+// (PathFollower), stops for walkers in its way and reverses out when it is stuck. What it knows of
+// the game (the vehicle, the places, what to press, where to go next) it asks the game's BotPlayer.
 //
-// Two uses: Play(goal) plays the whole level (the stations in the order the level needs, or a
-// failure route), and Command() queues scripted tasks (drive to an object, stop at it, hold a
-// button), run one after the other. It traces kind "bot" events: planned, arrived, stuck, gave_up (with a
-// reason), finished.
+// Two uses: Play() lets the player's choices drive (a whole level, a failure route, levels through
+// the menus), and Command() queues scripted tasks (drive to an object, stop at it, hold a button), run
+// one after the other. It traces kind "bot" events: planned, arrived, stuck, gave_up (with a reason),
+// finished.
 
 #include <deque>
+#include <memory>
 #include <string>
+#include <string_view>
 
-#include "platform/bot/LevelView.h"
+#include "platform/bot/BotPlayer.h"
+#include "platform/bot/NamedObjects.h"
 #include "platform/bot/PathFollower.h"
 #include "platform/bot/RoutePlanner.h"
 #include "platform/core/EngineService.h"
@@ -21,11 +24,8 @@
 
 namespace tk {
 
-enum class BotGoal { Complete, Explode, Dry, Clock, Pedestrian };
-
-/// The goal named `name` ("complete", "explode", "dry", "clock", "pedestrian"); false if unknown.
-bool ParseBotGoal(const std::string& name, BotGoal& out);
-const char* BotGoalName(BotGoal goal);
+class Rigidbody;
+class VehiclePhysics;
 
 /// One scripted task for the bot.
 struct BotTask {
@@ -34,32 +34,51 @@ struct BotTask {
     std::string target; ///< an object name ("" with `hasPoint`)
     bool hasPoint = false;
     PlanePoint point;    ///< world x/z, when `hasPoint`
-    double holdFor = -1; ///< hold: seconds, or < 0 until the button hides or the truck is let go
+    double holdFor = -1; ///< hold: seconds, or < 0 until the button hides or the vehicle is let go
 };
 
 class Bot : public EngineService {
 public:
     explicit Bot(Engine& engine);
+    ~Bot() override;
 
-    /// Plays every level scene from now on toward `goal`.
-    void Play(BotGoal goal);
-    /// Plays levels 1 to 10 in a row from the menu with the player's taps (the consent answer, the
-    /// start-up video and ads closed, Play, the next level's button, Next on the level-complete
-    /// panel). finished() holds once the last level is complete or a level has failed.
-    void PlayAllLevels();
+    /// The game's side: what the bot asks about the game. Without one the bot does nothing.
+    void SetPlayer(std::unique_ptr<BotPlayer> player);
+    /// From now on the player's choices drive, in every scene the run enters.
+    void Play();
     /// Queues a scripted task; it starts once the tasks queued before it are done (a drive arrived,
     /// a hold let go).
     void Command(const BotTask& task);
 
-    /// True once the level ended (completed or failed) or the bot gave up; in a menu run, once it is
-    /// back in the level selection after the last level, or a level did not end complete.
-    [[nodiscard]] bool finished() const {
-        return m_allLevels ? m_allDone || (m_finished && m_result != "complete") : m_finished;
-    }
-    /// "complete", "failed" or "gave_up"; empty before the end.
+    /// True once the play is over (BotPlayer::Over); without Play, once the level ended or the bot
+    /// gave up.
+    [[nodiscard]] bool finished() const;
+    /// "complete", "failed" or "gave_up" once the level has ended; a scene without a vehicle keeps the
+    /// last level's.
     [[nodiscard]] const std::string& result() const { return m_result; }
-    /// True when the end is what the goal asked for.
+    /// True when the end is what the play aimed at (BotPlayer::aim).
     [[nodiscard]] bool reachedGoal() const;
+
+    // For the player.
+    /// Real seconds since the start of the run, as of this frame.
+    [[nodiscard]] double now() const { return m_now; }
+    /// True in a scene with a vehicle to drive.
+    [[nodiscard]] bool inLevel() const { return m_inLevel; }
+    /// True once this level has ended (or the bot gave up in it).
+    [[nodiscard]] bool levelEnded() const { return m_finished; }
+    /// True while an active object named `name` shows.
+    [[nodiscard]] bool Showing(std::string_view name) { return m_names.Showing(name); }
+    /// Presses and releases the button named `name`, as a finger would.
+    void Tap(const std::string& name);
+    /// What the bot saw last.
+    [[nodiscard]] const BotSight& sight() const { return m_sight; }
+    /// The vehicle's place, heading and speed now.
+    [[nodiscard]] VehicleState vehicle() const;
+    /// What a route to place `place` would cost (its length, turns and places passed), infinite when
+    /// there is none.
+    [[nodiscard]] float RouteCost(int place) const;
+    /// Seconds since the bot last arrived, was held or started looking for something to do.
+    [[nodiscard]] double idleSeconds() const { return m_now - m_idleSince; }
 
     void BeginFrame() override;
     void SceneLoaded() override;
@@ -69,52 +88,79 @@ private:
     struct Drive {
         std::string target; ///< what for the trace
         PlanePoint goal;
-        bool stop = false;   ///< stop on the goal (else a station takes over)
+        bool stop = false;   ///< stop on the goal (else a place takes over)
         bool chase = false;  ///< replan toward a moving target
         bool passBy = false; ///< a way-point: done on the lane into it, before the junction it is
-        int station = -1;    ///< the station driven to, or -1
+        int place = -1;      ///< the place driven to, or -1
     };
 
-    void StartTask(const BotTask& task);
-    void Emit(const char* event, const std::string& target, const std::string& reason = {});
-    void Finish(const std::string& result);
-    /// The drive reached its target: says so, stops driving and ends a scripted task.
-    void Arrive();
-    void TapGuidance();
-    bool HandleStationButtons(bool autonomous);
+    // The frame, step by step.
+    void StartNextTask();
+    [[nodiscard]] bool Busy() const;
+    /// Ends the play when the level shows its end; true when it did.
+    bool LevelOver();
+    void LookWhenDue();
+    /// Holds still while a place holds the vehicle or a button is in hand; true when it does.
+    bool HoldStill();
+    /// Runs down a marked walker in reach (a hunting play).
+    void Hunt();
+    /// The speed cap for walkers in the way, creeping on after a while.
+    float WalkerCap();
+    /// True when the bot has nothing to do, or has stood parked for a while.
+    [[nodiscard]] bool ChoiceDue() const;
     void ChooseNext();
+    bool Carry(const BotOrder& order);
+    void DriveFrame(float speedCap);
+    /// Backing out after being stuck; true while it does.
+    bool ReverseFrame();
+    [[nodiscard]] bool Arrived(const VehicleState& v) const;
+    void WatchForStuck(const DriveInput& in, float speedCap, const VehicleState& v);
+
+    // Buttons.
+    /// A button by name, and the object when the player named it (looked up by name otherwise).
+    struct Button {
+        std::string name;
+        Ref<GameObject> object;
+    };
+    [[nodiscard]] bool Showing(const Button& button);
+    /// Lets go of the button in hand once its job is done; true while it is still held.
+    bool KeepHolding();
+    /// Presses the button to hold now, if one shows; true when it did.
+    bool PressNextButton(bool autonomous);
+    void Press(Button button);
+
+    // Driving.
+    /// Asks the player what it sees, and finds the vehicle's body and physics.
+    void Look(bool newScene = false);
+    void StartTask(const BotTask& task);
     bool StartDrive(Drive drive);
-    void DriveFrame(float& speedCap);
-    float PedestrianCap(const TruckState& truck) const;
-    void Apply(const DriveInput& in);
-    void Release();
-    /// The road graph of the level (empty when its map has none).
-    [[nodiscard]] const RoadGraph& graph() const { return m_roads.graph(); }
-    [[nodiscard]] std::vector<PlanePoint> StationsToAvoid(int target) const;
-    /// The open station of `kind` nearest by road (closed ones too with `closedToo`), or -1.
-    [[nodiscard]] int Nearest(StationKind kind, bool closedToo = false) const;
+    bool PlanChase(PlanRequest req, Route& out) const;
     /// Drives to a junction at least 30 away (the nearest, a little shuffled); false when none.
     bool DriveToAJunction();
-    /// True while the truck stands on the pad of an open station.
-    [[nodiscard]] bool OnAnOpenPad() const;
-    bool PlanChase(PlanRequest req, Route& out) const;
+    [[nodiscard]] std::vector<PlanePoint> PlacesToAvoid(int target) const;
+    [[nodiscard]] VehicleLimits limits() const;
+    /// True while physics does not move the vehicle (something holds it).
+    [[nodiscard]] bool VehicleFrozen() const;
+    void Apply(const DriveInput& in);
+    void Release();
+    void Arrive();
+    void Park();
+    void Emit(const char* event, const std::string& target, const std::string& reason = {});
+    void Finish(const std::string& result);
+    /// The road graph of the level (empty when its map has none).
+    [[nodiscard]] const RoadGraph& graph() const { return m_roads.graph(); }
 
     Engine& m_engine;
-    LevelView m_view;
     RoadNetwork& m_roads;
+    std::unique_ptr<BotPlayer> m_player;
+    NamedObjects m_names;
+    BotSight m_sight;
+    Ref<Rigidbody> m_body;         // the vehicle's, looked up when the vehicle changes
+    Ref<VehiclePhysics> m_physics; // the vehicle's
     PathFollower m_follower;
+    std::vector<BotOrder> m_orders; // the player's last choice, kept to spare allocations
 
-    bool m_playing = false; // autonomous
-    static constexpr int kLastLevel = 10;
-    bool m_allLevels = false; // PlayAllLevels: through the menu, one level after another
-    int m_nextLevel = 1;      // the level whose button the menu run taps next
-    bool m_allDone = false;   // back in the menu after the last level
-    bool m_consentGiven = false;
-    double m_nextMenuTap = 0;
-    void TapThroughMenus();
-    /// A full-screen ad covers the screen (the player sees it and closes it).
-    [[nodiscard]] bool AdShowing() const;
-    BotGoal m_goal = BotGoal::Complete;
+    bool m_playing = false; // the player's choices drive
     bool m_finished = false;
     std::string m_result;
     bool m_inLevel = false;
@@ -125,21 +171,16 @@ private:
     std::deque<BotTask> m_tasks;
     bool m_taskRunning = false;
     bool m_holdIsTask = false;
-    // Station button in hand.
-    std::string m_holding;
+    // The button in hand.
+    Button m_holding;
     double m_holdSince = 0;
     double m_holdFor = -1;
     bool m_holdSawFrozen = false;
-    std::string m_spent;      // the button last let go, until it hides
+    Button m_spent;           // the button last let go, until it hides
     std::string m_holdWanted; // a scripted hold waiting for its button
     double m_holdWantedFor = -1;
-    // What the bot knows of its load (it filled, delivered, emptied), gallons.
-    float m_load = 0;
-    bool m_filled = false;
-    int m_lastStation = -1;
 
     double m_now = 0;
-    double m_nextTap = 0;
     double m_nextRefresh = 0;
     double m_nextChoice = 0;
     double m_stuckSince = -1;

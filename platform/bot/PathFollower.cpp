@@ -8,7 +8,7 @@ namespace tk {
 namespace {
 constexpr float kDegToRad = 0.01745329252f;
 constexpr float kPlanAhead = 150; // units of route the speed plan looks at: braking from a highway's speed
-constexpr float kLag = 0.25f;     // seconds from the bot's wheel to the truck's turn
+constexpr float kLag = 0.25f;     // seconds from the bot's wheel to the vehicle's turn
 } // namespace
 
 void PathFollower::SetRoute(Route route) {
@@ -17,26 +17,26 @@ void PathFollower::SetRoute(Route route) {
     m_wanted = 0;
 }
 
-DriveInput PathFollower::Update(const TruckState& truck, const TruckLimits& limits, float speedCap,
+DriveInput PathFollower::Update(const VehicleState& vehicle, const VehicleLimits& limits, float speedCap,
                                 float turnFloor) {
     DriveInput in;
     if (m_route.empty()) return in;
-    float v = truck.speed;
+    float v = vehicle.speed;
     float speed = std::fabs(v);
-    PlanePoint f = truck.forward;
+    PlanePoint f = vehicle.forward;
     PlanePoint right{f.y, -f.x};
     // Pursuit from the rear axle, where the bicycle model turns, where it will be once the wheel
-    // and the truck have followed (they lag a few tenths of a second).
+    // and the vehicle have followed (they lag a few tenths of a second).
     PlanePoint ahead = f * (v * kLag);
-    PlanePoint rear = truck.position - f * (limits.wheelBase * 0.5f) + ahead;
-    // Progress is the truck's own place, so that a stop puts the truck on the goal.
-    m_s = std::max(m_s, m_route.Project(truck.position + ahead, std::max(0.0f, m_s - 2), 25));
+    PlanePoint rear = vehicle.position - f * (limits.wheelBase * 0.5f) + ahead;
+    // Progress is the vehicle's own place, so that a stop puts the vehicle on the goal.
+    m_s = std::max(m_s, m_route.Project(vehicle.position + ahead, std::max(0.0f, m_s - 2), 25));
 
     float lookahead = std::clamp(3.5f + 0.55f * speed, 5.0f, 15.0f);
     PlanePoint target = m_route.PointAt(m_s + lookahead);
     float left = m_route.length() - m_s;
     if (m_s + lookahead > m_route.length()) {
-        // Past the end: aim beyond it along the last leg, so the truck settles on its line.
+        // Past the end: aim beyond it along the last leg, so the vehicle settles on its line.
         size_t n = m_route.points.size();
         PlanePoint d = m_route.points[n - 1] - m_route.points[n - 2];
         float len = std::hypot(d.x, d.y);
@@ -73,7 +73,7 @@ DriveInput PathFollower::Update(const TruckState& truck, const TruckLimits& limi
 
     float error = wanted - v;
     if (wanted < 0.3f && speed < 1.0f) {
-        in.handBrake = 1; // held still: the brake pedal would reverse a standing truck
+        in.handBrake = 1; // held still: the brake pedal would reverse a standing vehicle
     } else if (error > -0.3f) {
         in.accel = std::clamp(0.2f + 0.35f * error, 0.0f, 1.0f);
     } else if (error < -0.8f) {

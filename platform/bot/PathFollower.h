@@ -1,25 +1,32 @@
 #pragma once
 // Follows a route by pure pursuit (a point a speed-dependent distance ahead on the route, steered at
-// through the truck's own wheel base and lock) with speed control: the speed wanted ahead, braked to
+// through the vehicle's own wheel base and lock) with speed control: the speed wanted ahead, braked to
 // in time at a comfortable rate, the accelerator and brake from the difference.
 
 #include "platform/bot/Route.h"
+#include "platform/vehicle/VehiclePhysics.h"
 
 namespace tk {
 
-/// What the truck's driver sees of the truck.
-struct TruckState {
-    PlanePoint position; ///< the truck's origin, world x/z
+/// What the driver sees of the vehicle.
+struct VehicleState {
+    PlanePoint position; ///< the vehicle's origin, world x/z
     PlanePoint forward{0, 1};
     float speed = 0; ///< signed, along the heading, units/s
 };
 
-/// The steering geometry and limits of the truck (from its vehicle component).
-struct TruckLimits {
-    float wheelBase = 4.5f;
-    float maxSteerAngle = 30; ///< degrees, at a standstill
-    float minSteerAngle = 6;  ///< degrees, at top speed
-    float topSpeed = 25;
+/// The steering geometry and limits of the vehicle, as its VehiclePhysics has them (its defaults
+/// until read from the vehicle driven).
+struct VehicleLimits {
+    float wheelBase = VehiclePhysics::kWheelBase;         ///< units
+    float maxSteerAngle = VehiclePhysics::kMaxSteerAngle; ///< degrees, at a standstill
+    float minSteerAngle = VehiclePhysics::kMinSteerAngle; ///< degrees, at top speed
+    float topSpeed = VehiclePhysics::kTopSpeed;           ///< units/s
+
+    /// The limits of `vehicle` as tuned.
+    [[nodiscard]] static VehicleLimits Of(const VehiclePhysics& vehicle) {
+        return {vehicle.wheelBase, vehicle.maxSteerAngle, vehicle.minSteerAngle, vehicle.topSpeed};
+    }
 };
 
 /// Pedal and wheel positions: steer -1..1 (right positive), accelerator, brake and hand brake 0..1.
@@ -41,10 +48,10 @@ public:
     [[nodiscard]] float remaining() const { return m_route.length() - m_s; }
 
     /// The inputs for this frame; `speedCap` lowers the wanted speed (0 stops: someone in the way);
-    /// sharp turns slow the truck down to `turnFloor` at least.
-    DriveInput Update(const TruckState& truck, const TruckLimits& limits, float speedCap,
+    /// sharp turns slow the vehicle down to `turnFloor` at least.
+    DriveInput Update(const VehicleState& vehicle, const VehicleLimits& limits, float speedCap,
                       float turnFloor = 3);
-    /// The speed wanted at the truck's place on the route, units/s (after the last Update).
+    /// The speed wanted at the vehicle's place on the route, units/s (after the last Update).
     [[nodiscard]] float wantedSpeed() const { return m_wanted; }
 
     /// Deceleration the speed plan brakes at, units/s².

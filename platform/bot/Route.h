@@ -10,9 +10,9 @@ namespace tk {
 struct Route {
     std::vector<PlanePoint> points; ///< in driving order, two or more once built
     std::vector<float> along;       ///< arc length at each point, world units
-    std::vector<float> speed;       ///< the most the truck should do at each point, units/s
+    std::vector<float> speed;       ///< the most the vehicle should do at each point, units/s
     int lanes = 0;                  ///< lanes of the road graph it uses (0: driven straight)
-    float cost = 0;                 ///< what the planner paid for it: length, turns, stations passed
+    float cost = 0;                 ///< what the planner paid for it: length, turns, avoided places passed
 
     /// Appends a point with its speed limit; points closer than a few centimetres merge.
     void Add(PlanePoint p, float limit);

@@ -8,8 +8,8 @@
 namespace tk {
 
 namespace {
-constexpr float kAvoidCost = 5000; // a lane over a station not to be entered
-constexpr float kUTurnCost = 2000; // a truck with a trailer cannot turn on the spot
+constexpr float kAvoidCost = 5000; // a lane over a place not to be entered
+constexpr float kUTurnCost = 2000; // a vehicle with a trailer cannot turn on the spot
 constexpr float kTurnCost = 15;    // per half turn, so that straight on wins a tie
 constexpr float kPi = 3.14159265f;
 constexpr float kBendAcceleration = 2.2f; // sideways, units/s², that a loaded truck takes round a bend
@@ -111,7 +111,7 @@ bool PlanRoute(const RoadGraph& graph, const PlanRequest& r, Route& out) {
         per[i] = r.cruiseSpeed / std::max(1.0f, CruiseOn(graph.lanes[i], r));
     }
 
-    // The start: the nearest lane that runs the truck's way.
+    // The start: the nearest lane that runs the vehicle's way.
     int start = -1;
     float startS = 0, startScore = INFINITY;
     for (size_t i = 0; i < n; ++i) {

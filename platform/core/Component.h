@@ -84,7 +84,7 @@ public:
     [[nodiscard]] const TypeInfo* type() const { return m_type; }
     /// True when the component's type overrides the callback `bit` (a CallbackBits value).
     [[nodiscard]] bool Overrides(uint32_t bit) const { return (m_callbacks & bit) != 0; }
-    /// The registered type name ("GameManager"), for logs and traces.
+    /// The registered type name ("Door"), for logs and traces.
     [[nodiscard]] std::string_view TypeName() const;
 
     /// The first component of type T (or derived) on the same object, or a null Ref.

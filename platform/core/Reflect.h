@@ -1,14 +1,14 @@
 #pragma once
 // Registering a component type for scene files, copies and bindings, in the type's .cpp file:
 //
-//     TK_COMPONENT(GameManager) {
-//         r.field("UI", &GameManager::UI);
-//         r.field("PointComp", &GameManager::PointComp);
-//         r.op("Delpoint", &GameManager::Delpoint);
+//     TK_COMPONENT(Door) {
+//         r.field("frame", &Door::frame);
+//         r.field("openAngle", &Door::openAngle);
+//         r.op("Open", &Door::Open);
 //     }
 //
 // Fields are listed in their declared order; r.property("text", &Text::SetText) registers one that is
-// set through a setter, r.required("UI", &GameManager::UI) a reference the scene must set. Operations take no
+// set through a setter, r.required("frame", &Door::frame) a reference the scene must set. Operations take no
 // argument or one bool, int, float or string; one that returns a Sequence is started as a sequence of its
 // component.
 
@@ -218,13 +218,16 @@ bool RegisterComponent(const char* name, void (*reflect)(Reflector<T>&)) {
 
 } // namespace tk
 
-#define TK_COMPONENT_IMPL(Type, Base, Id)                                                                    \
+#define TK_COMPONENT_IMPL(Type, Base, Id, Name)                                                              \
     static void TkReflect_##Id(::tk::Reflector<Type>& r);                                                    \
     [[maybe_unused]] static const bool kTkRegistered_##Id =                                                  \
-        ::tk::RegisterComponent<Type, Base>(#Type, &TkReflect_##Id);                                         \
+        ::tk::RegisterComponent<Type, Base>(Name, &TkReflect_##Id);                                          \
     static void TkReflect_##Id([[maybe_unused]] ::tk::Reflector<Type>& r)
 
 /// Registers a component type; the block that follows lists its fields and operations.
-#define TK_COMPONENT(Type) TK_COMPONENT_IMPL(Type, void, Type)
+#define TK_COMPONENT(Type) TK_COMPONENT_IMPL(Type, void, Type, #Type)
 /// Registers a component type that derives from another registered type.
-#define TK_COMPONENT_BASE(Type, Base) TK_COMPONENT_IMPL(Type, Base, Type)
+#define TK_COMPONENT_BASE(Type, Base) TK_COMPONENT_IMPL(Type, Base, Type, #Type)
+/// Registers a component type under another name (a string) for scene files, traces and logs: for a
+/// class whose scene name would clash with a standard one as a C++ name (a component "move").
+#define TK_COMPONENT_NAMED(Type, Name) TK_COMPONENT_IMPL(Type, void, Type, Name)

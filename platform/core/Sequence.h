@@ -1,9 +1,9 @@
 #pragma once
 // Timed sequences as C++20 coroutines. A sequence reads like the steps it performs:
 //
-//     Sequence GameManager::Level_cmp(int delay) {
+//     Sequence Door::CloseLater(float delay) {
 //         co_await WaitForSeconds(delay); // scaled game time
-//         UI->LevelComplete();
+//         Close();
 //     }
 //
 // Component::StartSequence runs the first step inside the call; the scheduler resumes it when its

@@ -3,6 +3,7 @@
 // runs, and the fixed physics step. Time is passed in by the frame loop, never read from a clock.
 
 #include <functional>
+#include <vector>
 
 namespace tk {
 
@@ -18,18 +19,28 @@ public:
     [[nodiscard]] double realtimeSinceStartup() const { return m_realtime; }
     /// Frames begun since the engine started (the first frame is 1).
     [[nodiscard]] int frameCount() const { return m_frameCount; }
-    /// The factor of game time: 1 normal, 0 stopped.
-    [[nodiscard]] float timeScale() const { return m_timeScale; }
-    /// Sets the factor of game time (0 stops it). Negative values are taken as 0.
+    /// The factor of game time in force: 1 normal, 0 stopped (always 0 while a stop is held).
+    [[nodiscard]] float timeScale() const { return m_stops.empty() ? m_timeScale : 0.0f; }
+    /// Sets the game's factor of game time (0 stops it). Negative values are taken as 0. While a stop
+    /// is held (BeginStop) the factor is kept and comes into force when the last stop ends.
     void SetTimeScale(float scale);
-    /// How many times SetTimeScale was called, the same value again included: lets a component that
-    /// stopped time find out whether anything else set a time scale since.
-    [[nodiscard]] unsigned long long timeScaleWrites() const { return m_timeScaleWrites; }
+    /// The factor the game set last, whether or not a stop holds game time at 0 now.
+    [[nodiscard]] float timeScaleSetting() const { return m_timeScale; }
+
+    /// Stops game time on behalf of `holder` (something shown over the game: a video, a prompt) until
+    /// EndStop(holder); a second BeginStop of the same holder changes nothing. Stops of several
+    /// holders overlap in any order: game time runs again, at the factor the game set meanwhile, when
+    /// the last of them ends.
+    void BeginStop(const void* holder);
+    /// Ends the stop of `holder`; nothing when it holds none.
+    void EndStop(const void* holder);
+    /// True while `holder` holds a stop.
+    [[nodiscard]] bool HoldsStop(const void* holder) const;
 
     static constexpr float fixedDeltaTime = 0.02f;
     static constexpr float maximumDeltaTime = 1.0f / 3.0f;
 
-    /// Called with every change of the time scale (the trace listens here).
+    /// Called with every change of the time scale in force (the trace listens here).
     std::function<void(float)> onTimeScaleChanged;
 
     // Frame loop side.
@@ -53,7 +64,7 @@ private:
     double m_fixedTime = 0;
     int m_frameCount = 0;
     float m_timeScale = 1;
-    unsigned long long m_timeScaleWrites = 0;
+    std::vector<const void*> m_stops; ///< holders of a stop, in the order they began
 };
 
 } // namespace tk

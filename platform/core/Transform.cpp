@@ -1,7 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/SameBits.h"
+#include "platform/values/SameBits.h"
 
 namespace tk {
 
@@ -25,6 +25,7 @@ void Transform::SetLocalScale(Vector3 local) {
 
 void Transform::PoseChanged() {
     ++m_poseVersion;
+    if (m_watcher) m_watcher->PoseMayHaveChanged(*this);
     if (!m_poseKept) return; // nothing below is kept either
     m_poseKept = false;
     for (GameObject* child : m_children)

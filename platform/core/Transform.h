@@ -5,12 +5,26 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Quaternion.h"
-#include "platform/core/Vector3.h"
+#include "platform/values/Quaternion.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 
 class GameObject;
+class Transform;
+
+/// Told when a transform's world pose may have changed: a write of its local fields or of an
+/// ancestor's whose pose it had read since, or a new parent (the same moments its poseVersion() moves
+/// on). A transform has at most one; the physics world watches the transforms of its bodies and
+/// colliders, so that a step looks only at what was written.
+class TransformWatcher {
+public:
+    /// Called inside the write; must not write transforms.
+    virtual void PoseMayHaveChanged(Transform& t) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 class Transform {
 public:
@@ -34,6 +48,9 @@ public:
     /// or of an ancestor's (with different bits), or a new parent. Reading changes nothing. Kept beside
     /// a pose read at the same time, it tells whether that pose must be looked at again.
     [[nodiscard]] uint64_t poseVersion() const { return m_poseVersion; }
+    /// Sets (or, with null, clears) the one watcher told whenever poseVersion() moves on.
+    void SetWatcher(TransformWatcher* watcher) { m_watcher = watcher; }
+    [[nodiscard]] TransformWatcher* watcher() const { return m_watcher; }
 
     /// The object this transform belongs to.
     [[nodiscard]] GameObject& gameObject() const { return *m_owner; }
@@ -111,6 +128,7 @@ private:
     GameObject* m_parent = nullptr;
     std::vector<GameObject*> m_children;
     uint64_t m_poseVersion = 0;
+    TransformWatcher* m_watcher = nullptr;
     mutable bool m_poseKept = false;
     mutable WorldPose m_pose;
 };

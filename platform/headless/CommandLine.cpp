@@ -1,9 +1,9 @@
 #include "platform/headless/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
-#include "platform/bot/Bot.h"
 #include "platform/headless/Script.h"
 
 namespace tk {
@@ -25,6 +25,14 @@ bool ParseDouble(const std::string& s, double& out) {
     return ec == std::errc() && p == end && std::isfinite(out);
 }
 
+// "a, b or c".
+std::string OneOf(const std::vector<std::string>& names) {
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return text;
+}
+
 template <class I>
 bool ParseInt(const std::string& s, I& out) {
     const char* end = s.data() + s.size();
@@ -33,7 +41,11 @@ bool ParseInt(const std::string& s, I& out) {
 }
 } // namespace
 
-const char* UsageText() {
+std::string UsageText(const std::vector<std::string>& botGoals) {
+    std::string goals;
+    for (const std::string& g : botGoals)
+        goals += (goals.empty() ? "" : "|") + g;
+    if (goals.empty()) goals = "GOAL";
     return "usage: tanker-run [--windowed] [options]            start the game in a window\n"
            "       tanker-run --headless [options] [--frame-time SECONDS]\n"
            "       tanker-run --check-scenes [--scenes DIR]\n"
@@ -41,12 +53,15 @@ const char* UsageText() {
            "options: [--scene N] [--script FILE] [--trace FILE|-] [--until SECONDS] [--seed N]\n"
            "         [--data-dir DIR] [--scenes DIR] [--settings FILE] [--log] [--flush-trace]\n"
            "         [--screenshot-at SECONDS FILE.png]...\n"
-           "         [--bot [--bot-goal complete|explode|dry|clock|pedestrian]] [--bot-levels] "
+           "         [--bot [--bot-goal " +
+           goals +
+           "]] [--bot-levels] "
            "[--trace-truck]\n"
            "       tanker-run --monkey EVENTS [--seed N] [--monkey-script FILE] [--scenes DIR]\n";
 }
 
-bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std::string& error) {
+bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std::string& error,
+                      const std::vector<std::string>& botGoals) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
@@ -81,11 +96,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
             out.traceTruck = true;
         } else if (a == "--bot-goal") {
             if (!value(v)) return false;
-            BotGoal goal;
-            if (!ParseBotGoal(v, goal))
-                return error = "--bot-goal: expected complete, explode, dry, clock or pedestrian, got '" + v +
-                               "'",
-                       false;
+            if (!botGoals.empty() && std::find(botGoals.begin(), botGoals.end(), v) == botGoals.end())
+                return error = "--bot-goal: expected " + OneOf(botGoals) + ", got '" + v + "'", false;
             out.botGoal = v;
             out.bot = true;
         } else if (a == "--screenshot-at") {

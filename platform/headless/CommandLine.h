@@ -20,13 +20,13 @@ struct RunOptions {
     std::string scenesDir;
     std::string settings; ///< the build settings file; empty: the default one, if it exists
     double frameTime = 1.0 / 60.0;
-    bool log = false;                 ///< echo the game's log to stderr
-    bool windowed = false;            ///< keep a window even when the game asks for full screen
-    bool bot = false;                 ///< the driving bot plays the levels
-    std::string botGoal = "complete"; ///< --bot-goal: complete, explode, dry, clock, pedestrian
-    bool botLevels = false;           ///< --bot-levels: the bot plays levels 1 to 10 through the menu
-    bool traceTruck = false;          ///< kind "truck" samples in the trace
-    bool flushTrace = false;          ///< --flush-trace: the trace reaches its file after every frame
+    bool log = false;        ///< echo the game's log to stderr
+    bool windowed = false;   ///< keep a window even when the game asks for full screen
+    bool bot = false;        ///< the driving bot plays the levels
+    std::string botGoal;     ///< --bot-goal: one the game names; empty for its default
+    bool botLevels = false;  ///< --bot-levels: the bot plays the levels one after another from the menu
+    bool traceTruck = false; ///< kind "truck" samples in the trace
+    bool flushTrace = false; ///< --flush-trace: the trace reaches its file after every frame
 
     struct Screenshot {
         double at = 0;    ///< seconds since start
@@ -38,9 +38,11 @@ struct RunOptions {
 };
 
 /// Parses the arguments (without the program name); false with a one-line reason on bad input.
-bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std::string& error);
+/// `botGoals` are the goals --bot-goal accepts (GameHooks::botGoals); with none, any name passes.
+bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std::string& error,
+                      const std::vector<std::string>& botGoals = {});
 
-/// The usage text printed by --help.
-const char* UsageText();
+/// The usage text printed by --help, naming the game's `botGoals`.
+std::string UsageText(const std::vector<std::string>& botGoals = {});
 
 } // namespace tk

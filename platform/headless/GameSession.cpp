@@ -6,7 +6,7 @@
 
 #include "platform/bot/Bot.h"
 #include "platform/headless/HeadlessRunner.h"
-#include "platform/headless/TruckTrace.h"
+#include "platform/headless/VehicleTrace.h"
 #include "platform/scene_io/BuildList.h"
 #include "platform/services/BuildSettings.h"
 #include "platform/store/DataDirectory.h"
@@ -19,7 +19,8 @@ GameSession::~GameSession() {
     m_writer.Close();
 }
 
-std::unique_ptr<GameSession> GameSession::Open(const RunOptions& options, std::ostream& err) {
+std::unique_ptr<GameSession> GameSession::Open(const RunOptions& options, const GameHooks& hooks,
+                                               std::ostream& err) {
     // Only the build list and the start scene are read and checked here; every other scene file is read
     // at its first load (a scene that fails then is logged and not loaded; --check-scenes finds it).
     std::string scenesDir = options.scenesDir.empty() ? DefaultScenesDirectory() : options.scenesDir;
@@ -78,36 +79,42 @@ std::unique_ptr<GameSession> GameSession::Open(const RunOptions& options, std::o
         return nullptr;
     }
 
+    // A store that cannot be written never stops the game: it plays from what it could read, keeps
+    // progress in memory and says so (the log, here, and a notice on screen).
     std::string dataDir = options.dataDir.empty() ? DefaultDataDirectory() : options.dataDir;
-    if (!EnsureDirectory(dataDir, error)) {
-        err << "--data-dir: " << error << "\n";
-        return nullptr;
-    }
-    std::unique_ptr<SqliteStore> store = SqliteStore::Open(dataDir + "/store.db", engine.log(), error);
-    if (!store) {
-        err << "store: " << error << "\n";
-        return nullptr;
-    }
+    if (!EnsureDirectory(dataDir, error)) engine.log().Error("store: " + error);
+    std::unique_ptr<SqliteStore> store = SqliteStore::Open(dataDir + "/store.db", engine.log());
+    if (StorePersistence p = store->persistence(); !p.persisting)
+        err << "tanker-run: progress is not being saved: " << p.reason << " (" << store->file() << ")\n";
     engine.tracedStore().SetBackend(std::move(store));
 
     engine.scenes().SetBuildList(entries);
     engine.scenes().SetSource(std::move(source));
     s->m_player = &engine.service<ScriptPlayer>();
     s->m_until = options.until ? *options.until : script.lastTime() + 1.0;
+    if (options.bot && !hooks.botPlayer) {
+        err << "--bot: this program has no bot player\n";
+        return nullptr;
+    }
     if (options.bot) {
-        BotGoal goal = BotGoal::Complete;
-        ParseBotGoal(options.botGoal, goal);
+        std::unique_ptr<BotPlayer> player = hooks.botPlayer(engine, options.botGoal, options.botLevels);
+        if (!player) {
+            err << "--bot-goal: the game has no goal '" << options.botGoal << "'\n";
+            return nullptr;
+        }
         s->m_bot = &engine.service<Bot>();
-        if (options.botLevels)
-            s->m_bot->PlayAllLevels();
-        else
-            s->m_bot->Play(goal);
-        // Without --until the bot's run lasts until the level ends (and a second more); ten levels
+        s->m_bot->SetPlayer(std::move(player));
+        s->m_bot->Play();
+        // Without --until the bot's run lasts until the level ends (and a second more); levels
         // through the menu take up to ten times as long.
         if (!options.until)
             s->m_until = std::max(s->m_until, options.botLevels ? 10 * kBotRunLimit : kBotRunLimit);
+    } else if (hooks.botPlayer) {
+        // Scripted drives bring the bot in with the game's player.
+        s->m_player->SetBotPlayer(
+            [make = hooks.botPlayer](Engine& e) { return make(e, std::string(), false); });
     }
-    if (options.traceTruck) engine.service<TruckTrace>();
+    if (options.traceTruck) engine.service<VehicleTrace>().SetVehicle(hooks.vehicle);
 
     for (const ScriptAction& a : script.actions)
         if (a.kind == ScriptAction::Kind::Screenshot) s->m_screenshots.push_back(a);

@@ -1,13 +1,15 @@
 #pragma once
 // What every way of running the game sets up alike: the scenes folder and its build list, the input
 // script and command-line screenshots, the trace file, the log echo, the store in the data directory,
-// and the engine with its start scene. The headless runner and the window run their frames on one.
+// the bot with the game's player, and the engine with its start scene. The headless runner and the window run
+// their frames on one.
 
 #include <iosfwd>
 #include <memory>
 
 #include "platform/core/Engine.h"
 #include "platform/headless/CommandLine.h"
+#include "platform/headless/GameHooks.h"
 #include "platform/headless/ScriptPlayer.h"
 #include "platform/headless/TraceWriter.h"
 
@@ -17,9 +19,11 @@ class Bot;
 
 class GameSession {
 public:
-    /// Sets up a run from `options`. On bad input (arguments, scenes, script, trace, store) writes the
-    /// problem to `err` and returns null: the caller exits with code 2. `err` must outlive the session.
-    static std::unique_ptr<GameSession> Open(const RunOptions& options, std::ostream& err);
+    /// Sets up a run from `options` with the game's `hooks`. On bad input (arguments, scenes, script,
+    /// trace, store) writes the problem to `err` and returns null: the caller exits with code 2. `err`
+    /// must outlive the session.
+    static std::unique_ptr<GameSession> Open(const RunOptions& options, const GameHooks& hooks,
+                                             std::ostream& err);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;

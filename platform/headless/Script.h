@@ -12,15 +12,15 @@
 //   {"t":1,"screenshot":"FILE.png"}               write the frame to a PNG file
 //   {"t":1,"driveTo":"Object"}                    the bot drives there by road (or "driveTo":[x, z])
 //   {"t":1,"stopAt":"Object"}                     the same, and stops on it (or "stopAt":[x, z])
-//   {"t":1,"hold":"Button","for":10}              the bot holds a HUD button once it shows, until it
-//                                                 hides or the station lets the truck go ("for": at most)
+//   {"t":1,"hold":"Button","for":10}              the bot holds a button once it shows, until it hides
+//                                                 or the vehicle is let go ("for": at most)
 
 #include <string>
 #include <vector>
 
 #include "platform/core/BindArg.h"
-#include "platform/core/Vector3.h"
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

@@ -80,6 +80,13 @@ void ScriptPlayer::AddScreenshots(const std::vector<ScriptAction>& shots) {
     }
 }
 
+Bot& ScriptPlayer::ScriptedBot() {
+    if (Bot* bot = m_engine.findService<Bot>()) return *bot;
+    Bot& bot = m_engine.service<Bot>();
+    if (m_makeBotPlayer) bot.SetPlayer(m_makeBotPlayer(m_engine));
+    return bot;
+}
+
 void ScriptPlayer::BeginFrame() {
     std::vector<ScriptAction> calls;
     calls.swap(m_frameCalls);
@@ -99,7 +106,7 @@ void ScriptPlayer::BeginFrame() {
             task.hasPoint = a->hasPoint;
             task.point = a->point;
             task.holdFor = a->holdFor;
-            m_engine.service<Bot>().Command(task);
+            ScriptedBot().Command(task);
             continue;
         }
         std::string error = CallOperation(m_engine, a->target, a->op, a->arg);

@@ -2,12 +2,17 @@
 // Plays an input script into the engine: input actions are queued before the frame whose time has
 // reached them; calls and loads run at the start of that frame, as a button press would.
 
+#include <functional>
+#include <memory>
 #include <vector>
 
+#include "platform/bot/BotPlayer.h"
 #include "platform/core/EngineService.h"
 #include "platform/headless/Script.h"
 
 namespace tk {
+
+class Bot;
 
 class ScriptPlayer : public EngineService {
 public:
@@ -27,13 +32,22 @@ public:
     }
     /// Adds an action at the end of the script; its time must not be before the last one's.
     void Append(ScriptAction action) { m_script.actions.push_back(std::move(action)); }
+    /// How to make the game's player for the bot that the first scripted drive or hold brings in.
+    void SetBotPlayer(std::function<std::unique_ptr<BotPlayer>(Engine&)> make) {
+        m_makeBotPlayer = std::move(make);
+    }
     /// Adds the actions of `more`, each due `now` plus its own time (seconds of the run), among the
     /// actions still to play, in time order; a page hands its test's lines in this way. Call it
     /// between frames, not between QueueDue and the frame it queued for.
     void Insert(const Script& more, double now);
 
 private:
+    /// The bot, brought in at the first scripted task when the run has none (no --bot). Coming then,
+    /// after the services the scene made, it looks at each frame after the interface took its taps.
+    Bot& ScriptedBot();
+
     Engine& m_engine;
+    std::function<std::unique_ptr<BotPlayer>(Engine&)> m_makeBotPlayer;
     Script m_script;
     size_t m_next = 0;
     std::vector<ScriptAction> m_frameCalls; // copies: the script may grow while they wait

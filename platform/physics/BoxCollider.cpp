@@ -3,14 +3,17 @@
 #include <cmath>
 
 #include "platform/core/Reflect.h"
+#include "platform/physics/WatchedFieldTraits.h"
 
 namespace tk {
 
 PlaneShape BoxCollider::Shape(Vector3 lossyScale) const {
     PlaneShape s;
     s.kind = PlaneShape::Kind::Box;
-    s.centre = {center.x * lossyScale.x, center.z * lossyScale.z};
-    s.halfExtents = {std::fabs(size.x * lossyScale.x) * 0.5f, std::fabs(size.z * lossyScale.z) * 0.5f};
+    const Vector3& c = center;
+    const Vector3& edges = size;
+    s.centre = {c.x * lossyScale.x, c.z * lossyScale.z};
+    s.halfExtents = {std::fabs(edges.x * lossyScale.x) * 0.5f, std::fabs(edges.z * lossyScale.z) * 0.5f};
     return s;
 }
 

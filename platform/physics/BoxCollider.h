@@ -9,7 +9,7 @@ namespace tk {
 class BoxCollider : public Collider {
 public:
     BoxCollider() : Collider(Kind::Box) {}
-    Vector3 size = Vector3::one(); ///< edge lengths in the object's own axes, before its scale
+    ColliderField<Vector3> size = Vector3::one(); ///< edge lengths in the object's own axes, before its scale
 
     [[nodiscard]] PlaneShape Shape(Vector3 lossyScale) const final;
 };

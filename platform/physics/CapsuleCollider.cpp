@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Reflect.h"
+#include "platform/physics/WatchedFieldTraits.h"
 
 namespace tk {
 
@@ -20,7 +21,8 @@ struct EnumNames<CapsuleAxis> {
 PlaneShape CapsuleCollider::Shape(Vector3 lossyScale) const {
     Vector3 s{std::fabs(lossyScale.x), std::fabs(lossyScale.y), std::fabs(lossyScale.z)};
     PlaneShape shape;
-    shape.centre = {center.x * lossyScale.x, center.z * lossyScale.z};
+    const Vector3& c = center;
+    shape.centre = {c.x * lossyScale.x, c.z * lossyScale.z};
     if (axis == CapsuleAxis::Y) {
         shape.kind = PlaneShape::Kind::Circle;
         shape.radius = std::fabs(radius) * std::max(s.x, s.z);

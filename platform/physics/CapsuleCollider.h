@@ -11,9 +11,9 @@ enum class CapsuleAxis { X, Y, Z };
 class CapsuleCollider : public Collider {
 public:
     CapsuleCollider() : Collider(Kind::Capsule) {}
-    float radius = 0.5f;               ///< world units before the object's scale
-    float height = 2;                  ///< end to end, including both rounded ends
-    CapsuleAxis axis = CapsuleAxis::Y; ///< the object's axis the capsule lies along
+    ColliderField<float> radius = 0.5f;               ///< world units before the object's scale
+    ColliderField<float> height = 2;                  ///< end to end, including both rounded ends
+    ColliderField<CapsuleAxis> axis = CapsuleAxis::Y; ///< the object's axis the capsule lies along
 
     [[nodiscard]] PlaneShape Shape(Vector3 lossyScale) const final;
 };

@@ -5,6 +5,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/WatchedFieldTraits.h"
 
 namespace tk {
 

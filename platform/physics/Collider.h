@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Quaternion.h"
-#include "platform/core/Vector3.h"
+#include "platform/physics/WatchedField.h"
+#include "platform/values/Quaternion.h"
+#include "platform/values/Vector3.h"
 
 class b2Body;
 class b2Fixture;
@@ -18,6 +19,7 @@ namespace tk {
 
 class PhysicsWorld;
 class Rigidbody;
+class TriggerPairs;
 
 /// A collider's shape in its object's own plane frame (x right, y meaning z forward), scaled.
 struct PlaneShape {
@@ -31,8 +33,8 @@ struct PlaneShape {
 
 class Collider : public Component {
 public:
-    bool isTrigger = false; ///< reports OnTriggerEnter/Stay/Exit instead of colliding
-    Vector3 center;         ///< offset of the shape in the object's own axes, before its scale
+    ColliderField<bool> isTrigger = false; ///< reports OnTriggerEnter/Stay/Exit instead of colliding
+    ColliderField<Vector3> center;         ///< offset of the shape in the object's own axes, before its scale
     /// Sliding friction against what it touches (0 slides freely), mixed with the other side's as
     /// the square root of their product; read when the collider's shape is made.
     float friction = 0.3f;
@@ -61,6 +63,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class TriggerPairs;
     Kind m_kind = Kind::Other;
     // Simulation state, owned by the world. A copy starts without any.
     struct Runtime {
@@ -71,15 +74,27 @@ private:
         b2Body* body = nullptr; ///< the Rigidbody's body, or the collider's own static body
         b2Fixture* fixture = nullptr;
         Rigidbody* rigidbody = nullptr;
-        uint32_t serial = 0;   ///< 0 while out of the world; orders contact pairs
-        size_t index = 0;      ///< place in the world's list
-        bool moved = false;    ///< on the world's list of colliders whose trigger pairs are looked at again
-        int triggerProxy = -1; ///< a trigger's place in the world's tree of triggers
-        // A solid collider's triggers near it: those whose box in the tree of triggers reaches its own
-        // box widened (min x, min y, max x, max y), while the tree is as it was then (its stamp).
-        std::vector<Collider*> nearTriggers;
-        float nearBox[4] = {};
-        uint64_t nearStamp = 0;
+        uint32_t serial = 0; ///< 0 while out of the world; orders contact pairs
+        size_t index = 0;    ///< place in the world's list
+        // Its place among the trigger pairs (TriggerPairs): on the list of colliders whose pairs are looked
+        // at again; its box in one of the trees (`proxy`, -1 without a fixture), that box itself (min x,
+        // min y, max x, max y), to be placed again at the next pass (`lookAgain`); its candidates; the
+        // centre of its own box at the last pass it moved in; a mark for the pair search. `travel` adds
+        // up how far its shape's points may have moved (a rebuilt shape counts as a long way), from its
+        // body's pose at the last look (`lastPose`: x, y, cosine, sine) and `reach`, the farthest point
+        // of its shape from the body's origin.
+        bool moved = false;
+        bool lookAgain = false;
+        uint8_t tree = 0;
+        int proxy = -1;
+        float box[4] = {};
+        std::vector<uint32_t> candidates;
+        float lastCentre[2] = {};
+        uint32_t lastMovedPass = 0;
+        uint32_t mark = 0;
+        double travel = 0;
+        float lastPose[4] = {};
+        float reach = 0;
         // What the fixture was built from, to rebuild it when a field or the pose under the body changes.
         PlaneShape shape;
         bool trigger = false;

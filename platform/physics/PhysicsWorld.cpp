@@ -2,24 +2,24 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <box2d/box2d.h>
 
 #include "platform/core/Engine.h"
-#include "platform/core/SameBits.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PlaneMath.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/ShapeOverlap.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/TriggerPairs.h"
+#include "platform/values/SameBits.h"
 
 namespace tk {
 
@@ -30,8 +30,6 @@ constexpr int kPositionIterations = 3;
 constexpr float kMinExtent = 0.01f;    // smallest half size or radius handed to Box2D
 constexpr float kCapsuleCore = 0.005f; // half thickness of a capsule's core bar (its radius rounds it)
 constexpr float kTwoPi = 6.28318530718f;
-// How far a solid collider's box may move before it asks the tree of triggers again (world units).
-constexpr float kNearMargin = 0.5f;
 
 b2Vec2 ToB2(Vector3 v) {
     return {v.x, v.z};
@@ -41,35 +39,16 @@ float Extent(float v) {
     return std::isfinite(v) ? std::max(v, kMinExtent) : kMinExtent;
 }
 
+float NotNegative(float v) {
+    return std::isfinite(v) ? std::max(0.0f, v) : 0.0f;
+}
+
 Collider* ColliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider*>(f->GetUserData().pointer);
 }
 
-// Stamps of the trees of triggers, never the same twice in the process (nor in two worlds), so that a
-// collider's kept stamp cannot match a tree it was not taken from.
-uint64_t NewStamp() {
-    static std::atomic<uint64_t> last{0};
-    return last.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
 bool SameFloat(float a, float b) {
     return a == b || (std::isnan(a) && std::isnan(b));
-}
-
-// A touching trigger pair, ordered by the colliders' serials so that the messages of a step go out
-// in the same order on every run.
-struct TriggerPair {
-    uint64_t key = 0;
-    ObjectId a, b;
-    uint32_t serialA = 0, serialB = 0;
-    // Valid while the pair is in the world's list: a collider leaving the world takes its pairs along.
-    Collider* colliderA = nullptr;
-    Collider* colliderB = nullptr;
-    uint32_t seen = 0; ///< the step that last found it touching
-};
-
-bool ByKey(const TriggerPair& x, const TriggerPair& y) {
-    return x.key < y.key;
 }
 
 struct CollisionEvent {
@@ -80,35 +59,51 @@ struct CollisionEvent {
 
 } // namespace
 
-struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCallback {
+struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
     Impl(PhysicsWorld& o, Engine& e) : owner(o), engine(e), world(b2Vec2(0, 0)) {
         world.SetContactFilter(this);
         world.SetContactListener(this);
         world.SetAllowSleeping(true);
     }
 
+    // The physics components of one object, told when its transform's pose may have changed, so that
+    // a step looks again only at what was written since the last one.
+    struct PoseWatch final : TransformWatcher {
+        Impl* world = nullptr;
+        Transform* transform = nullptr;
+        std::vector<Rigidbody*> bodies; ///< the object's Rigidbody (one, as a rule) while it has a Box2D body
+        std::vector<Collider*> colliders; ///< the object's colliders in the world
+        size_t index = 0;                 ///< place in the world's list
+        bool queued = false;
+        void PoseMayHaveChanged(Transform&) override {
+            if (queued) return;
+            queued = true;
+            world->posed.push_back(this);
+        }
+    };
+
     PhysicsWorld& owner;
     Engine& engine;
     b2World world;
     std::vector<Rigidbody*> bodies; // every Rigidbody that owns a Box2D body, enabled or not
     std::vector<Collider*> colliders;
+    std::vector<Collider*> otherKinds; // colliders of a type of their own: their shape is made every step
     uint32_t nextSerial = 1;
-    // Touching pairs by key. Only pairs with a side that moved (or was built, or whose body was
-    // switched) since the last step can change, so only those sides look again.
-    std::vector<TriggerPair> pairs, merged, exits, enters, stays;
-    std::vector<Collider*> moved;
-    uint32_t stepCount = 0;
-    // The triggers alone, so that a solid collider that moved looks only among them. The stamp moves on
-    // whenever a box in the tree changes (a trigger built, removed, or moved out of its widened box).
-    b2DynamicTree triggers;
-    uint64_t triggerStamp = NewStamp();
+    TriggerPairs pairs;
+    std::vector<std::unique_ptr<PoseWatch>> watches;
+    std::vector<PoseWatch*> posed; // watches told since the last step
+    std::vector<Rigidbody*> posedBodies;
+    std::vector<Collider*> posedColliders;
+    // The counts of field writes when the fields were last looked at (~0: never).
+    uint64_t colliderWrites = ~uint64_t{0};
+    uint64_t bodyWrites = ~uint64_t{0};
     std::vector<CollisionEvent> collisions, sending;
-    Collider* querying = nullptr;
+    PhysicsStepProbe* probe = nullptr;
 
-    // --- Box2D callbacks (inside b2World::Step or QueryAABB; no game code runs here) ---------------
+    // --- Box2D callbacks (inside b2World::Step; no game code runs here) ----------------------------
 
-    // Triggers never make Box2D contacts: their overlaps are found by the trigger pass below, which
-    // also sees the pairs Box2D never creates (kinematic or static against static).
+    // Triggers never make Box2D contacts: their overlaps are found by the trigger pairs, which also see
+    // the pairs Box2D never creates (kinematic or static against static).
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return !a->IsSensor() && !b->IsSensor(); }
 
     void BeginContact(b2Contact* contact) override {
@@ -125,116 +120,72 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         collisions.push_back({a->id(), b->id(), a->m_rt.serial, b->m_rt.serial, {rel.x, 0, rel.y}});
     }
 
-    // A collider that moved looks at what its box reaches: any pair of it with a trigger.
-    bool ReportFixture(b2Fixture* other) override {
-        b2Fixture* self = querying->m_rt.fixture;
-        if (other == self) return true;
-        bool selfTrigger = self->IsSensor();
-        bool otherTrigger = other->IsSensor();
-        if (!selfTrigger && !otherTrigger) return true;
-        b2Body* bs = self->GetBody();
-        b2Body* bo = other->GetBody();
-        if (bs == bo) return true;
-        // Two static colliders never report: a volume that moves carries a (kinematic) Rigidbody.
-        if (bs->GetType() == b2_staticBody && bo->GetType() == b2_staticBody) return true;
-        Collider* c = ColliderOf(other);
-        if (!c || !c->inWorld()) return true;
-        // Of two colliders that both moved, the one with the lower serial looks; touching, each finds
-        // the other.
-        uint32_t sa = querying->m_rt.serial;
-        uint32_t sb = c->m_rt.serial;
-        if (c->m_rt.moved && sb < sa) return true;
-        uint64_t key = sa < sb ? (uint64_t{sa} << 32) | sb : (uint64_t{sb} << 32) | sa;
-        auto known = std::lower_bound(pairs.begin(), pairs.end(), key,
-                                      [](const TriggerPair& p, uint64_t k) { return p.key < k; });
-        bool isKnown = known != pairs.end() && known->key == key;
-        if (isKnown && known->seen == stepCount) return true;
-        // The overlap is tested as the trigger sees it; two triggers, from either side.
-        bool touching = selfTrigger ? Overlap(self, other) || (otherTrigger && Overlap(other, self))
-                                    : Overlap(other, self);
-        if (!touching) return true;
-        if (isKnown) {
-            known->seen = stepCount;
-        } else if (sa < sb) {
-            enters.push_back({key, querying->id(), c->id(), sa, sb, querying, c, stepCount});
-        } else {
-            enters.push_back({key, c->id(), querying->id(), sb, sa, c, querying, stepCount});
-        }
-        return true;
-    }
-
-    // A trigger found in the tree of triggers by a solid collider that moved.
-    bool QueryCallback(int32 proxy) {
-        auto* c = static_cast<Collider*>(triggers.GetUserData(proxy));
-        b2Fixture* f = c->m_rt.fixture;
-        return !f->GetBody()->IsEnabled() || ReportFixture(f);
-    }
-
-    // Collects what a query of the tree of triggers finds.
-    struct TriggerCollector {
-        const b2DynamicTree& tree;
-        std::vector<Collider*>& found;
-        bool QueryCallback(int32 proxy) {
-            found.push_back(static_cast<Collider*>(tree.GetUserData(proxy)));
-            return true;
-        }
-    };
-
-    // The solid collider `c` (the one `querying`) looks among the triggers whose box in the tree reaches
-    // `box`: the same ones that a query of the tree finds, in another order. It keeps the triggers near
-    // it and asks the tree again only when its box left the widened box they were found for, or the
-    // tree changed since.
-    void QueryTriggers(Collider& c, const b2AABB& box) {
-        Collider::Runtime& rt = c.m_rt;
-        bool inside = box.lowerBound.x >= rt.nearBox[0] && box.lowerBound.y >= rt.nearBox[1] &&
-                      box.upperBound.x <= rt.nearBox[2] && box.upperBound.y <= rt.nearBox[3];
-        if (rt.nearStamp != triggerStamp || !inside) {
-            b2AABB wide = box;
-            wide.lowerBound -= b2Vec2(kNearMargin, kNearMargin);
-            wide.upperBound += b2Vec2(kNearMargin, kNearMargin);
-            rt.nearTriggers.clear();
-            TriggerCollector collect{triggers, rt.nearTriggers};
-            triggers.Query(&collect, wide);
-            rt.nearBox[0] = wide.lowerBound.x;
-            rt.nearBox[1] = wide.lowerBound.y;
-            rt.nearBox[2] = wide.upperBound.x;
-            rt.nearBox[3] = wide.upperBound.y;
-            rt.nearStamp = triggerStamp;
-        }
-        for (Collider* t : rt.nearTriggers)
-            if (b2TestOverlap(triggers.GetFatAABB(t->m_rt.triggerProxy), box))
-                QueryCallback(t->m_rt.triggerProxy);
-    }
-
-    static b2AABB BoundsOf(b2Fixture* f) {
-        b2AABB box;
-        f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
-        return box;
-    }
-
-    static bool Overlap(b2Fixture* trigger, b2Fixture* other) {
-        return ShapesOverlap(*trigger->GetShape(), trigger->GetBody()->GetTransform(), *other->GetShape(),
-                             other->GetBody()->GetTransform());
-    }
-
-    void MarkMoved(Collider& c) {
-        if (c.m_rt.moved) return;
-        c.m_rt.moved = true;
-        moved.push_back(&c);
-    }
-
     void MarkBodyMoved(b2Body* b) {
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
-            if (Collider* c = ColliderOf(f)) MarkMoved(*c);
+            if (Collider* c = ColliderOf(f)) pairs.MarkMoved(*c);
+    }
+
+    void MarkBodySwitched(b2Body* b) {
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            if (Collider* c = ColliderOf(f)) pairs.MarkSwitched(*c);
     }
 
     // Marks the body's colliders when the simulation or a transform moved it since the last look.
     void NoteBodyMove(Rigidbody& rb) {
-        const b2Transform& xf = rb.m_rt.body->GetTransform();
-        const float pose[4] = {xf.p.x, xf.p.y, xf.q.s, xf.q.c};
-        if (std::equal(pose, pose + 4, rb.m_rt.pairPose)) return;
-        std::copy(pose, pose + 4, rb.m_rt.pairPose);
+        if (SamePose(*rb.m_rt.body, rb.m_rt.pairPose)) return;
+        KeepPose(*rb.m_rt.body, rb.m_rt.pairPose);
         MarkBodyMoved(rb.m_rt.body);
+    }
+
+    static bool SamePose(const b2Body& b, const float (&kept)[4]) {
+        const b2Transform& xf = b.GetTransform();
+        return xf.p.x == kept[0] && xf.p.y == kept[1] && xf.q.s == kept[2] && xf.q.c == kept[3];
+    }
+
+    static void KeepPose(const b2Body& b, float (&kept)[4]) {
+        const b2Transform& xf = b.GetTransform();
+        kept[0] = xf.p.x;
+        kept[1] = xf.p.y;
+        kept[2] = xf.q.s;
+        kept[3] = xf.q.c;
+    }
+
+    // --- Watching transforms ------------------------------------------------------------------------
+
+    PoseWatch& WatchOf(Transform& t) {
+        if (auto* w = static_cast<PoseWatch*>(t.watcher())) return *w;
+        auto owned = std::make_unique<PoseWatch>();
+        PoseWatch& w = *owned;
+        w.world = this;
+        w.transform = &t;
+        w.index = watches.size();
+        watches.push_back(std::move(owned));
+        t.SetWatcher(&w);
+        return w;
+    }
+
+    void ReleaseIfIdle(PoseWatch& w) {
+        if (!w.bodies.empty() || !w.colliders.empty()) return;
+        if (w.queued) std::erase(posed, &w);
+        w.transform->SetWatcher(nullptr);
+        size_t i = w.index;
+        watches[i].swap(watches.back());
+        watches[i]->index = i;
+        watches.pop_back(); // w is gone
+    }
+
+    void Unwatch(Collider& c) {
+        auto* w = static_cast<PoseWatch*>(c.transform().watcher());
+        if (!w) return;
+        std::erase(w->colliders, &c);
+        ReleaseIfIdle(*w);
+    }
+
+    void Unwatch(Rigidbody& rb) {
+        auto* w = static_cast<PoseWatch*>(rb.transform().watcher());
+        if (!w) return;
+        std::erase(w->bodies, &rb);
+        ReleaseIfIdle(*w);
     }
 
     // --- Attaching colliders ------------------------------------------------------------------------
@@ -271,11 +222,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
     }
 
     void DestroyFixture(Collider& c) {
-        if (c.m_rt.triggerProxy != -1) {
-            triggers.DestroyProxy(c.m_rt.triggerProxy);
-            triggerStamp = NewStamp();
-        }
-        c.m_rt.triggerProxy = -1;
+        pairs.RemoveProxy(c);
         if (c.m_rt.fixture) c.m_rt.body->DestroyFixture(c.m_rt.fixture);
         c.m_rt.fixture = nullptr;
     }
@@ -328,14 +275,11 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         }
         def.isSensor = c.isTrigger;
         def.density = c.isTrigger ? 0.0f : 1.0f;
-        def.friction = std::isfinite(c.friction) ? std::max(0.0f, c.friction) : 0.3f;
+        const float friction = c.friction;
+        def.friction = std::isfinite(friction) ? std::max(0.0f, friction) : 0.3f;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         c.m_rt.fixture = c.m_rt.body->CreateFixture(&def);
-        if (c.isTrigger) {
-            c.m_rt.triggerProxy = triggers.CreateProxy(BoundsOf(c.m_rt.fixture), &c);
-            triggerStamp = NewStamp();
-        }
-        MarkMoved(c);
+        pairs.AddProxy(c);
     }
 
     // Moves the colliders of `root`'s subtree to the body each should now be part of.
@@ -387,6 +331,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
         rb.m_rt.position = p;
         rb.m_rt.rotation = q;
+        KeepPose(*b, rb.m_rt.agreedPose);
     }
 
     void TakeBodyFields(Rigidbody& rb) {
@@ -407,8 +352,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
             rb.m_rt.fixedRotation = rb.freezeRotation;
             massDirty = true;
         }
-        b->SetLinearDamping(std::isfinite(rb.drag) ? std::max(0.0f, rb.drag) : 0.0f);
-        b->SetAngularDamping(std::isfinite(rb.angularDrag) ? std::max(0.0f, rb.angularDrag) : 0.0f);
+        b->SetLinearDamping(NotNegative(rb.drag));
+        b->SetAngularDamping(NotNegative(rb.angularDrag));
         if (massDirty) owner.ApplyMass(rb);
     }
 
@@ -416,16 +361,16 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
     static std::array<uint32_t, 3> FieldsOf(const Collider& c) {
         switch (c.m_kind) {
         case Collider::Kind::Box: {
-            Vector3 size = static_cast<const BoxCollider&>(c).size;
+            const Vector3& size = static_cast<const BoxCollider&>(c).size;
             return {std::bit_cast<uint32_t>(size.x), std::bit_cast<uint32_t>(size.y),
                     std::bit_cast<uint32_t>(size.z)};
         }
         case Collider::Kind::Sphere:
-            return {std::bit_cast<uint32_t>(static_cast<const SphereCollider&>(c).radius), 0, 0};
+            return {std::bit_cast<uint32_t>(static_cast<const SphereCollider&>(c).radius.get()), 0, 0};
         case Collider::Kind::Capsule: {
             const auto& capsule = static_cast<const CapsuleCollider&>(c);
-            return {std::bit_cast<uint32_t>(capsule.radius), std::bit_cast<uint32_t>(capsule.height),
-                    static_cast<uint32_t>(capsule.axis)};
+            return {std::bit_cast<uint32_t>(capsule.radius.get()),
+                    std::bit_cast<uint32_t>(capsule.height.get()), static_cast<uint32_t>(capsule.axis.get())};
         }
         case Collider::Kind::Other:
             break;
@@ -438,35 +383,52 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         c.m_rt.fields = FieldsOf(c);
     }
 
-    // Most colliders, every step: their transform not written, their fields (public, written directly)
-    // as the shape was last made from, bit for bit (a collider of another kind makes its shape).
-    static bool Unchanged(const Collider& c) {
-        if (c.transform().poseVersion() != c.m_rt.poseVersion || c.isTrigger != c.m_rt.trigger) return false;
+    // The collider's own fields as the shape was last made from, bit for bit (a collider of another
+    // kind makes its shape).
+    static bool FieldsUnchanged(const Collider& c) {
+        if (c.isTrigger != c.m_rt.trigger) return false;
         if (c.m_kind == Collider::Kind::Other) return c.Shape(c.m_rt.scale) == c.m_rt.shape;
-        return SameBits(c.center, c.m_rt.center) && FieldsOf(c) == c.m_rt.fields;
+        return SameBits(c.center.get(), c.m_rt.center) && FieldsOf(c) == c.m_rt.fields;
     }
 
-    // The pose is looked at only when the transform was written since the last look.
-    void TakeColliderChanges(Collider& c) {
+    static bool Unchanged(const Collider& c) {
+        return c.transform().poseVersion() == c.m_rt.poseVersion && FieldsUnchanged(c);
+    }
+
+    // The pose is looked at only when the transform was written since the last look; the shape is made
+    // again only when a field or the scale may have changed it. `fieldsKept`: no field can have changed.
+    void TakeColliderChanges(Collider& c, bool fieldsKept = false) {
         Transform& t = c.transform();
         Rigidbody* rb = c.m_rt.rigidbody;
+        fieldsKept = fieldsKept || FieldsUnchanged(c);
         bool rebuild = c.isTrigger != c.m_rt.trigger;
+        bool scaleKept = true;
         if (t.poseVersion() != c.m_rt.poseVersion) {
-            Vector3 p;
-            Quaternion q;
-            t.GetWorldPose(p, q, c.m_rt.scale);
             c.m_rt.poseVersion = t.poseVersion();
-            if (rb && &rb->gameObject() != &c.gameObject() &&
-                (t.localPosition() != c.m_rt.localPosition || !(t.localRotation() == c.m_rt.localRotation)))
-                rebuild = true;
-            // Static colliders follow their transform.
-            if (!rb && (p != c.m_rt.position || !(q == c.m_rt.rotation))) {
-                c.m_rt.body->SetTransform(ToB2(p), -plane::Yaw(q));
-                c.m_rt.position = p;
-                c.m_rt.rotation = q;
-                MarkMoved(c);
+            if (rb && &rb->gameObject() == &c.gameObject()) {
+                // On the body's own object: the body carries it; only a new scale changes its shape.
+                Vector3 scale = t.lossyScale();
+                scaleKept = SameBits(scale, c.m_rt.scale);
+                c.m_rt.scale = scale;
+            } else {
+                Vector3 p, scale;
+                Quaternion q;
+                t.GetWorldPose(p, q, scale);
+                scaleKept = SameBits(scale, c.m_rt.scale);
+                c.m_rt.scale = scale;
+                if (rb && (t.localPosition() != c.m_rt.localPosition ||
+                           !(t.localRotation() == c.m_rt.localRotation)))
+                    rebuild = true;
+                // Static colliders follow their transform.
+                if (!rb && (p != c.m_rt.position || !(q == c.m_rt.rotation))) {
+                    c.m_rt.body->SetTransform(ToB2(p), -plane::Yaw(q));
+                    c.m_rt.position = p;
+                    c.m_rt.rotation = q;
+                    pairs.MarkMoved(c);
+                }
             }
         }
+        if (fieldsKept && scaleKept && !rebuild) return;
         if (!(c.Shape(c.m_rt.scale) == c.m_rt.shape)) rebuild = true;
         KeepFields(c); // a field written without changing the shape (a box's height) is not looked at again
         if (rebuild) {
@@ -478,7 +440,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
 
     void WriteBack(Rigidbody& rb) {
         b2Body* b = rb.m_rt.body;
-        if (b->GetType() != b2_dynamicBody || !b->IsAwake()) return;
+        if (b->GetType() != b2_dynamicBody || !b->IsAwake() || SamePose(*b, rb.m_rt.agreedPose)) return;
         Transform& t = rb.transform();
         b2Vec2 p = b->GetPosition();
         Vector3 now = t.position();
@@ -490,73 +452,82 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         rb.m_rt.position = t.position();
         rb.m_rt.rotation = t.rotation();
         rb.m_rt.poseVersion = t.poseVersion(); // its own write, already in the body
+        KeepPose(*b, rb.m_rt.agreedPose);
+    }
+
+    // What was written since the last step goes into Box2D, in the order of the world's lists (as a
+    // look at everything would take it, so that Box2D is handed the same calls in the same order).
+    // Fields are looked at only when some field was written; poses only where a transform was.
+    void TakeChanges() {
+        posedBodies.clear();
+        posedColliders.clear();
+        for (PoseWatch* w : posed) {
+            w->queued = false;
+            for (Rigidbody* rb : w->bodies)
+                if (rb->m_rt.active) posedBodies.push_back(rb);
+            posedColliders.insert(posedColliders.end(), w->colliders.begin(), w->colliders.end());
+        }
+        posed.clear();
+
+        uint64_t bodyNow = FieldWrites<FieldGroup::Rigidbody>();
+        if (bodyNow != bodyWrites) {
+            bodyWrites = bodyNow;
+            for (Rigidbody* rb : bodies) {
+                if (!rb->m_rt.active) continue;
+                TakeBodyFields(*rb);
+                SyncPose(*rb);
+            }
+        } else {
+            auto byIndex = [](const Rigidbody* x, const Rigidbody* y) {
+                return x->m_rt.index < y->m_rt.index;
+            };
+            if (posedBodies.size() > 1) std::sort(posedBodies.begin(), posedBodies.end(), byIndex);
+            for (Rigidbody* rb : posedBodies)
+                SyncPose(*rb);
+        }
+
+        uint64_t colliderNow = FieldWrites<FieldGroup::Collider>();
+        if (colliderNow != colliderWrites) {
+            colliderWrites = colliderNow;
+            for (Collider* c : colliders)
+                if (!Unchanged(*c)) TakeColliderChanges(*c);
+            return;
+        }
+        // No field was written: only poses, and the shapes of collider types of their own, can have changed.
+        posedColliders.insert(posedColliders.end(), otherKinds.begin(), otherKinds.end());
+        auto byIndex = [](const Collider* x, const Collider* y) { return x->m_rt.index < y->m_rt.index; };
+        if (posedColliders.size() > 1) {
+            std::sort(posedColliders.begin(), posedColliders.end(), byIndex);
+            posedColliders.erase(std::unique(posedColliders.begin(), posedColliders.end()),
+                                 posedColliders.end());
+        }
+        for (Collider* c : posedColliders) {
+            if (c->m_kind == Collider::Kind::Other) {
+                if (!Unchanged(*c)) TakeColliderChanges(*c);
+            } else if (c->transform().poseVersion() != c->m_rt.poseVersion) {
+                TakeColliderChanges(*c, true);
+            }
+        }
     }
 
     void Step() {
-        for (Rigidbody* rb : bodies) {
-            if (!rb->m_rt.active) continue;
-            TakeBodyFields(*rb);
-            SyncPose(*rb);
-        }
-        for (Collider* c : colliders)
-            if (!Unchanged(*c)) TakeColliderChanges(*c);
+        TakeChanges();
 
+        if (probe) probe->Box2dStepBegins();
         world.Step(Time::fixedDeltaTime, kVelocityIterations, kPositionIterations);
+        if (probe) probe->Box2dStepEnded();
 
         for (Rigidbody* rb : bodies) {
             if (!rb->m_rt.active) continue;
             WriteBack(*rb);
             NoteBodyMove(*rb);
         }
-        FindTriggerPairs();
+        pairs.Pass();
         SendTriggerMessages();
         SendCollisionMessages();
     }
 
     // --- Messages -----------------------------------------------------------------------------------
-
-    // Every collider that moved looks again; a known pair with a side that moved and that nobody
-    // found touching is an exit, a new one an enter, the rest stay. Only the enters are sorted.
-    void FindTriggerPairs() {
-        ++stepCount;
-        enters.clear();
-        for (Collider* c : moved)
-            if (c->m_rt.triggerProxy != -1 &&
-                triggers.MoveProxy(c->m_rt.triggerProxy, BoundsOf(c->m_rt.fixture), b2Vec2(0, 0)))
-                triggerStamp = NewStamp();
-        for (Collider* c : moved) {
-            b2Fixture* f = c->m_rt.fixture;
-            if (!f || !f->GetBody()->IsEnabled()) continue;
-            querying = c;
-            // A trigger pairs with anything; a solid collider only with triggers.
-            if (f->IsSensor())
-                world.QueryAABB(this, f->GetAABB(0));
-            else
-                QueryTriggers(*c, f->GetAABB(0));
-        }
-        querying = nullptr;
-        std::sort(enters.begin(), enters.end(), ByKey);
-
-        exits.clear();
-        stays.clear();
-        merged.clear();
-        size_t j = 0;
-        for (const TriggerPair& p : pairs) {
-            if ((p.colliderA->m_rt.moved || p.colliderB->m_rt.moved) && p.seen != stepCount) {
-                exits.push_back(p);
-                continue;
-            }
-            for (; j < enters.size() && enters[j].key < p.key; ++j)
-                merged.push_back(enters[j]);
-            merged.push_back(p);
-            stays.push_back(p);
-        }
-        merged.insert(merged.end(), enters.begin() + static_cast<std::ptrdiff_t>(j), enters.end());
-        pairs.swap(merged);
-        for (Collider* c : moved)
-            c->m_rt.moved = false;
-        moved.clear();
-    }
 
     static Collider* Live(ObjectId id, uint32_t serial) {
         auto* c = static_cast<Collider*>(ObjectTable::Get().Resolve(id));
@@ -577,30 +548,43 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2QueryCal
         }
     }
 
+    // The pair's colliders while both are in the world: the pair's own pointers as long as no collider
+    // left since the pass, else looked up.
+    bool LivePair(const TriggerPairs::Pair& p, uint64_t departures, Collider*& a, Collider*& b) const {
+        if (pairs.departures() == departures) {
+            a = p.colliderA;
+            b = p.colliderB;
+            return true;
+        }
+        a = Live(p.a, p.serialA);
+        b = Live(p.b, p.serialB);
+        return a && b;
+    }
+
     template <class F>
-    void SendPairs(const std::vector<TriggerPair>& list, uint32_t bit, const char* what, F&& call) {
-        for (const TriggerPair& p : list) {
-            Collider* a = Live(p.a, p.serialA);
-            Collider* b = Live(p.b, p.serialB);
-            if (!a || !b) continue;
+    void SendPairs(const std::vector<TriggerPairs::Pair>& list, uint64_t departures, uint32_t bit,
+                   const char* what, F&& call) {
+        for (const TriggerPairs::Pair& p : list) {
+            Collider* a = nullptr;
+            Collider* b = nullptr;
+            if (!LivePair(p, departures, a, b)) continue;
             // Most pairs that stay have nobody listening on either side (a walker in a way-point node).
             if (!a->gameObject().mayOverride(bit) && !b->gameObject().mayOverride(bit)) continue;
             Send(a->gameObject(), bit, what, [&](Component& comp) { call(comp, *b); });
-            a = Live(p.a, p.serialA);
-            b = Live(p.b, p.serialB);
-            if (!a || !b) continue;
+            if (!LivePair(p, departures, a, b)) continue;
             Send(b->gameObject(), bit, what, [&](Component& comp) { call(comp, *a); });
         }
     }
 
     void SendTriggerMessages() {
-        // Lists are swapped out so that a handler that changes the world (disables a collider, which
-        // purges `pairs`) does not disturb the walk.
-        SendPairs(exits, kCallsOnTriggerExit, "OnTriggerExit",
+        // The lists are the pass's own: a handler that changes the world (disables a collider, which
+        // drops its pairs) does not disturb the walk.
+        uint64_t departures = pairs.departures();
+        SendPairs(pairs.exits(), departures, kCallsOnTriggerExit, "OnTriggerExit",
                   [](Component& c, Collider& other) { c.OnTriggerExit(other); });
-        SendPairs(enters, kCallsOnTriggerEnter, "OnTriggerEnter",
+        SendPairs(pairs.enters(), departures, kCallsOnTriggerEnter, "OnTriggerEnter",
                   [](Component& c, Collider& other) { c.OnTriggerEnter(other); });
-        SendPairs(stays, kCallsOnTriggerStay, "OnTriggerStay",
+        SendPairs(pairs.stays(), departures, kCallsOnTriggerStay, "OnTriggerStay",
                   [](Component& c, Collider& other) { c.OnTriggerStay(other); });
     }
 
@@ -632,6 +616,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : m_impl(std::make_unique<Impl>(*this
 
 PhysicsWorld::~PhysicsWorld() {
     // The Box2D world goes with the Impl; components that outlive it must not touch it.
+    for (const auto& w : m_impl->watches)
+        w->transform->SetWatcher(nullptr);
     for (Rigidbody* rb : m_impl->bodies) {
         rb->m_rt.world = nullptr;
         rb->m_rt.body = nullptr;
@@ -644,7 +630,8 @@ PhysicsWorld::~PhysicsWorld() {
         c->m_rt.rigidbody = nullptr;
         c->m_rt.serial = 0;
         c->m_rt.moved = false;
-        c->m_rt.triggerProxy = -1;
+        c->m_rt.proxy = -1;
+        c->m_rt.candidates.clear();
     }
 }
 
@@ -662,11 +649,15 @@ size_t PhysicsWorld::colliderCount() const {
 }
 
 size_t PhysicsWorld::triggerPairCount() const {
-    return m_impl->pairs.size();
+    return m_impl->pairs.touchingCount();
 }
 
 b2World& PhysicsWorld::box2dWorld() {
     return m_impl->world;
+}
+
+void PhysicsWorld::SetStepProbe(PhysicsStepProbe* probe) {
+    m_impl->probe = probe;
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
@@ -689,12 +680,14 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
         rb.m_rt.position = t.position();
         rb.m_rt.rotation = t.rotation();
         rb.m_rt.poseVersion = t.poseVersion();
+        Impl::KeepPose(*rb.m_rt.body, rb.m_rt.agreedPose);
         rb.m_rt.index = w.bodies.size();
         w.bodies.push_back(&rb);
+        w.WatchOf(t).bodies.push_back(&rb);
     } else {
         rb.m_rt.body->SetEnabled(true);
         w.SyncPose(rb);
-        w.MarkBodyMoved(rb.m_rt.body);
+        w.MarkBodySwitched(rb.m_rt.body);
     }
     rb.m_rt.active = true;
     w.TakeBodyFields(rb);
@@ -708,7 +701,7 @@ void PhysicsWorld::DisableBody(Rigidbody& rb) {
     if (!rb.m_rt.active) return;
     rb.m_rt.active = false;
     rb.m_rt.body->SetEnabled(false);
-    w.MarkBodyMoved(rb.m_rt.body);
+    w.MarkBodySwitched(rb.m_rt.body);
     // Colliders that stay in the world (the Rigidbody alone was disabled or destroyed) join the next
     // body up, or become static. Those going inactive with it leave in their own OnDisable.
     std::vector<Rigidbody*> touched;
@@ -731,6 +724,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
         w.Detach(*c);
         w.Attach(*c, nullptr);
     }
+    w.Unwatch(rb);
     w.world.DestroyBody(rb.m_rt.body);
     size_t i = rb.m_rt.index;
     w.bodies[i] = w.bodies.back();
@@ -747,6 +741,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.m_rt.serial = w.nextSerial++;
     c.m_rt.index = w.colliders.size();
     w.colliders.push_back(&c);
+    if (c.m_kind == Collider::Kind::Other) w.otherKinds.push_back(&c);
+    w.WatchOf(c.transform()).colliders.push_back(&c);
     Rigidbody* rb = Impl::ResolveBody(c);
     w.Attach(c, rb);
     if (rb) ApplyMass(*rb);
@@ -755,15 +751,13 @@ void PhysicsWorld::AddCollider(Collider& c) {
 void PhysicsWorld::RemoveCollider(Collider& c) {
     Impl& w = *m_impl;
     if (!c.inWorld()) return;
-    uint32_t serial = c.m_rt.serial;
     // Leaving the world ends its pairs without an exit message.
-    std::erase_if(w.pairs,
-                  [serial](const TriggerPair& p) { return p.serialA == serial || p.serialB == serial; });
-    if (c.m_rt.moved) std::erase(w.moved, &c);
-    c.m_rt.moved = false;
+    w.pairs.Forget(c);
     Rigidbody* rb = c.m_rt.rigidbody;
     w.Detach(c);
     if (rb && rb->m_rt.body) ApplyMass(*rb);
+    w.Unwatch(c);
+    if (c.m_kind == Collider::Kind::Other) std::erase(w.otherKinds, &c);
     size_t i = c.m_rt.index;
     w.colliders[i] = w.colliders.back();
     w.colliders[i]->m_rt.index = i;

@@ -17,6 +17,17 @@ class Collider;
 class Engine;
 class Rigidbody;
 
+/// Told around Box2D's own step inside each FixedStep, so that a benchmark can time the world's own
+/// work apart from the library's. Not for game code.
+class PhysicsStepProbe {
+public:
+    virtual void Box2dStepBegins() = 0;
+    virtual void Box2dStepEnded() = 0;
+
+protected:
+    ~PhysicsStepProbe() = default;
+};
+
 class PhysicsWorld : public EngineService {
 public:
     explicit PhysicsWorld(Engine& engine);
@@ -35,6 +46,8 @@ public:
 
     /// The Box2D world (platform code only: joints).
     [[nodiscard]] b2World& box2dWorld();
+    /// Sets (or, with null, clears) the probe told around each b2World::Step.
+    void SetStepProbe(PhysicsStepProbe* probe);
 
     // Used by Rigidbody and Collider as they are enabled, disabled and destroyed.
     void AddBody(Rigidbody& body);

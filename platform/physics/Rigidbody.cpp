@@ -8,6 +8,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PlaneMath.h"
+#include "platform/physics/WatchedFieldTraits.h"
 
 namespace tk {
 

@@ -6,8 +6,9 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
-#include "platform/core/Quaternion.h"
-#include "platform/core/Vector3.h"
+#include "platform/physics/WatchedField.h"
+#include "platform/values/Quaternion.h"
+#include "platform/values/Vector3.h"
 
 class b2Body;
 
@@ -25,11 +26,12 @@ enum class ForceMode {
 
 class Rigidbody : public Component {
 public:
-    float mass = 1;              ///< of the whole body, spread over its solid colliders
-    float drag = 0;              ///< linear damping, 1/s
-    float angularDrag = 0.05f;   ///< angular damping, 1/s
-    bool isKinematic = false;    ///< physics does not move it; it stands still unless its transform is set
-    bool freezeRotation = false; ///< contacts do not turn it
+    BodyField<float> mass = 1;            ///< of the whole body, spread over its solid colliders
+    BodyField<float> drag = 0;            ///< linear damping, 1/s
+    BodyField<float> angularDrag = 0.05f; ///< angular damping, 1/s
+    BodyField<bool> isKinematic =
+        false; ///< physics does not move it; it stands still unless its transform is set
+    BodyField<bool> freezeRotation = false; ///< contacts do not turn it
 
     Rigidbody() = default;
     Rigidbody(const Rigidbody&) = default; ///< fields only; the copy gets its own body
@@ -106,6 +108,9 @@ private:
         bool yawKept = false;
         // The body's plane pose (x, y, sine, cosine) when its trigger pairs were last looked at.
         float pairPose[4] = {};
+        // The body's plane pose when it and the transform last agreed (a pose given to the body, or the
+        // body's written back): a step that leaves it there has nothing to write back.
+        float agreedPose[4] = {};
     };
     Runtime m_rt;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Reflect.h"
+#include "platform/physics/WatchedFieldTraits.h"
 
 namespace tk {
 
@@ -11,7 +12,8 @@ PlaneShape SphereCollider::Shape(Vector3 lossyScale) const {
     float scale = std::max({std::fabs(lossyScale.x), std::fabs(lossyScale.y), std::fabs(lossyScale.z)});
     PlaneShape s;
     s.kind = PlaneShape::Kind::Circle;
-    s.centre = {center.x * lossyScale.x, center.z * lossyScale.z};
+    const Vector3& c = center;
+    s.centre = {c.x * lossyScale.x, c.z * lossyScale.z};
     s.radius = std::fabs(radius) * scale;
     return s;
 }

@@ -8,7 +8,7 @@ namespace tk {
 class SphereCollider : public Collider {
 public:
     SphereCollider() : Collider(Kind::Sphere) {}
-    float radius = 0.5f; ///< world units before the object's scale
+    ColliderField<float> radius = 0.5f; ///< world units before the object's scale
 
     [[nodiscard]] PlaneShape Shape(Vector3 lossyScale) const final;
 };

@@ -139,7 +139,7 @@ void InterfaceOverlay::DrawCanvases(UiPainter& painter) {
         } else if (item.text && !item.text->text().empty()) {
             const Text& t = *item.text;
             TextStyle style;
-            style.pixelSize = t.fontSize;
+            style.pixelSize = static_cast<int>(std::ceil(static_cast<float>(t.fontSize) * item.textBoost));
             style.color = t.color;
             style.bold = t.fontSize >= kBoldFromSize;
             style.alignment = t.alignment;

@@ -20,7 +20,19 @@ namespace tk {
     X(Volume) \
     X(Pause) \
     X(Resume) \
-    X(Playing)
+    X(Playing) \
+    X(QuerySpec) \
+    X(RegisterEffect) \
+    X(FadeOutChannel) \
+    X(LoadMUS) \
+    X(FreeMusic) \
+    X(FadeInMusic) \
+    X(FadeOutMusic) \
+    X(HaltMusic) \
+    X(VolumeMusic) \
+    X(PauseMusic) \
+    X(ResumeMusic) \
+    X(FadingMusic)
 // clang-format on
 
 struct MixerLibrary {

@@ -5,7 +5,13 @@
 // first play, so no sound holds up the first frame. A clip without a file, or one that does not
 // decode, plays silent; without a sound device there is no backend at all and the game plays silent
 // (StartSound says so once). Losing the window's focus pauses the channels.
+//
+// Music (a voice on the music bus) is not decoded whole: it streams from its file, one piece at a
+// time, looping without a gap. A looping sound plays through a resampling effect on its channel, so
+// that its pitch can follow the game (the engine); looping sounds fade out over a few milliseconds
+// when stopped instead of being cut off with a click.
 
+#include <atomic>
 #include <cstdint>
 #include <iosfwd>
 #include <map>
@@ -16,6 +22,7 @@
 #include "platform/audio/AudioSystem.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace tk {
 
@@ -38,8 +45,15 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    void Play(uint64_t voice, const AudioClip& clip, float volume, bool loop) override;
+    /// A stopped loop fades out over this long, milliseconds.
+    static constexpr int kLoopFadeMs = 30;
+    /// Music fades in and out over this long, milliseconds.
+    static constexpr int kMusicFadeMs = 400;
+
+    void Play(uint64_t voice, const AudioClip& clip, float volume, const VoiceDef& def) override;
     void Stop(uint64_t voice) override;
+    void SetVolume(uint64_t voice, float volume) override;
+    void SetPitch(uint64_t voice, float pitch) override;
     void SetPaused(bool paused) override;
 
     /// The files of clips that are not there (those clips play silent).
@@ -50,8 +64,10 @@ public:
     [[nodiscard]] int decodedClips() const;
     /// Where a file that does not decode is reported (once, at its first play); null: nowhere.
     void SetLog(Log* log) { m_log = log; }
-    /// Mixer channels sounding now (paused ones included).
+    /// Mixer channels sounding now (paused and fading ones included).
     [[nodiscard]] int playingChannels() const;
+    /// True from a music voice's start until it is stopped.
+    [[nodiscard]] bool playingMusic() const;
     [[nodiscard]] bool paused() const { return m_paused; }
 
 private:
@@ -67,9 +83,29 @@ private:
         bool tried = false;
     };
     Mix_Chunk* Decoded(Clip& clip);
+    /// One mixer channel: the voice it plays, and for a looping sound what its resampling effect
+    /// reads. The effect runs on the mixer's thread; only `pitch` changes while it runs.
+    struct Channel {
+        uint64_t voice = 0;
+        bool loop = false;
+        const int16_t* samples = nullptr; ///< the decoded clip, interleaved
+        size_t frames = 0;
+        int channels = 2;
+        double position = 0; ///< the next frame to read, on the mixer's thread only
+        std::atomic<float> pitch{1};
+    };
+    static void Resample(int channel, void* stream, int bytes, void* channelState);
+    void PlayLoop(uint64_t voice, Mix_Chunk* chunk, float volume, float pitch);
+    void PlayMusic(uint64_t voice, const Clip& clip, float volume, bool loop);
+    [[nodiscard]] int FreeChannel() const;
 
     std::map<std::string, Clip, std::less<>> m_clips;
-    std::vector<uint64_t> m_channelVoice; ///< the voice each channel plays last
+    std::unique_ptr<Channel[]> m_channels;
+    size_t m_channelCount = 0;
+    int m_deviceChannels = 2;
+    bool m_resampling = false; ///< the device takes 16-bit samples, which the effect writes
+    std::map<std::string, _Mix_Music*, std::less<>> m_music; ///< opened streams, by file
+    uint64_t m_musicVoice = 0;
     std::vector<std::string> m_missing;
     std::vector<std::string> m_undecoded;
     Log* m_log = nullptr;

@@ -60,11 +60,23 @@ std::optional<Key> SdlInput::KeyOf(const SDL_Keysym& key) {
     case SDL_SCANCODE_P:
     case SDL_SCANCODE_PAUSE:
         return Key::Pause;
+    case SDL_SCANCODE_C:
+        return Key::C;
+    case SDL_SCANCODE_H:
+        return Key::H;
     default:
         break;
     }
     if (key.sym == SDLK_AC_BACK) return Key::Escape;
     return std::nullopt;
+}
+
+void SdlInput::Rumble(float strength, int milliseconds) {
+    // The heavy motor at the strength asked for, the light one at half of it: a knock, not a buzz.
+    auto low = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
+    auto high = static_cast<Uint16>(low / 2);
+    for (const auto& [id, controller] : m_controllers)
+        SDL_GameControllerRumble(controller, low, high, static_cast<Uint32>(std::max(milliseconds, 0)));
 }
 
 void SdlInput::OpenDevices() {

@@ -13,7 +13,7 @@
 
 #include <SDL.h>
 
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
 #include "platform/render/Letterbox.h"
 
 namespace tk {
@@ -41,6 +41,9 @@ public:
 
     /// The engine key of an SDL key event, if it is one the game knows.
     [[nodiscard]] static std::optional<Key> KeyOf(const SDL_Keysym& key);
+    /// Rumbles every open gamepad at `strength` (0..1) for `milliseconds`; nothing without one, or
+    /// on a gamepad without motors.
+    void Rumble(float strength, int milliseconds);
     /// True once an accelerometer reports; then the mouse does not tilt.
     [[nodiscard]] bool hasAccelerometer() const { return m_deviceAcceleration; }
 

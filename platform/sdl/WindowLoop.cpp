@@ -7,6 +7,8 @@
 #include "platform/render/RenderService.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/SdlDisplay.h"
+#include "platform/services/Application.h"
+#include "platform/ui/UiSystem.h"
 
 namespace tk {
 
@@ -37,11 +39,20 @@ bool WindowLoop::Frame() {
     if (m_quit) return false;
     if (screen.resolutionRequests != m_seenRequests) {
         m_seenRequests = screen.resolutionRequests;
-        m_display.SetFullScreen(screen.fullScreen && !m_options.windowed);
+        SetFullScreen(screen.fullScreen && !m_options.windowed);
     }
     m_display.RefreshGeometry();
     screen.width = m_display.screenWidth();
     screen.height = m_display.screenHeight();
+    // How big a reference pixel is in the window's points sizes the interface for the screen (a
+    // scene without an interface has no UI system, and gets none made here).
+    if (UiSystem* ui = engine.findService<UiSystem>()) {
+        const WindowGeometry& g = m_display.geometry();
+        float toPoints = g.drawableHeight > 0
+                             ? static_cast<float>(g.windowHeight) / static_cast<float>(g.drawableHeight)
+                             : 1;
+        ui->SetPointsPerReference(static_cast<float>(g.area.height) / kReferenceHeight * toPoints);
+    }
     m_input.Update();
 
     m_elapsed += m_dt;
@@ -89,10 +100,22 @@ void WindowLoop::HandleEvent(const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT) {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) m_quit = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m_display.RefreshGeometry();
+        // A minimised window, or a page in a background tab (SDL's browser backend reports it so).
+        if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            m_session.engine().service<Application>().SetHidden(true);
+        if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+            m_session.engine().service<Application>().SetHidden(false);
     }
     if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11)
-        m_display.SetFullScreen(!m_display.fullScreen());
+        SetFullScreen(!m_display.fullScreen());
     m_input.Handle(e, m_display.geometry());
+}
+
+void WindowLoop::SetFullScreen(bool full) {
+    if (m_fullScreenHandler)
+        m_fullScreenHandler(full);
+    else
+        m_display.SetFullScreen(full);
 }
 
 } // namespace tk

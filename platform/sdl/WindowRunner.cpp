@@ -11,6 +11,7 @@
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDisplay.h"
+#include "platform/sdl/SdlRumble.h"
 #include "platform/sdl/SdlUrlBackend.h"
 #include "platform/sdl/WindowLoop.h"
 #include "platform/services/Application.h"
@@ -39,7 +40,8 @@ bool HasDisplay() {
 
 } // namespace
 
-int RunWindow(const RunOptions& options, std::ostream& err, const std::string& program) {
+int RunWindow(const RunOptions& options, const GameHooks& hooks, std::ostream& err,
+              const std::string& program) {
     // Touch reaches the game as fingers; SDL's copies of them as mouse events would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -52,7 +54,7 @@ int RunWindow(const RunOptions& options, std::ostream& err, const std::string& p
     }
     int code = 0;
     {
-        std::unique_ptr<GameSession> session = GameSession::Open(options, err);
+        std::unique_ptr<GameSession> session = GameSession::Open(options, hooks, err);
         if (!session) {
             SDL_Quit();
             return 2;
@@ -79,7 +81,9 @@ int RunWindow(const RunOptions& options, std::ostream& err, const std::string& p
             sound.soundsDirectory = DefaultAssetsDirectory() + "/sounds";
             // Says so once when there is no sound device (through the log's echo with --log).
             StartSound(session->engine(), sound, options.log ? nullptr : &err);
+            session->engine().service<Haptics>().SetBackend(std::make_unique<SdlRumble>(loop.input()));
             while (more && loop.Frame()) {}
+            session->engine().service<Haptics>().SetBackend(nullptr);
             code = loop.End();
         }
         session.reset();

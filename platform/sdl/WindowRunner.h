@@ -6,15 +6,17 @@
 #include <string>
 
 #include "platform/headless/CommandLine.h"
+#include "platform/headless/GameHooks.h"
 
 namespace tk {
 
 /// Exit code when there is no display to open a window on.
 inline constexpr int kNoDisplayExitCode = 3;
 
-/// Runs the game in a window until it quits or the window closes; returns the exit code (0 normal,
-/// 1 the window or a screenshot failed, 2 bad input, kNoDisplayExitCode without a display, after
-/// one line on `err` that names the headless and screenshot commands). `program` is argv[0].
-int RunWindow(const RunOptions& options, std::ostream& err, const std::string& program);
+/// Runs the game with its `hooks` in a window until it quits or the window closes; returns the exit code (0
+/// normal, 1 the window or a screenshot failed, 2 bad input, kNoDisplayExitCode without a display, after one
+/// line on `err` that names the headless and screenshot commands). `program` is argv[0].
+int RunWindow(const RunOptions& options, const GameHooks& hooks, std::ostream& err,
+              const std::string& program);
 
 } // namespace tk

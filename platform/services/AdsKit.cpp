@@ -133,7 +133,10 @@ void AdsKit::CloseOverlay() {
     if (closed == AdOverlay::Rewarded) {
         std::function<void()> reward = std::move(m_onReward);
         m_onReward = nullptr;
-        if (watched) Call(reward, "rewarded ad reward");
+        if (watched)
+            Call(reward, "rewarded ad reward");
+        else
+            Call(rewardedDismissed, "rewarded ad closed early");
     } else if (closed == AdOverlay::AppOpen) {
         Call(afterAppOpen, "after the app-open ad");
     }

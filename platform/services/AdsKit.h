@@ -48,6 +48,7 @@ public:
     std::function<void()> beforeAppOpen;        ///< the ad wrapper's HideCurrentBanner
     std::function<void()> afterAppOpen;         ///< the ad wrapper's ShowPreviousCurrentBanner
     std::function<void()> rewardedUnavailable;  ///< a rewarded ad failed to show
+    std::function<void()> rewardedDismissed;    ///< a rewarded ad was closed before it earned its reward
 
     /// Sets the network up with or without the user's consent; `onComplete` runs at the next frame.
     void Initialize(bool consent, std::function<void()> onComplete);
@@ -69,7 +70,8 @@ public:
     /// while another full-screen ad is up.
     void ShowInterstitial();
     [[nodiscard]] bool isRewardedReady() const { return rewardedReady; }
-    /// Shows a rewarded ad; `onReward` runs when it is closed after `rewardedSeconds`.
+    /// Shows a rewarded ad; `onReward` runs when it is closed after `rewardedSeconds`, and
+    /// `rewardedDismissed` when it is closed sooner.
     void ShowRewarded(std::function<void()> onReward);
     /// The game came back to the foreground: shows the app-open ad when allowed and nothing else is
     /// up, calling `beforeAppOpen` first and `afterAppOpen` once it is closed.

@@ -81,6 +81,21 @@ void Application::SetPlatformName(std::string name) {
     m_platformOverride = std::move(name);
 }
 
+void Application::SetHidden(bool hidden) {
+    if (hidden == m_hidden) return;
+    m_hidden = hidden;
+    if (m_engine.trace().enabled()) m_engine.trace().Emit("visibility", {{"hidden", hidden}});
+    std::erase_if(m_visibilityListeners, [](const auto& l) { return l.expired(); });
+    // A listener may add another or drop itself: walk a copy.
+    std::vector<std::weak_ptr<VisibilityListener>> listeners = m_visibilityListeners;
+    for (const auto& weak : listeners)
+        if (std::shared_ptr<VisibilityListener> listener = weak.lock()) (*listener)(hidden);
+}
+
+void Application::AddVisibilityListener(const std::shared_ptr<VisibilityListener>& listener) {
+    if (listener) m_visibilityListeners.push_back(listener);
+}
+
 void Application::SetUrlBackend(std::unique_ptr<UrlBackend> backend) {
     m_backend = backend ? std::move(backend) : std::make_unique<HeadlessUrlBackend>();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A press-and-hold button (the station buttons): a press calls `onPress` with the argument true, the
+// A press-and-hold button: a press calls `onPress` with the argument true, the
 // release of that finger, wherever it lifts, calls `onRelease` with false. Each binding's own argument
 // is replaced, so its operation must take a bool.
 

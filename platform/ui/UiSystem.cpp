@@ -1,6 +1,8 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
@@ -12,8 +14,6 @@
 namespace tk {
 
 namespace {
-constexpr Rect kScreen{0, 0, UiSystem::kReferenceWidth, UiSystem::kReferenceHeight};
-
 bool HasCanvasAbove(const GameObject& object) {
     for (const GameObject* p = object.transform().parent(); p; p = p->transform().parent())
         if (p->GetComponent<Canvas>()) return true;
@@ -27,15 +27,46 @@ void UiSystem::BeginFrame() {
         HandlePointer(e);
 }
 
+InterfaceMetrics UiSystem::MetricsFor(float points) {
+    InterfaceMetrics m;
+    if (!(points > 0) || !std::isfinite(points)) return m;
+    m.pointsPerReference = points;
+    m.scale = std::clamp(kFullSizePoints / (kReferenceHeight * points), 1.0f, kMaxScale);
+    m.minTouch = kTouchPoints / points;
+    m.minText = kTextPoints / points;
+    return m;
+}
+
+void UiSystem::SetPointsPerReference(float points) {
+    m_metrics = MetricsFor(points);
+}
+
+Rect UiSystem::CanvasRect() const {
+    return {0, 0, kReferenceWidth / m_metrics.scale, kReferenceHeight / m_metrics.scale};
+}
+
+Rect UiSystem::TouchArea(const Rect& r) const {
+    Rect g = r;
+    if (g.width < m_metrics.minTouch) {
+        g.x -= (m_metrics.minTouch - g.width) / 2;
+        g.width = m_metrics.minTouch;
+    }
+    if (g.height < m_metrics.minTouch) {
+        g.y -= (m_metrics.minTouch - g.height) / 2;
+        g.height = m_metrics.minTouch;
+    }
+    return g;
+}
+
 void UiSystem::AddPointerFilter(const std::shared_ptr<PointerFilter>& filter) {
     m_filters.push_back(filter);
 }
 
 Rect UiSystem::Place(const GameObject& object, const Rect& parentLayout, float& alpha,
-                     TweenTransform& tween) {
+                     TweenTransform& tween) const {
     Rect rect = parentLayout;
     if (object.GetComponent<Canvas>())
-        rect = kScreen;
+        rect = CanvasRect();
     else if (Ref<RectTransform> rt = object.GetComponent<RectTransform>())
         rect = rt->Compute(parentLayout);
     if (Ref<UiTween> t = object.GetComponent<UiTween>()) {
@@ -54,12 +85,39 @@ Rect UiSystem::ScreenRect(const GameObject& object) const {
     std::vector<const GameObject*> chain;
     for (const GameObject* o = &object; o; o = o->transform().parent())
         chain.push_back(o);
-    Rect layout = kScreen;
+    Rect layout = CanvasRect();
     float alpha = 1;
-    TweenTransform tween;
+    TweenTransform tween{m_metrics.scale, {0, 0}};
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         layout = Place(**it, layout, alpha, tween);
     return tween.Apply(layout);
+}
+
+Rect UiSystem::RestingRect(const GameObject& object) const {
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = &object; o; o = o->transform().parent())
+        chain.push_back(o);
+    Rect layout = CanvasRect();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if ((*it)->GetComponent<Canvas>())
+            layout = CanvasRect();
+        else if (Ref<RectTransform> rt = (*it)->GetComponent<RectTransform>())
+            layout = rt->Compute(layout);
+    }
+    return TweenTransform{m_metrics.scale, {0, 0}}.Apply(layout);
+}
+
+Rect UiSystem::TouchRect(const Selectable& element) const {
+    return TouchArea(ScreenRect(element.gameObject()));
+}
+
+std::vector<Selectable*> UiSystem::ShownElements() const {
+    std::vector<Selectable*> out;
+    Walk([&](const Visit& v) {
+        for (Selectable* s : v.object->GetComponents<Selectable>())
+            if (s->enabled()) out.push_back(s);
+    });
+    return out;
 }
 
 float UiSystem::Alpha(const GameObject& object) const {
@@ -82,7 +140,7 @@ void UiSystem::Walk(const std::function<void(const Visit&)>& fn) const {
     std::stable_sort(roots.begin(), roots.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [order, root] : roots)
-        WalkObject(*root, kScreen, 1, {}, fn);
+        WalkObject(*root, CanvasRect(), 1, {m_metrics.scale, {0, 0}}, fn);
 }
 
 void UiSystem::WalkObject(GameObject& object, const Rect& parentLayout, float parentAlpha,
@@ -96,14 +154,29 @@ void UiSystem::WalkObject(GameObject& object, const Rect& parentLayout, float pa
         WalkObject(*child, layout, alpha, tween, fn);
 }
 
-Selectable* UiSystem::ElementAt(Vector2 position) const {
+Selectable* UiSystem::ElementAt(Vector2 position, bool touch) const {
+    // Right under the finger, the topmost wins; else the element whose grown touch area takes the
+    // finger with its own rectangle nearest (the later drawn on a tie).
     Selectable* top = nullptr;
+    Selectable* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
     Walk([&](const Visit& v) {
-        if (!v.rect.Contains(position)) return;
-        for (Selectable* s : v.object->GetComponents<Selectable>())
-            if (s->enabled() && s->interactable()) top = s;
+        bool inside = v.rect.Contains(position);
+        if (!inside && (!touch || m_metrics.minTouch <= 0 || !TouchArea(v.rect).Contains(position))) return;
+        float dx = std::max({v.rect.x - position.x, 0.0f, position.x - (v.rect.x + v.rect.width)});
+        float dy = std::max({v.rect.y - position.y, 0.0f, position.y - (v.rect.y + v.rect.height)});
+        float distance = dx * dx + dy * dy;
+        for (Selectable* s : v.object->GetComponents<Selectable>()) {
+            if (!s->enabled() || !s->interactable()) continue;
+            if (inside) {
+                top = s;
+            } else if (distance <= best) {
+                best = distance;
+                nearest = s;
+            }
+        }
     });
-    return top;
+    return top ? top : nearest;
 }
 
 Selectable* UiSystem::FindElement(std::string_view objectName) const {
@@ -129,9 +202,16 @@ void UiSystem::CollectDrawList(std::vector<UiDrawItem>& out) const {
             if (auto* image = dynamic_cast<const Image*>(c.get()))
                 out.push_back({v.object, image, nullptr, v.rect, v.alpha, v.scale});
             else if (auto* text = dynamic_cast<const Text*>(c.get()))
-                out.push_back({v.object, nullptr, text, v.rect, v.alpha, v.scale});
+                out.push_back({v.object, nullptr, text, v.rect, v.alpha, v.scale, TextBoost(*text)});
         }
     });
+}
+
+float UiSystem::TextBoost(const Text& text) const {
+    // Against the interface scale alone, not the tweens: a text that grows with its panel's opening
+    // keeps its proportion to it.
+    float size = static_cast<float>(text.fontSize) * m_metrics.scale;
+    return size > 0 && size < m_metrics.minText ? m_metrics.minText / size : 1.0f;
 }
 
 void UiSystem::HandlePointer(const PointerEvent& event) {
@@ -140,8 +220,9 @@ void UiSystem::HandlePointer(const PointerEvent& event) {
         if (std::shared_ptr<PointerFilter> f = m_filters[i].lock(); f && (*f)(event)) return;
 
     const bool named = !event.target.empty();
+    const bool touch = event.finger != 0; // the mouse is finger 0 and points exactly
     if (event.down) {
-        Selectable* target = named ? FindElement(event.target) : ElementAt(event.position);
+        Selectable* target = named ? FindElement(event.target) : ElementAt(event.position, touch);
         if (!target) {
             if (named)
                 m_engine.log().Warning("pointer press on '" + event.target +
@@ -169,7 +250,8 @@ void UiSystem::HandlePointer(const PointerEvent& event) {
     Selectable* pressed = it->second.get();
     m_pressed.erase(it);
     if (!pressed || !pressed->isActiveAndEnabled() || pressed->gameObject().isDestroying()) return;
-    bool over = named ? pressed->gameObject().name == event.target : ElementAt(event.position) == pressed;
+    bool over =
+        named ? pressed->gameObject().name == event.target : ElementAt(event.position, touch) == pressed;
     Vector2 at = named ? ScreenRect(pressed->gameObject()).center() : event.position;
     m_engine.Guard(pressed, "OnPointerUp", [&] { pressed->OnPointerUp(at, over); });
 }

@@ -136,7 +136,7 @@ void TrailerHitch::FixedUpdate() {
     float slip = Vector3::Dot(own->pointVelocity(at), across);
     Vector3 arm = at - plane::Flat(own->worldCenterOfMass());
     float armCross = arm.x * across.z - arm.z * across.x;
-    float invMass = 1 / std::max(own->mass, 1e-3f);
+    float invMass = 1 / std::max(own->mass.get(), 1e-3f);
     float inertia = own->inertia();
     float invEffective = invMass + (inertia > 0 ? armCross * armCross / inertia : 0);
     float impulse = -slip * std::min(1.0f, lateralGrip * dt) / invEffective;

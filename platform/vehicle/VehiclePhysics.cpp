@@ -99,13 +99,13 @@ void VehiclePhysics::FixedUpdate() {
     float speed = std::fabs(along);
 
     // Trailers that roll behind: the engine pulls their mass too, through the hitch.
-    float truckMass = std::max(rb->mass, 1e-3f);
+    float truckMass = std::max(rb->mass.get(), 1e-3f);
     float rigMass = truckMass;
     for (const Ref<TrailerHitch>& hitch : m_rt.trailers) {
         TrailerHitch* h = hitch.get();
         Rigidbody* trailer = h ? h->trailerBody() : nullptr;
         if (h && h->isActiveAndEnabled() && h->hitched() && trailer && !trailer->isKinematic)
-            rigMass += std::max(trailer->mass, 0.0f);
+            rigMass += std::max(trailer->mass.get(), 0.0f);
     }
 
     // Along the heading: the engine's pull, and the brakes and resistance, which may stop the truck

@@ -7,11 +7,12 @@
 #include <iosfwd>
 
 #include "platform/headless/CommandLine.h"
+#include "platform/headless/GameHooks.h"
 
 namespace tk {
 
-/// Sets the game up and hands its frames to the browser; returns only on a set-up failure (with the
-/// exit code: 1 no canvas or context, 2 bad input), after writing the reason to `err`.
-int RunWeb(const RunOptions& options, std::ostream& err);
+/// Sets the game up with its `hooks` and hands its frames to the browser; returns only on a set-up failure
+/// (with the exit code: 1 no canvas or context, 2 bad input), after writing the reason to `err`.
+int RunWeb(const RunOptions& options, const GameHooks& hooks, std::ostream& err);
 
 } // namespace tk

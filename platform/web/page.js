@@ -1,36 +1,84 @@
 // The page side of the web build, run before the game starts (emscripten's --pre-js): the store's
 // folder on IndexedDB, the device's orientation, the first touch that browsers want before sound
-// plays, and the command line from the page address.
+// plays, full screen and the landscape lock, the page's visibility, and the command line from the
+// page address.
 Module.preRun = Module.preRun || [];
+
+// Saved progress lives in /data, a file system kept in IndexedDB: read back before main() runs. A
+// browser without IndexedDB, or one that refuses it (private modes, embedded views, a full disk),
+// leaves /data in memory: the game plays, and tankerStoreProblem says why nothing is kept.
+Module.tankerStoreProblem = '';
 Module.preRun.push(function () {
-  // Saved progress lives in /data, a file system kept in IndexedDB: read back before main() runs.
   FS.mkdir('/data');
-  FS.mount(IDBFS, {}, '/data');
+  var idb = null;
+  try {
+    idb = typeof indexedDB !== 'undefined' ? indexedDB : null;
+  } catch (e) {
+    idb = null; // some browsers throw on the very name when storage is off
+  }
+  if (!idb) {
+    Module.tankerStoreProblem = 'this browser has no IndexedDB';
+    return;
+  }
+  try {
+    FS.mount(IDBFS, {}, '/data');
+  } catch (e) {
+    Module.tankerStoreProblem = 'IndexedDB could not be used: ' + e;
+    return;
+  }
   addRunDependency('tanker-store');
-  FS.syncfs(true, function (error) {
-    if (error) console.warn('Tanker Run: saved progress could not be read back: ' + error);
+  var settled = false;
+  function done(error) {
+    if (settled) return;
+    settled = true;
+    if (error) {
+      Module.tankerStoreProblem = 'IndexedDB refused to read saved progress: ' + error;
+      console.warn('Tanker Run: ' + Module.tankerStoreProblem);
+      // Whatever was read is dropped: the game starts from memory, with nothing half-read.
+      try {
+        FS.unmount('/data');
+      } catch (e) {}
+    }
     removeRunDependency('tanker-store');
-  });
+  }
+  try {
+    FS.syncfs(true, done);
+  } catch (e) {
+    done(e);
+  }
+  // A browser that neither answers nor fails (a blocked open) must not hold the game back.
+  setTimeout(function () { done('no answer after 5 s'); }, 5000);
 });
 
-// Writes /data to IndexedDB; a write that comes while one is on its way is sent after it.
+// Writes /data to IndexedDB; a write that comes while one is on its way is sent after it. A write
+// that fails sets tankerStoreProblem: the game tells the player that progress is not being kept.
 Module.tankerStoreSync = { busy: false, again: false, writes: 0 };
 Module.tankerSyncStore = function () {
   var state = Module.tankerStoreSync;
+  if (Module.tankerStoreProblem) return;
   if (state.busy) {
     state.again = true;
     return;
   }
   state.busy = true;
-  FS.syncfs(false, function (error) {
+  try {
+    FS.syncfs(false, finish);
+  } catch (e) {
+    finish(e);
+  }
+  function finish(error) {
     state.busy = false;
-    if (error) console.error('Tanker Run: progress was not saved: ' + error);
-    else state.writes++;
+    if (error) {
+      Module.tankerStoreProblem = 'IndexedDB refused to save progress: ' + error;
+      console.warn('Tanker Run: ' + Module.tankerStoreProblem);
+      return;
+    }
+    state.writes++;
     if (state.again) {
       state.again = false;
       Module.tankerSyncStore();
     }
-  });
+  }
 };
 
 // The latest device orientation (degrees), read by the game once a frame.
@@ -47,23 +95,96 @@ Module.tankerScreenAngle = function () {
   return typeof window.orientation === 'number' ? window.orientation : 0;
 };
 
-// Browsers start sound only after the player has touched the page; so do the orientation events
-// on phones that ask for permission first.
+// The sound: browsers start an audio context only from a gesture that counts as one (touchend,
+// pointerup, click, keydown: not touchstart). Every such gesture resumes SDL's context until it runs,
+// which also covers a context made after the first tap; the orientation events of phones that ask for
+// permission are asked for at the first one. A hidden page suspends the sound, and shown again it
+// resumes (the page has had its gesture by then).
+Module.tankerAudioContext = function () {
+  var sdl = Module['SDL2'];
+  return sdl && sdl.audioContext ? sdl.audioContext : null;
+};
 (function () {
-  var done = false;
-  function firstTouch() {
-    if (done) return;
-    done = true;
-    var sdl = Module['SDL2'];
-    if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
-    if (typeof DeviceOrientationEvent !== 'undefined' &&
-        typeof DeviceOrientationEvent.requestPermission === 'function')
+  var asked = false;
+  function gesture() {
+    Module.tankerHeardGesture = true;
+    var context = Module.tankerAudioContext();
+    if (context && context.state !== 'running' && !document.hidden && !Module.tankerPortrait())
+      context.resume().catch(function () {});
+    if (!asked && typeof DeviceOrientationEvent !== 'undefined' &&
+        typeof DeviceOrientationEvent.requestPermission === 'function') {
+      asked = true;
       DeviceOrientationEvent.requestPermission().catch(function () {});
+    }
+    if (Module.tankerFullScreenWanted) Module.tankerEnterFullScreen();
   }
-  ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
-    window.addEventListener(type, firstTouch, { capture: true, passive: true });
+  ['touchend', 'pointerup', 'click', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, gesture, { capture: true, passive: true });
+  });
+  document.addEventListener('visibilitychange', function () {
+    var context = Module.tankerAudioContext();
+    if (!context) return;
+    if (document.hidden) context.suspend().catch(function () {});
+    else if (!Module.tankerPortrait()) context.resume().catch(function () {});
   });
 })();
+
+// Full screen, asked for by the game (the tap on Play, the pause panel's button, a level's start).
+// Browsers grant it only close to a gesture: a request that is refused is kept and made again inside
+// the next gesture's own handler. Once full screen, the phone is held in landscape where the browser
+// allows a lock; leaving full screen (the back gesture, Escape) lets it go.
+Module.tankerFullScreenWanted = false;
+Module.tankerEnterFullScreen = function () {
+  var root = document.documentElement;
+  if (document.fullscreenElement || document.webkitFullscreenElement) {
+    Module.tankerFullScreenWanted = false;
+    return;
+  }
+  var request = root.requestFullscreen || root.webkitRequestFullscreen;
+  if (!request) return; // no Fullscreen API (an iPhone's browser): the page stays as it is
+  Module.tankerFullScreenWanted = true;
+  var asked;
+  try {
+    asked = request.call(root, { navigationUI: 'hide' });
+  } catch (e) {
+    return;
+  }
+  if (asked && asked.then) {
+    asked.then(function () { Module.tankerFullScreenWanted = false; }, function () {});
+  }
+};
+Module.tankerLeaveFullScreen = function () {
+  Module.tankerFullScreenWanted = false;
+  var leave = document.exitFullscreen || document.webkitExitFullscreen;
+  if ((document.fullscreenElement || document.webkitFullscreenElement) && leave) {
+    try {
+      var left = leave.call(document);
+      if (left && left.catch) left.catch(function () {});
+    } catch (e) {}
+  }
+};
+Module.tankerIsFullScreen = function () {
+  return !!(document.fullscreenElement || document.webkitFullscreenElement);
+};
+['fullscreenchange', 'webkitfullscreenchange'].forEach(function (type) {
+  document.addEventListener(type, function () {
+    var lock = screen.orientation && screen.orientation.lock;
+    if (Module.tankerIsFullScreen()) {
+      Module.tankerFullScreenWanted = false;
+      if (lock) screen.orientation.lock('landscape').catch(function () {});
+    } else if (screen.orientation && screen.orientation.unlock) {
+      try {
+        screen.orientation.unlock();
+      } catch (e) {}
+    }
+  });
+});
+
+// True while the page is taller than wide: the page shows its "Turn your phone" screen and the game
+// stands still under it (platform/web/shell.html keeps the class up to date).
+Module.tankerPortrait = function () {
+  return document.body ? document.body.classList.contains('portrait') : false;
+};
 
 // The command line: every "arg" of the page address, in order (tanker-run.html?arg=--log).
 if (typeof location !== 'undefined' && !Module.arguments) {

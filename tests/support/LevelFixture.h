@@ -1,8 +1,8 @@
 #pragma once
 // A level built in code for the game's unit tests: the shared ad objects, the level state, the HUD
 // with its panels (the failed one with its reason line), texts and gauges, a directional light and a
-// placeholder station, under any build index. Build index 0 is a bare menu scene holding the ad
-// objects. Resets the menu's static flags.
+// placeholder station, under any build index, and if asked the level's score with the parts of its
+// panel. Build index 0 is a bare menu scene holding the ad objects. Resets the menu's static flags.
 
 #include <string>
 
@@ -12,9 +12,13 @@
 #include "game/hud/UIController.h"
 #include "game/level/GameManager.h"
 #include "game/menu/MainMenuController.h"
+#include "game/menu/exit.h"
+#include "game/progress/DoubleCoins.h"
+#include "game/progress/LevelScore.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Binding.h"
 #include "platform/render/Light.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -29,6 +33,7 @@ struct LevelOptions {
     bool allComplete = true;
     bool startingcamera = false;
     LightShadows sceneShadows = LightShadows::Hard; ///< what the scene sets on the light
+    float scorePar = 0; ///< above 0: the HUD carries a LevelScore with this par, and its panel its parts
 };
 
 class LevelFixture {
@@ -63,6 +68,16 @@ public:
         AdsWrapper& wrapper = wrapperObject.AddComponent<AdsWrapper>();
         wrapper._txtStatus = &e.CreateGameObject("AdsStatus", &wrapperObject).AddComponent<Text>();
         wrapper.RespawnPreviousBanner = true;
+    }
+
+    /// The exit prompt as the scenes place it: its object "ExitPrompt" with a panel "ExitPanel".
+    static void AddExitPrompt(Engine& e) {
+        GameObject& prompt = e.CreateGameObject("ExitPrompt");
+        prompt.AddComponent<Canvas>();
+        GameObject& panel = e.CreateGameObject("ExitPanel", &prompt);
+        panel.SetActive(false);
+        panel.AddComponent<UiTween>().kind = TweenKind::Scale;
+        prompt.AddComponent<exit>().ExitPanel = &panel;
     }
 
     static void BuildLevel(Engine& e, const LevelOptions& options) {
@@ -102,6 +117,8 @@ public:
         ui.startingcamera = options.startingcamera;
         ui.buttonpress = *AudioClip::Find("button_click");
 
+        if (options.scorePar > 0) AddScore(e, ui, options.scorePar);
+
         GameObject& gmObject = e.CreateGameObject("GameManager");
         GameManager& gm = gmObject.AddComponent<GameManager>();
         gm.UI = &ui;
@@ -111,6 +128,37 @@ public:
         gm.AllComplete = options.allComplete;
         gm.directional_Light = &light;
         ui.gm = &gm;
+    }
+
+    /// The level-complete panel's score parts (stars, texts, the Double coins button) and the HUD's
+    /// LevelScore.
+    static void AddScore(Engine& e, UIController& ui, float par) {
+        GameObject& panel = *ui.LevelCompletePanel;
+        LevelScore& score = ui.gameObject().AddComponent<LevelScore>();
+        score.par = par;
+        for (const char* name : {"Star1", "Star2", "Star3"}) {
+            GameObject& star = e.CreateGameObject(name, &panel);
+            star.SetActive(false);
+            star.AddComponent<Text>();
+            UiTween& tween = star.AddComponent<UiTween>();
+            tween.kind = TweenKind::Scale;
+            tween.duration = 0.25f;
+            score.stars.push_back(&tween);
+        }
+        auto text = [&](const char* name) { return &e.CreateGameObject(name, &panel).AddComponent<Text>(); };
+        score.timeText = text("LevelTime");
+        score.bestText = text("LevelBestTime");
+        score.coinsText = text("LevelCoins");
+        score.totalText = text("CoinsHeld");
+        score.newBest = &e.CreateGameObject("NewBest", &panel);
+        score.newBest->SetActive(false);
+        score.starSound = *AudioClip::Find("star_chime");
+        score.coinSound = *AudioClip::Find("coins");
+        GameObject& button = e.CreateGameObject("DoubleCoinsButton", &panel);
+        button.AddComponent<Button>();
+        DoubleCoins& doubler = button.AddComponent<DoubleCoins>();
+        doubler.score = &score;
+        doubler.note = text("DoubleCoinsNote");
     }
 
     TestEngine t;

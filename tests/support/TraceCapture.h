@@ -2,6 +2,7 @@
 // Collects an engine's trace events in memory for a test, with helpers to pick them by kind and read
 // their fields.
 
+#include <limits>
 #include <string>
 #include <variant>
 #include <vector>
@@ -64,6 +65,16 @@ inline bool FieldBool(const TraceEvent& e, const std::string& name) {
         if (key == name)
             if (auto* b = std::get_if<bool>(&value)) return *b;
     return false;
+}
+
+/// The field `name` of `e` as a number (integers too), or NaN when absent or not a number.
+inline double FieldNumber(const TraceEvent& e, const std::string& name) {
+    for (const auto& [key, value] : e.fields)
+        if (key == name) {
+            if (auto* d = std::get_if<double>(&value)) return *d;
+            if (auto* i = std::get_if<int64_t>(&value)) return static_cast<double>(*i);
+        }
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 /// The field `name` of `e` as a number list (empty when absent).

@@ -17,7 +17,8 @@ import sys
 import tempfile
 from pathlib import Path
 
-BUDGET = 4_000_000  # bytes
+# bytes: the game with its music, its sounds and ten maps with their navigation bakes
+BUDGET = 5_000_000
 
 
 def main():

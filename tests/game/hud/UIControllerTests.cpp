@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/render/Screen.h"
 #include "platform/services/AdsKit.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/Application.h"
 #include "support/LevelFixture.h"
 #include "support/TraceCapture.h"
 
@@ -95,8 +97,9 @@ TEST(UIController, EveryOperationLeavesTheTimeScaleAsItShould) {
         float want; // -1: unchanged
     };
     const Case cases[] = {
-        {"PauseGame", 0},   {"ResumeGame", 1},    {"CloseTutorial", 1}, {"LevelComplete", 0},
-        {"LevelFailed", 0}, {"RestartLevel", -1}, {"NextLevel", -1},    {"MainMenucall", -1},
+        {"PauseGame", 0},     {"ResumeGame", 1},    {"CloseTutorial", 1},
+        {"LevelComplete", 0}, {"LevelFailed", 0},   {"RestartLevel", -1},
+        {"NextLevel", -1},    {"MainMenucall", -1}, {"FullScreen", -1},
     };
     for (const Case& c : cases) {
         LevelFixture f;
@@ -286,6 +289,60 @@ TEST(UIController, PausingThreeTimesSendsThreePauseEventsAndResumingNone) {
                                         "LevelDesignEvents:Level2Paused", "LevelDesignEvents:Level2Paused"}));
     EXPECT_FALSE(f.Open("PausePanel"));
     EXPECT_TRUE(f.Shown("InGame"));
+}
+
+TEST(UIController, HidingTheApplicationDuringPlayOpensThePausePanelOnlyFromRunningPlay) {
+    // Hidden from running play: the pause panel, as the pause button opens it; shown again, the
+    // player resumes from the panel. Anywhere else the HUD leaves its state alone.
+    struct Case {
+        const char* state;
+        bool pauses;
+    };
+    for (Case c :
+         {Case{"running play", true}, Case{"the tutorial open", false}, Case{"already paused", false},
+          Case{"the level complete", false}, Case{"the controls hidden", false}}) {
+        SCOPED_TRACE(c.state);
+        LevelFixture f;
+        f.LoadLevel(2, {.startingcamera = std::string(c.state) != "the tutorial open"});
+        f.t.Seconds(2);
+        if (std::string(c.state) == "already paused") f.ui().PauseGame();
+        if (std::string(c.state) == "the level complete") f.ui().LevelComplete();
+        if (std::string(c.state) == "the controls hidden") f.Obj("InGame")->SetActive(false);
+        bool pausedBefore = f.Open("PausePanel");
+        test::TraceCapture trace(f.t.engine);
+        Application& app = f.t.engine.service<Application>();
+        app.SetHidden(true);
+        f.t.Seconds(0.5);
+        app.SetHidden(false);
+        f.t.Seconds(0.5);
+        EXPECT_EQ(f.Open("PausePanel"), c.pauses || pausedBefore);
+        int pauses = 0;
+        for (const auto& e : trace.Of("analytics"))
+            pauses += test::FieldStr(e, "name") == "LevelDesignEvents:Level2Paused";
+        EXPECT_EQ(pauses, c.pauses ? 1 : 0);
+        if (c.pauses) {
+            EXPECT_EQ(f.timeScale(), 0);
+            EXPECT_FALSE(f.Shown("InGame"));
+            f.ui().ResumeGame();
+            EXPECT_EQ(f.timeScale(), 1);
+        }
+        EXPECT_EQ(f.t.log.Count(LogLevel::Error), 0);
+    }
+}
+
+TEST(UIController, ThePausePanelsFullScreenButtonAsksForFullScreenAgain) {
+    LevelFixture f;
+    f.LoadLevel(1, {.startingcamera = true});
+    Screen& screen = f.t.engine.service<Screen>();
+    int before = screen.resolutionRequests; // the level's own, at its start
+    f.ui().PauseGame();
+    f.t.Seconds(0.5);
+    ASSERT_EQ(CallOperation(f.t.engine, "UIController", "FullScreen", {}), "");
+    EXPECT_EQ(screen.resolutionRequests, before + 1);
+    EXPECT_TRUE(screen.fullScreen);
+    EXPECT_EQ(screen.requestedWidth, 1024);
+    EXPECT_EQ(ButtonSounds(f), 2) << "the pause and the full-screen button";
+    EXPECT_TRUE(f.Open("PausePanel")) << "the game stays paused";
 }
 
 } // namespace

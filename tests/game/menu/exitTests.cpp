@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/menu/exit.h"
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
 #include "platform/services/AdsKit.h"
 #include "support/LevelFixture.h"
 #include "support/TraceCapture.h"
@@ -13,15 +13,6 @@ namespace tk {
 namespace {
 
 using test::LevelFixture;
-
-void AddExitPrompt(Engine& e) {
-    GameObject& prompt = e.CreateGameObject("ExitPrompt");
-    prompt.AddComponent<Canvas>();
-    GameObject& panel = e.CreateGameObject("ExitPanel", &prompt);
-    panel.SetActive(false);
-    panel.AddComponent<UiTween>().kind = TweenKind::Scale;
-    prompt.AddComponent<exit>().ExitPanel = &panel;
-}
 
 // A level scene with the prompt, under build indexes 1 and 2; a player object in level 2 only.
 struct ExitFixture : LevelFixture {
@@ -167,7 +158,8 @@ TEST(exit, ATimeScaleSetWhileThePromptWasOpenIsLeftAsItIs) {
     // The level's next-level step runs on real time and loads a scene under the open prompt, whose
     // start lets game time run (as the menu's consent prompt does).
     f.Load(2);
-    EXPECT_EQ(f.timeScale(), 1);
+    EXPECT_EQ(f.timeScale(), 0) << "game time stays stopped while the prompt is open";
+    EXPECT_EQ(f.t.engine.time().timeScaleSetting(), 1);
     f.prompt().exitclose();
     EXPECT_EQ(f.timeScale(), 1) << "not the 0 of the level that was left";
 }

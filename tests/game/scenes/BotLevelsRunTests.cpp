@@ -1,15 +1,22 @@
 // The driving bot on each of the ten levels: it completes the level from its start within the level's
-// par time (docs/levels.md) plus a margin, with the level-complete panel, the "maxLevels" write and
-// the analytics event; driving straight to the stations out of their order completes nothing, since a
-// station opens only once the one before it has done its job; and from a fresh start it plays the ten
-// levels one after another through the menu.
+// par (as its scene states it, from tools/level_table.py) plus a margin, with 3 stars, the
+// level-complete panel, the "maxLevels", stars and best time writes and the analytics event, and it
+// still does with every upgrade the garage sells fitted; driving straight to the stations out of their
+// order completes nothing, since a station opens only once the one before it has done its job; and
+// from a fresh start it plays the ten levels one after another through the menu.
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Log.h"
 #include "platform/scene_io/Json.h"
+#include "platform/store/SqliteStore.h"
+#include "support/LevelPar.h"
 #include "support/ScriptedRun.h"
 
 namespace tk {
@@ -19,8 +26,9 @@ using namespace test;
 
 struct BotLevel {
     int scene;
-    double par; ///< game seconds of the bot's run, from its start to the level-complete panel
-    std::vector<std::string> shortcut; ///< stations that open later, driven to straight from the start
+    /// Stations that open later, driven to straight from the start in this order (each reached
+    /// forward from the last, round the open pickup).
+    std::vector<std::string> shortcut;
 };
 
 void PrintTo(const BotLevel& level, std::ostream* os) {
@@ -29,16 +37,16 @@ void PrintTo(const BotLevel& level, std::ostream* os) {
 
 const std::vector<BotLevel>& BotLevels() {
     static const std::vector<BotLevel> levels = {
-        {1, 56.7, {"MechanicStation", "DeliveryStation"}},
-        {2, 115.8, {"MechanicStation", "DeliveryStationEast", "DeliveryStationSouth"}},
-        {3, 186.1, {"DeliveryStationTown", "DeliveryStationDocks"}},
-        {4, 254.1, {"DeliveryStationMarket", "DeliveryStationEast", "DeliveryStationNorth"}},
-        {5, 213.3, {"DeliveryStationWest", "DeliveryStationNorth", "DeliveryStationEast"}},
-        {6, 243.4, {"DeliveryStationSouth", "DeliveryStationWest"}},
-        {7, 365.4, {"MechanicStation", "EmptyStation", "DeliveryStation"}},
-        {8, 265.8, {"MechanicStation", "EmptyStation", "DeliveryStationQuay"}},
-        {9, 245.9, {"DeliveryStationTown", "DeliveryStationWest", "DeliveryStationField"}},
-        {10, 261.3, {"MechanicStation", "EmptyStation", "DeliveryStationSouth"}},
+        {1, {"MechanicStation", "DeliveryStation"}},
+        {2, {"MechanicStation", "DeliveryStationEast", "DeliveryStationSouth"}},
+        {3, {"DeliveryStationTown", "DeliveryStationDocks"}},
+        {4, {"DeliveryStationMarket", "DeliveryStationEast", "DeliveryStationNorth"}},
+        {5, {"DeliveryStationWest", "DeliveryStationNorth", "DeliveryStationEast"}},
+        {6, {"DeliveryStationSouth", "DeliveryStationWest"}},
+        {7, {"DeliveryStation", "EmptyStation", "MechanicStation"}},
+        {8, {"MechanicStation", "EmptyStation", "DeliveryStationQuay"}},
+        {9, {"DeliveryStationTown", "DeliveryStationWest", "DeliveryStationField"}},
+        {10, {"DeliveryStationSouth", "EmptyStation", "MechanicStation"}},
     };
     return levels;
 }
@@ -78,30 +86,81 @@ std::pair<double, double> StationAt(int scene, const std::string& name) {
 
 class BotPlays : public testing::TestWithParam<BotLevel> {};
 
-TEST_P(BotPlays, TheLevelToItsCompletionWithinItsParTime) {
-    const BotLevel& level = GetParam();
-    TempDir dir;
-    std::string scene = std::to_string(level.scene);
-    ScriptedRun r =
-        Play(dir, "", {"--scene", scene, "--bot", "--until", std::to_string(level.par * 1.25 + 10)});
-    ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
+/// The bot plays `scene` to its level-complete panel; checks the run and returns the `score` event
+/// (and the run in `run`).
+Value PlayToCompletion(const TempDir& dir, int scene, double par, ScriptedRun& run) {
+    std::string n = std::to_string(scene);
+    run = Play(dir, "", {"--scene", n, "--bot", "--until", std::to_string(par * 1.25 + 10)});
+    const ScriptedRun& r = run;
+    EXPECT_EQ(r.game.exitCode, 0) << r.game.err;
     ExpectNoErrorsOrWarnings(r);
     int complete = Find(r.events, 0, Is("tween", "object", "LevelCompletePanel"));
-    ASSERT_GE(complete, 0) << "not completed within par + 25 % + 10 s";
-    EXPECT_LE(Num(r.events[complete], "t"), level.par * 1.1 + 5) << "par " << level.par;
+    EXPECT_GE(complete, 0) << "not completed within par + 25 % + 10 s";
+    if (complete < 0) return Value();
+    EXPECT_LE(Num(r.events[complete], "t"), par * 1.1 + 5) << "par " << par;
     EXPECT_EQ(Count(r, "tween", "object", "LevelFailedPanel"), 0);
     // Play unlocks up to ten levels: the last one unlocks nothing more.
     int stored = Find(r.events, static_cast<size_t>(complete), Is("store", "key", "maxLevels"));
-    if (level.scene < 10) {
-        ASSERT_GE(stored, 0);
-        EXPECT_EQ(Num(r.events[stored], "value"), level.scene + 1);
+    if (scene < 10) {
+        EXPECT_GE(stored, 0);
+        if (stored >= 0) {
+            EXPECT_EQ(Num(r.events[stored], "value"), scene + 1);
+        }
     } else {
         EXPECT_EQ(stored, -1);
     }
     EXPECT_GE(Find(r.events, static_cast<size_t>(complete),
-                   Is("analytics", "name", "LevelProgression:Level" + scene + "Level Complete")),
+                   Is("analytics", "name", "LevelProgression:Level" + n + "Level Complete")),
               0);
-    EXPECT_NE(r.game.err.find("bot: scene " + scene + ": complete"), std::string::npos) << r.game.err;
+    EXPECT_NE(r.game.err.find("bot: scene " + n + ": complete"), std::string::npos) << r.game.err;
+    ExpectStationWorkHeard(r);
+    EXPECT_EQ(Sounds(r, "level_complete"), 1) << "the fanfare";
+    EXPECT_EQ(Sounds(r, "level_failed"), 0);
+    int scored = Find(r.events, static_cast<size_t>(complete),
+                      [](const Value& e) { return Str(e, "kind") == "score"; });
+    EXPECT_GE(scored, 0);
+    if (scored < 0) return Value();
+    const Value& score = r.events[scored];
+    int stars = Find(r.events, static_cast<size_t>(complete), Is("store", "key", "stars" + n));
+    int best = Find(r.events, static_cast<size_t>(complete), Is("store", "key", "bestTime" + n));
+    EXPECT_GE(stars, 0);
+    EXPECT_GE(best, 0);
+    if (stars >= 0 && best >= 0) {
+        EXPECT_EQ(Num(r.events[stars], "value"), Num(score, "stars"));
+        EXPECT_NEAR(Num(r.events[best], "value"), Num(score, "time") * 1000, 1);
+    }
+    return score;
+}
+
+TEST_P(BotPlays, TheLevelToItsCompletionWithinItsParTimeWithThreeStars) {
+    const BotLevel& level = GetParam();
+    TempDir dir;
+    double par = LevelPar(level.scene);
+    ASSERT_GT(par, 0);
+    ScriptedRun r;
+    Value score = PlayToCompletion(dir, level.scene, par, r);
+    EXPECT_EQ(Num(score, "stars"), 3) << "in " << Num(score, "time") << " s, par " << par;
+}
+
+TEST_P(BotPlays, TheLevelWithEveryUpgradeTheGarageSells) {
+    const BotLevel& level = GetParam();
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("data"));
+    {
+        Log log;
+        std::unique_ptr<SqliteStore> store = SqliteStore::Open(dir.File("data") + "/store.db", log);
+        ASSERT_TRUE(store->persistence().persisting) << store->persistence().reason;
+        for (const char* key : {"upgradeEngine", "upgradeBrakes", "upgradeTank"})
+            store->setInt(key, 3);
+        store->setInt("paint", 4);
+    }
+    double par = LevelPar(level.scene);
+    ScriptedRun r;
+    Value score = PlayToCompletion(dir, level.scene, par, r);
+    EXPECT_EQ(Num(score, "stars"), 3) << "in " << Num(score, "time") << " s, par " << par;
+    EXPECT_GE(
+        Find(r.events, 0, Is("log", "message", "truck fitted: engine 3, brakes 3, tank 3, paint Royal")), 0)
+        << "the truck drove with what the store holds";
 }
 
 TEST_P(BotPlays, StraightToTheStationsOutOfOrderCompletesNothing) {
@@ -114,8 +173,9 @@ TEST_P(BotPlays, StraightToTheStationsOutOfOrderCompletesNothing) {
         script += R"({"t": 2.5, "driveTo": [)" + std::to_string(x) + ", " + std::to_string(z) + "]}\n";
     }
     // Long enough to drive over every closed pad of the level's map, however far apart.
-    ScriptedRun r = Play(dir, script,
-                         {"--scene", std::to_string(level.scene), "--until", std::to_string(std::max(150.0, level.par * 1.5))});
+    double until = std::max(150.0, LevelPar(level.scene) * 1.5);
+    ScriptedRun r =
+        Play(dir, script, {"--scene", std::to_string(level.scene), "--until", std::to_string(until)});
     ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
     EXPECT_EQ(Count(r, "bot", "event", "arrived"), static_cast<int>(level.shortcut.size()))
         << "the truck drove over every closed pad";
@@ -131,12 +191,20 @@ TEST(BotPlaysAllLevels, FromAFreshStartThroughTheMenuToTenUnlockedLevels) {
     ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
     ExpectNoErrorsOrWarnings(r);
     std::vector<std::string> completed;
-    std::vector<double> unlocked;
+    std::vector<double> unlocked, scored;
+    double coins = 0;
     for (const Value& e : r.events) {
         if (Str(e, "kind") == "analytics" && Str(e, "name").ends_with("Level Complete"))
             completed.push_back(Str(e, "name"));
         if (Str(e, "kind") == "store" && Str(e, "key") == "maxLevels") unlocked.push_back(Num(e, "value"));
+        if (Str(e, "kind") == "score") {
+            scored.push_back(Num(e, "level"));
+            EXPECT_EQ(Num(e, "stars"), 3) << "level " << Num(e, "level");
+            coins += Num(e, "coins");
+            EXPECT_EQ(Num(e, "total"), coins) << "the coins add up over the levels";
+        }
     }
+    EXPECT_EQ(scored, (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     std::vector<std::string> inOrder;
     for (int n = 1; n <= 10; ++n)
         inOrder.push_back("LevelProgression:Level" + std::to_string(n) + "Level Complete");

@@ -84,7 +84,8 @@ protected:
                 if (c->isTrigger || !c->inWorld() || c->attachedRigidbody()) continue;
                 Vector3 local =
                     o->transform().InverseTransformPoint({x, o->transform().position().y, z}) - c->center;
-                if (std::abs(local.x) <= c->size.x / 2 && std::abs(local.z) <= c->size.z / 2) return o->name;
+                if (std::abs(local.x) <= c->size.get().x / 2 && std::abs(local.z) <= c->size.get().z / 2)
+                    return o->name;
             }
         return "";
     }

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioSource.h"
@@ -103,16 +106,30 @@ TEST(AudioClip, SceneFilesNameClipsFromTheTable) {
     EXPECT_FLOAT_EQ(source->clip.length, 2.0f);
 }
 
-// Records what the audio system asks of a sound device.
+// Records what the audio system asks of a sound device; with `levels`, also volume and pitch changes.
 class RecordingBackend : public AudioBackend {
 public:
-    void Play(uint64_t voice, const AudioClip& clip, float, bool) override {
+    void Play(uint64_t voice, const AudioClip& clip, float volume, const VoiceDef&) override {
         log.push_back("play " + clip.name + " " + std::to_string(voice));
+        if (levels) log.back() += " at " + Rounded(volume);
     }
     void Stop(uint64_t voice) override { log.push_back("stop " + std::to_string(voice)); }
     void SetPaused(bool paused) override { log.push_back(paused ? "pause" : "resume"); }
+    void SetVolume(uint64_t voice, float volume) override {
+        if (levels) log.push_back("volume " + std::to_string(voice) + " " + Rounded(volume));
+    }
+    void SetPitch(uint64_t voice, float pitch) override {
+        if (levels) log.push_back("pitch " + std::to_string(voice) + " " + Rounded(pitch));
+    }
+    static std::string Rounded(float v) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.2f", v);
+        return text;
+    }
     std::vector<std::string>& log;
-    explicit RecordingBackend(std::vector<std::string>& l) : log(l) {}
+    bool levels = false;
+    explicit RecordingBackend(std::vector<std::string>& l, bool withLevels = false)
+        : log(l), levels(withLevels) {}
 };
 
 TEST(AudioSystem, LosingTheFocusPausesTheDeviceAndNothingElse) {
@@ -171,6 +188,103 @@ TEST(AudioSystem, LoopsStartedBeforeTheDeviceOpensStartOnItAndNothingElseDoes) {
     std::vector<std::string> second;
     t.engine.service<AudioSystem>().SetBackend(std::make_unique<RecordingBackend>(second));
     EXPECT_TRUE(second.empty());
+}
+
+// The player's volume settings: what would sound at 0 is never started, so a muted game plays and
+// traces nothing; a loop held back that way starts when its volume comes up.
+TEST(AudioSystem, NothingAtVolumeZeroIsPlayedOrTracedAndAHeldLoopStartsWhenRaised) {
+    TestEngine t;
+    test::TraceCapture trace(t.engine);
+    std::vector<std::string> log;
+    AudioSystem& audio = t.engine.service<AudioSystem>();
+    audio.SetBackend(std::make_unique<RecordingBackend>(log, true));
+    audio.SetBusVolume(AudioBus::Sound, 0);
+    AudioSource& hud = t.Make("Hud").AddComponent<AudioSource>();
+    hud.PlayOneShot(Clip("button_click"));
+    AudioSource& engineHum = t.Make("Truck").AddComponent<AudioSource>();
+    engineHum.clip = Clip("engine_idle");
+    engineHum.loop = true;
+    engineHum.Play();
+    AudioSource& quiet = t.Make("Pump").AddComponent<AudioSource>();
+    quiet.clip = Clip("oil_pour");
+    quiet.volume = 0;
+    t.Frames(3);
+    EXPECT_TRUE(audio.played().empty());
+    EXPECT_TRUE(trace.Of("sound").empty());
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(hud.isPlaying()) << "a silent sound still lasts its length";
+
+    audio.SetBusVolume(AudioBus::Sound, 0.5f);
+    EXPECT_EQ(log, std::vector<std::string>{"play engine_idle 2 at 0.50"}) << "the held loop, not the click";
+    ASSERT_EQ(trace.Of("sound").size(), 1u);
+    EXPECT_EQ(test::FieldStr(trace.Of("sound")[0], "clip"), "engine_idle");
+
+    quiet.loop = true;
+    quiet.Play();
+    EXPECT_EQ(log.size(), 1u) << "a source at volume 0 is held back on a bus that sounds";
+    quiet.SetVolume(0.4f);
+    audio.SetBusVolume(AudioBus::Sound, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"play engine_idle 2 at 0.50", "play oil_pour 3 at 0.20",
+                                             "volume 2 0.00", "volume 3 0.00"}))
+        << "turned down while they play, they go quiet where they are";
+    EXPECT_EQ(audio.played().size(), 2u);
+}
+
+TEST(AudioSystem, APitchIsTracedWhenItMovesMoreThanFivePercentAndReachesTheDeviceEveryTime) {
+    TestEngine t;
+    test::TraceCapture trace(t.engine);
+    std::vector<std::string> log;
+    t.engine.service<AudioSystem>().SetBackend(std::make_unique<RecordingBackend>(log, true));
+    AudioSource& engineHum = t.Make("Truck").AddComponent<AudioSource>();
+    engineHum.clip = Clip("engine_idle");
+    engineHum.loop = true;
+    engineHum.pitch = 0.9f;
+    engineHum.Play();
+    for (float pitch : {0.93f, 0.96f, 1.2f, 1.24f, 1.0f, 0.1f})
+        engineHum.SetPitch(pitch);
+    std::vector<double> traced;
+    for (const TraceEvent& e : trace.Of("sound"))
+        traced.push_back(std::round(test::FieldNumber(e, "pitch") * 100) / 100);
+    EXPECT_EQ(traced, (std::vector<double>{0.9, 0.96, 1.2, 1.0, 0.25}))
+        << "the start, then each move of more than 5 % from the last traced pitch (clamped at 0.25)";
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"play engine_idle 1 at 1.00", "pitch 1 0.93", "pitch 1 0.96",
+                                        "pitch 1 1.20", "pitch 1 1.24", "pitch 1 1.00", "pitch 1 0.25"}));
+
+    AudioSource& hud = t.Make("Hud").AddComponent<AudioSource>();
+    hud.PlayOneShot(Clip("button_click"));
+    EXPECT_TRUE(std::isnan(test::FieldNumber(trace.Of("sound").back(), "pitch"))) << "no pitch at pitch 1";
+}
+
+TEST(AudioSystem, MusicGoesDownWhileADuckingSoundPlaysAndFollowsItsOwnVolume) {
+    TestEngine t;
+    std::vector<std::string> log;
+    AudioSystem& audio = t.engine.service<AudioSystem>();
+    audio.SetBackend(std::make_unique<RecordingBackend>(log, true));
+    AudioSource& music = t.Make("Music").AddComponent<AudioSource>();
+    music.clip = Clip("welding");
+    music.loop = true;
+    music.bus = AudioBus::Music;
+    music.volume = 0.8f;
+    music.Play();
+    audio.SetBusVolume(AudioBus::Sound, 0.3f);
+    EXPECT_EQ(log, std::vector<std::string>{"play welding 1 at 0.80"}) << "the sound bus leaves music alone";
+
+    AudioSource& pump = t.Make("Pump").AddComponent<AudioSource>();
+    pump.ducksMusic = true;
+    pump.PlayOneShot(Clip("oil_pour")); // 3 s
+    t.Frames(6);
+    EXPECT_LT(audio.musicDuck(), 1.0f);
+    EXPECT_GT(audio.musicDuck(), AudioSystem::kDuckedMusic) << "it goes down over a moment, not at once";
+    t.Seconds(0.3);
+    EXPECT_FLOAT_EQ(audio.musicDuck(), AudioSystem::kDuckedMusic);
+    EXPECT_EQ(log.back(), "volume 1 " + RecordingBackend::Rounded(0.8f * AudioSystem::kDuckedMusic));
+    t.Seconds(3);
+    EXPECT_FLOAT_EQ(audio.musicDuck(), 1.0f) << "back up once the ducking sound is over";
+    EXPECT_EQ(log.back(), "volume 1 0.80");
+
+    audio.SetBusVolume(AudioBus::Music, 0.5f);
+    EXPECT_EQ(log.back(), "volume 1 0.40");
 }
 
 } // namespace

@@ -13,8 +13,8 @@ Route Straight(float length, float speed, float endSpeed) {
     return r;
 }
 
-TruckState At(PlanePoint p, float speed, PlanePoint forward = {0, 1}) {
-    TruckState t;
+VehicleState At(PlanePoint p, float speed, PlanePoint forward = {0, 1}) {
+    VehicleState t;
     t.position = p;
     t.forward = forward;
     t.speed = speed;

@@ -105,6 +105,9 @@ TEST(Script, SyntaxErrorsNameTheLine) {
     EXPECT_EQ(error.rfind("x.jsonl:2: not valid JSON", 0), 0u) << error;
 }
 
+// The goals a game names for --bot-goal.
+const std::vector<std::string> kGoals = {"win", "lose", "quit"};
+
 TEST(CommandLine, ReadsTheHeadlessOptions) {
     RunOptions o;
     std::string error;
@@ -126,11 +129,13 @@ TEST(CommandLine, ReadsTheHeadlessOptions) {
     EXPECT_FALSE(o.traceTruck);
 
     RunOptions b;
-    ASSERT_TRUE(ParseCommandLine({"--headless", "--bot-goal", "explode", "--trace-truck"}, b, error))
+    ASSERT_TRUE(ParseCommandLine({"--headless", "--bot-goal", "lose", "--trace-truck"}, b, error, kGoals))
         << error;
     EXPECT_TRUE(b.bot) << "a goal implies the bot";
-    EXPECT_EQ(b.botGoal, "explode");
+    EXPECT_EQ(b.botGoal, "lose");
     EXPECT_TRUE(b.traceTruck);
+    EXPECT_NE(UsageText(kGoals).find("[--bot [--bot-goal win|lose|quit]]"), std::string::npos)
+        << "the usage names the game's goals";
 }
 
 TEST(CommandLine, RefusesBadArguments) {
@@ -143,12 +148,11 @@ TEST(CommandLine, RefusesBadArguments) {
                            {{"--until", "-1"}, "--until: expected seconds, got '-1'"},
                            {{"--frame-time", "0"}, "--frame-time: expected seconds in (0, 1], got '0'"},
                            {{"--seed"}, "--seed: expected a value"},
-                           {{"--bot-goal", "win"},
-                            "--bot-goal: expected complete, explode, dry, clock or pedestrian, got 'win'"},
+                           {{"--bot-goal", "draw"}, "--bot-goal: expected win, lose or quit, got 'draw'"},
                            {{"--fly"}, "unknown argument '--fly'"}}) {
         RunOptions o;
         std::string error;
-        EXPECT_FALSE(ParseCommandLine(c.args, o, error));
+        EXPECT_FALSE(ParseCommandLine(c.args, o, error, kGoals));
         EXPECT_EQ(error, c.error);
     }
 }

@@ -92,3 +92,57 @@ TEST(ShapeOverlap, TellsWhatBox2dsExactTestTells) {
 
 } // namespace
 } // namespace tk
+
+namespace tk {
+namespace {
+
+// A plain answer holds for as far as it says: moved apart or together by less than its slack, in all,
+// the two shapes still get the same answer from Box2D's exact test.
+TEST(ShapeOverlap, APlainAnswerHoldsWithinItsSlack) {
+    Shapes shapes;
+    std::vector<const b2Shape*> all;
+    for (const auto& c : shapes.circles)
+        all.push_back(&c);
+    for (const auto& p : shapes.polygons)
+        all.push_back(&p);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(-1, 1), part(0, 0.98f);
+    int checked = 0;
+    for (const b2Shape* a : all) {
+        for (const b2Shape* b : all) {
+            for (int i = 0; i < 300; ++i) {
+                b2Vec2 at(100 * unit(random), 100 * unit(random));
+                b2Transform xa(at, b2Rot(3.2f * unit(random)));
+                float reach = Reach(*a) + Reach(*b);
+                float angle = 3.2f * unit(random);
+                b2Transform xb(at + reach * (1 + 0.6f * unit(random)) *
+                                        b2Vec2(std::cos(angle), std::sin(angle)),
+                               b2Rot(3.2f * unit(random)));
+                float slack = 0;
+                bool answer = ShapesOverlap(*a, xa, *b, xb, slack);
+                ASSERT_EQ(answer, b2TestOverlap(a, 0, b, 0, xa, xb));
+                if (slack <= 0) continue;
+                // Spend the slack: part on moving `b`, part on turning it about its origin (its points
+                // travel the chord of the turn times their distance from the origin), and the rest on
+                // moving `a`.
+                float budget = slack * part(random);
+                float move = budget * part(random);
+                float turnBudget = (budget - move) * part(random);
+                float turn = 2 * std::asin(std::min(1.0f, turnBudget / (2 * Reach(*b))));
+                float heading = 3.2f * unit(random);
+                b2Transform movedB(xb.p + move * b2Vec2(std::cos(heading), std::sin(heading)),
+                                   b2Rot(xb.q.GetAngle() + (i % 2 ? turn : -turn)));
+                float rest = budget - move - turnBudget;
+                b2Transform movedA(xa.p + rest * b2Vec2(std::sin(heading), -std::cos(heading)), xa.q);
+                ASSERT_EQ(b2TestOverlap(a, 0, b, 0, movedA, movedB), answer)
+                    << "kinds " << a->GetType() << " and " << b->GetType() << ", case " << i << ", slack "
+                    << slack;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 10000);
+}
+
+} // namespace
+} // namespace tk

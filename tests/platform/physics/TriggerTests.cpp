@@ -487,6 +487,70 @@ TEST(Triggers, ACreepingWalkerFindsEveryVolumeThatComesToIt) {
     }
 }
 
+// A volume on a body driving fast down a row of way-point volumes, then set back to the start and
+// driven again: every volume within reach of its path is met once per run, in the order of the road,
+// and the ones beside the road never.
+TEST(Triggers, AFastVolumeMeetsEveryVolumeOnItsWayOncePerRun) {
+    PhysicsTest t;
+    GameObject& truck = t.Object("Truck", {0, 0, 0});
+    Rigidbody& body = t.Body(truck);
+    t.Box(truck, {1, 1, 1});
+    GameObject& sight = t.Object("Sight", {0, 0, 0}, &truck);
+    t.Box(sight, {2, 1, 2}, true);
+    ContactLog& sightLog = t.Log(sight);
+    std::vector<ContactLog*> near, beside;
+    for (int i = 0; i < 30; ++i) {
+        float x = 5.0f + 3.0f * static_cast<float>(i);
+        float side = i % 2 ? 1.0f : -1.0f;
+        GameObject& n = t.Object("Near" + std::to_string(i), {x, 0, 1.2f * side}); // reached
+        t.Ball(n, 0.5f, true);
+        near.push_back(&t.Log(n));
+        GameObject& b = t.Object("Beside" + std::to_string(i), {x, 0, 3.0f * side}); // out of reach
+        t.Ball(b, 0.5f, true);
+        beside.push_back(&t.Log(b));
+    }
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        body.SetPosition({0, 0, 0});
+        body.SetVelocity({30, 0, 0}); // 0.6 a step
+        t.StepSeconds(3.5);
+        for (int i = 0; i < 30; ++i) {
+            EXPECT_EQ(near[static_cast<size_t>(i)]->Count("enter Sight"), run) << "node " << i;
+            EXPECT_EQ(near[static_cast<size_t>(i)]->Count("exit Sight"), run) << "node " << i;
+            EXPECT_EQ(beside[static_cast<size_t>(i)]->CountPrefix("enter"), 0) << "node " << i;
+        }
+    }
+    for (int i = 1; i < 30; ++i)
+        EXPECT_LT(sightLog.StepOf("enter Near" + std::to_string(i - 1)),
+                  sightLog.StepOf("enter Near" + std::to_string(i)));
+}
+
+// A long static bar turned in place a little every step, its end sweeping over a sleeping walker: the
+// walker is reached in the step the bar's end comes over it and left when it has passed, however
+// little the bar's middle moves.
+TEST(Triggers, ATurningBarReachesWhatItsEndSweepsOver) {
+    PhysicsTest t;
+    GameObject& walker = t.Object("Walker", {0, 0, 9});
+    Rigidbody& body = t.Body(walker);
+    t.Ball(walker, 0.3f);
+    ContactLog& log = t.Log(walker);
+    GameObject& bar = t.Object("Bar", {});
+    t.Box(bar, {20, 1, 0.5f}, true); // along x: 90 degrees away from the walker
+    t.StepSeconds(2);
+    ASSERT_TRUE(body.isSleeping());
+    // Turned 2 degrees a step toward the walker, the bar's axis passes 9 sin(angle) from it: 0.63 at 4
+    // degrees (apart: half the bar's width and the walker's radius are 0.55), 0.31 at 2 (overlapping).
+    int enterAt = -1, exitAt = -1;
+    for (int k = 1; k <= 60; ++k) {
+        bar.transform().SetRotation(Quaternion::Euler(0, -2.0f * static_cast<float>(k), 0));
+        t.Steps(1);
+        if (enterAt < 0 && log.Count("enter Bar") == 1) enterAt = k;
+        if (exitAt < 0 && log.Count("exit Bar") == 1) exitAt = k;
+    }
+    EXPECT_EQ(enterAt, 44) << "at 2 degrees from the walker";
+    EXPECT_EQ(exitAt, 47) << "at 4 degrees past it";
+}
+
 // A pair stays with nobody listening on either side; a listener added to either side then hears its
 // stays from the next step on, and the exit when it ends.
 TEST(Triggers, AListenerAddedWhileAPairStaysHearsIt) {

@@ -129,5 +129,31 @@ TEST(Application, PlatformNameComesFromTheOverrideThenTheSettingsThenTheBuild) {
     EXPECT_EQ(app.platformName(), "IPhonePlayer");
 }
 
+TEST(Application, VisibilityChangesReachTheLiveListenersOnceEachAndAreTraced) {
+    TestEngine t;
+    TraceCapture trace(t.engine.trace());
+    Application& app = t.engine.service<Application>();
+    std::vector<std::string> heard;
+    auto first = std::make_shared<Application::VisibilityListener>(
+        [&](bool hidden) { heard.push_back(hidden ? "first hidden" : "first shown"); });
+    auto second = std::make_shared<Application::VisibilityListener>(
+        [&](bool hidden) { heard.push_back(hidden ? "second hidden" : "second shown"); });
+    app.AddVisibilityListener(first);
+    app.AddVisibilityListener(second);
+
+    app.SetHidden(false); // already shown: nothing
+    app.SetHidden(true);
+    app.SetHidden(true);
+    EXPECT_TRUE(app.hidden());
+    second.reset(); // its owner is gone
+    app.SetHidden(false);
+
+    EXPECT_EQ(heard, (std::vector<std::string>{"first hidden", "second hidden", "first shown"}));
+    auto changes = trace.OfKind("visibility");
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(Field(changes[0], "hidden"), "true");
+    EXPECT_EQ(Field(changes[1], "hidden"), "false");
+}
+
 } // namespace
 } // namespace tk

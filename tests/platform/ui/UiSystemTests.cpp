@@ -320,6 +320,96 @@ TEST(UiSystem, ScaleAndSlideTweensCarryTheWholePanelWithTheirChildren) {
     EXPECT_NEAR(ui.ScreenRect(button).width, 100, 1e-3);
 }
 
+TEST(UiSystem, OnASmallScreenTheInterfaceGrowsAboutItsAnchorsUpToItsLimit) {
+    // A reference pixel of 0.677 points: the 844 x 390 phone held in landscape. Larger screens keep
+    // the layout as it is.
+    struct Case {
+        float points;
+        float scale;
+    };
+    for (Case c : {Case{1.0f, 1.0f}, Case{2.0f, 1.0f}, Case{0.9f, 540 / (576 * 0.9f)}, Case{0.677f, 1.15f},
+                   Case{0.0f, 1.0f}}) {
+        SCOPED_TRACE(c.points);
+        UiFixture f;
+        UiSystem& ui = f.t.engine.service<UiSystem>();
+        ui.SetPointsPerReference(c.points);
+        EXPECT_NEAR(ui.metrics().scale, c.scale, 1e-4);
+        GameObject& corner = f.t.Make("Corner", &f.canvas);
+        auto& rt = corner.AddComponent<RectTransform>();
+        rt.anchorMin = rt.anchorMax = rt.pivot = {1, 1};
+        rt.anchoredPosition = {-20, -20};
+        rt.sizeDelta = {100, 50};
+        Rect r = ui.ScreenRect(corner);
+        EXPECT_NEAR(r.x + r.width, 1024 - 20 * c.scale, 1e-3) << "the corner stays a corner";
+        EXPECT_NEAR(r.y + r.height, 576 - 20 * c.scale, 1e-3);
+        EXPECT_NEAR(r.width, 100 * c.scale, 1e-3);
+        EXPECT_EQ(ui.RestingRect(corner), r);
+        Text& label = corner.AddComponent<Text>();
+        label.fontSize = 20;
+        std::vector<UiDrawItem> items;
+        ui.CollectDrawList(items);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_NEAR(items[0].scale, c.scale, 1e-4) << "texts grow with the interface";
+    }
+}
+
+TEST(UiSystem, AFingerReachesASmallButtonFromItsTouchAreaAndTheNearestWins) {
+    UiFixture f;
+    UiSystem& ui = f.t.engine.service<UiSystem>();
+    ui.SetPointsPerReference(1.0f); // full size, a touch area of 44 reference pixels
+    Button& left = f.MakeButton("Left", {100, 100, 30, 20});
+    Button& right = f.MakeButton("Right", {134, 100, 30, 20});
+    Button& big = f.MakeButton("Big", {400, 100, 200, 100});
+    EXPECT_EQ(ui.TouchRect(left), (Rect{93, 88, 44, 44}));
+    EXPECT_EQ(ui.TouchRect(big), (Rect{400, 100, 200, 100})) << "a big enough element keeps its own";
+
+    struct Case {
+        Vector2 at;
+        bool touch;
+        Selectable* want;
+    };
+    const Case cases[] = {
+        {{115, 90}, true, &left},    // above the button, inside its touch area
+        {{115, 90}, false, nullptr}, // the mouse points exactly
+        {{131, 110}, true, &left},   // in both touch areas, nearer the left button
+        {{133.5f, 110}, true, &right}, {{128, 110}, true, &left}, // right on a button beats any touch area
+        {{115, 140}, true, nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ui.ElementAt(c.at, c.touch), c.want)
+            << c.at.x << ", " << c.at.y << (c.touch ? " touch" : " mouse");
+
+    f.t.engine.input().QueuePointer({true, "", {115, 90}, 1});
+    f.t.Frames(1);
+    f.t.engine.input().QueuePointer({false, "", {116, 91}, 1});
+    f.t.Frames(1);
+    EXPECT_EQ(f.probe.calls, std::vector<std::string>{"click"}) << "a finger's tap in the touch area clicks";
+}
+
+TEST(UiSystem, TextsDrawAtLeastTheReadableSizeWithoutMovingTheirRectangles) {
+    UiFixture f;
+    UiSystem& ui = f.t.engine.service<UiSystem>();
+    GameObject& small = f.Element("Small", {10, 10, 100, 30});
+    small.AddComponent<Text>().fontSize = 10;
+    GameObject& large = f.Element("Large", {10, 50, 100, 30});
+    large.AddComponent<Text>().fontSize = 30;
+    auto boosts = [&] {
+        std::vector<UiDrawItem> items;
+        ui.CollectDrawList(items);
+        std::vector<float> out;
+        for (const UiDrawItem& item : items)
+            out.push_back(item.textBoost);
+        return out;
+    };
+    EXPECT_EQ(boosts(), (std::vector<float>{1, 1})) << "no screen: nothing changes";
+    ui.SetPointsPerReference(0.6f); // 12 points are 20 reference pixels; the interface grows 1.15 times
+    std::vector<float> b = boosts();
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_NEAR(10 * 1.15f * b[0] * 0.6f, 12, 1e-3) << "the small text reaches 12 points";
+    EXPECT_EQ(b[1], 1) << "a large text is left as it is";
+    EXPECT_NEAR(ui.ScreenRect(small).width, 115, 1e-3);
+}
+
 TEST(RectTransform, ComputeFollowsAnchorsPivotAndOffsets) {
     struct Case {
         const char* name;
