@@ -86,12 +86,12 @@ AVENUE3[0] = meet(COAST3, x=-20, radius=70)
 CROSS3 = [(-150, -20), (120, -20), (150, None)]
 CROSS3[2] = meet(COAST3, x=150, radius=70)
 TOWN_LEVELS = {
-    1: {"par": 57},
-    2: {"par": 116},
+    1: {"par": 55},
+    2: {"par": 107},
 }
 
 L3 = {
-    "par": 186,
+    "par": 159,
     "title": "Harbour", "seed": 31, "size": [380, 300], "goal": "deliver",
     "roads": [
         road("coast", COAST3, 70, priority=1),
@@ -105,31 +105,33 @@ L3 = {
     ],
     "water": [(-190, -90, 55, 150), (-30, 40, 55, 150), (100, 190, 55, 150)],
     "islands": [(-60, 114, 9), (70, 114, 9)],
-    "districts": [("harbour", (-90, -30, 40, 140)), ("harbour", (40, 100, 40, 140)), ("industrial", (50, 185, -140, 20)),
+    "districts": [("harbour", (-90, -30, 40, 140)), ("harbour", (40, 100, 40, 140)), ("industrial", (50, 185, -140, -30)),
+                  ("town", (50, 185, -30, 20)),
                   ("town", (-185, 45, -145, 18)), ("park", (-185, -95, 20, 55))],
     "cranes": [(-75, 95, 0), (85, 90, 0)],
     "stations": [
         {"id": "pickup", "kind": "oilPickup", **at("westQuay", 45), "opens": ["deliveryA"], "name": "PickupStation"},
         {"id": "deliveryA", "kind": "OilDelivery", **at("eastQuay", 40), "opens": ["deliveryB"], "leak": "tank",
          "name": "DeliveryStationDocks"},
-        {"id": "deliveryB", "kind": "OilDelivery", **at("cross", 215), "name": "DeliveryStationTown"},
+        {"id": "deliveryB", "kind": "OilDelivery", **at("cross", 293), "name": "DeliveryStationTown"},
     ],
     "zones": [{"name": "LeakZone", **at("westQuay", 18), "texts": [
         "Your tank was hit at the terminal: it leaks until you reach the docks!",
         "Drive to the green delivery point on the east quay first, and fast.",
         "The docks open the second delivery point in town."]}],
-    "start": at("avenue", -25, back=True),
+    "start": at("coast", 95),
     "tutorial": "The harbour: fill up at the oil terminal on the west quay, then deliver to the docks on the east "
                 "quay and to the town. A leaking tank runs dry: hurry!",
 }
 
 # --- level 4: the night market ----------------------------------------------------------------------------
-# Narrow one-way lanes: a loop round the market (anticlockwise), Market Row across it westward, Lantern
-# Lane up into it and Temple Lane down into it; a two-way gate road comes in from the south.
+# Narrow one-way lanes: a loop round the market (anticlockwise), Market Row across it eastward, Lantern
+# Lane up into it just past the gate and Temple Lane down into it from the north-west; a two-way gate
+# road comes in from the south. The stations follow the lanes' own way round.
 
 LOOP4 = [(0, -80), (80, -80), (80, 80), (-80, 80), (-80, -80), (0, -80)]
 L4 = {
-    "par": 254,
+    "par": 137,
     "title": "NightMarket", "seed": 41, "size": [250, 250], "goal": "deliver",
     "ground": NIGHT_GROUND, "asphalt": [0.16, 0.16, 0.19], "lamps": 16,
     "light": {"rotation": [35, -30, 0],
@@ -137,17 +139,17 @@ L4 = {
     "sky": [0.02, 0.03, 0.09],
     "roads": [
         road("loop", LOOP4, 26, width=8, one_way=True, priority=1),
-        road("marketRow", [(80, 0), (-80, 0)], width=8, one_way=True),
-        road("lanternLane", [(-20, -80), (-20, 0)], width=8, one_way=True),
-        road("templeLane", [(40, 80), (40, 0)], width=8, one_way=True),
+        road("marketRow", [(-80, 0), (80, 0)], width=8, one_way=True),
+        road("lanternLane", [(30, -80), (30, 0)], width=8, one_way=True),
+        road("templeLane", [(-40, 80), (-40, 0)], width=8, one_way=True),
         road("gate", [(0, -122), (0, -80)], width=10),
     ],
     "districts": [("market", (-76, 76, -76, 76)), ("town", (-122, 122, 86, 122)), ("town", (-122, 122, -122, -86)),
                   ("town", (-122, -86, -86, 86)), ("town", (86, 122, -86, 86))],
     "stations": [
-        {"id": "pickup", "kind": "oilPickup", **at("loop", 415), "opens": ["delivery1"]},
-        {"id": "delivery1", "kind": "OilDelivery", **at("loop", 300), "opens": ["delivery2"], "name": "DeliveryStationNorth"},
-        {"id": "delivery2", "kind": "OilDelivery", **at("loop", 172), "opens": ["delivery3"], "name": "DeliveryStationEast"},
+        {"id": "pickup", "kind": "oilPickup", **at("lanternLane", 40), "opens": ["delivery1"]},
+        {"id": "delivery1", "kind": "OilDelivery", **at("loop", 172), "opens": ["delivery2"], "name": "DeliveryStationEast"},
+        {"id": "delivery2", "kind": "OilDelivery", **at("templeLane", 40), "opens": ["delivery3"], "name": "DeliveryStationNorth"},
         {"id": "delivery3", "kind": "OilDelivery", **at("marketRow", 70), "name": "DeliveryStationMarket"},
     ],
     "pedestrians": {"pool": 8, "walks": [walk("marketRow", 45, 95, 1), walk("marketRow", 110, 150, -1),
@@ -159,8 +161,8 @@ L4 = {
         "Some walkers wear yellow: running one over fails the level.",
         "The lanes are one-way: follow the loop round the market."]}],
     "start": at("gate", 16),
-    "tutorial": "Night shift at the market: fill up in the west, then serve three delivery points, one after another. "
-                "The lanes are one-way and narrow: mind the people in the dark.",
+    "tutorial": "Night shift at the market: fill up on Lantern Lane, then serve the east, the north and the market "
+                "row, one after another. The lanes are one-way and narrow: mind the people in the dark.",
 }
 
 # --- level 5: the ring road -------------------------------------------------------------------------------
@@ -170,8 +172,8 @@ L4 = {
 R5, RB5 = 130, 18
 DELTA5 = math.degrees(2 * math.asin(RB5 / 2 / R5))
 L5 = {
-    "par": 213,
-    "title": "RingRoad", "seed": 51, "size": [330, 330], "goal": "deliver", "clock": (7, 30),
+    "par": 155,
+    "title": "RingRoad", "seed": 51, "size": [330, 330], "goal": "deliver", "clock": (6, 30),
     "roads": [ring(f"roundabout{k}", *on_circle(0, 0, R5, 90 * k), RB5) for k in range(4)]
     + [ring("centre", 0, 0, 22)]
     + [road(f"ring{k}", rs.arc(0, 0, R5, 90 * k + DELTA5, 90 * (k + 1) - DELTA5), speed=16) for k in range(4)]
@@ -181,26 +183,27 @@ L5 = {
                   ("town", (-162, 162, 150, 162)), ("town", (-162, 162, -162, -150))],
     "stations": [
         {"id": "pickup", "kind": "oilPickup", **at("radial3", 45), "opens": ["delivery1"]},
-        {"id": "delivery1", "kind": "OilDelivery", **at("radial0", 45), "opens": ["delivery2"], "name": "DeliveryStationEast"},
-        {"id": "delivery2", "kind": "OilDelivery", **at("radial1", 45), "opens": ["delivery3"], "name": "DeliveryStationNorth"},
+        {"id": "delivery1", "kind": "OilDelivery", **at("radial1", 74), "opens": ["delivery2"], "name": "DeliveryStationNorth"},
+        {"id": "delivery2", "kind": "OilDelivery", **at("radial0", 74), "opens": ["delivery3"], "name": "DeliveryStationEast"},
         {"id": "delivery3", "kind": "OilDelivery", **at("radial2", 45), "name": "DeliveryStationWest"},
     ],
     "pedestrians": {"pool": 6, "walks": [walk("radial3", 20, 80, 1), walk("radial0", 20, 80, -1),
                                          walk("radial2", 20, 80, 1)],
                     "enemies": [1]},
-    "start": at("ring2", 60),
-    "tutorial": "The ring road: fill up on the south radial, then serve the east, north and west delivery points in "
+    "start": at("ring3", 20, back=True),
+    "tutorial": "The ring road: fill up on the south radial, then serve the north, east and west delivery points in "
                 "that order before the clock runs out. Give way on the roundabouts.",
 }
 
 # --- level 6: the oil field ---------------------------------------------------------------------------------
-# A winding country road climbs from a village roundabout in the south to a turning circle in the field;
-# a spur runs west to the west pumps, a lane east to the tank farm.
+# A winding country road climbs from a village roundabout in the south to a roundabout in the field; a
+# spur runs west to the west pumps' roundabout, and a field track joins the two roundabouts, so that the
+# field is a loop; a street runs east out of the village.
 
 COUNTRY6 = [(0, -215), (0, -160), (-55, -105), (-25, -30), (55, 20), (30, 110), (-35, 150), (-35, 199)]
 L6 = {
-    "par": 243,
-    "title": "OilField", "seed": 61, "size": [320, 520], "goal": "deliver", "clock": (8, 45),
+    "par": 143,
+    "title": "OilField", "seed": 61, "size": [320, 520], "goal": "deliver", "clock": (5, 59),
     "ground": SAND, "asphalt": FIELD_ASPHALT,
     "roads": [
         ring("village", 0, -229, 14, start=90),
@@ -208,6 +211,7 @@ L6 = {
         ring("fieldEnd", -35, 213, 14, start=-90),
         road("westSpur", [meet(COUNTRY6, z=-60, radius=45), (-110, -60), (-110, 60)], 30),
         ring("westEnd", -110, 74, 14, start=-90),
+        road("fieldTrack", [(-110, 88), (-110, 175), (-80, 213), (-49, 213)], 25),
         road("villageStreet", [(14, -229), (120, -229)]),
     ],
     "islands": [(0, -229, 9), (-35, 213, 9), (-110, 74, 9)],
@@ -215,51 +219,52 @@ L6 = {
                   ("oilfield", (-155, -40, -170, -20)), ("industrial", (60, 155, -170, -20))],
     "stations": [
         {"id": "drive", "kind": "driveThrough", **at("country", 240), "opens": ["delivery1"]},
-        {"id": "delivery1", "kind": "OilDelivery", **at("westSpur", -40), "opens": ["delivery2"], "name": "DeliveryStationWest"},
-        {"id": "delivery2", "kind": "OilDelivery", **at("villageStreet", 60), "name": "DeliveryStationSouth"},
+        {"id": "delivery1", "kind": "OilDelivery", **at("country", 410), "opens": ["delivery2"], "name": "DeliveryStationField"},
+        {"id": "delivery2", "kind": "OilDelivery", **at("westSpur", -40), "name": "DeliveryStationWest"},
     ],
-    "pedestrians": {"pool": 4, "walks": [walk("villageStreet", 25, 90, 1), walk("westSpur", 20, 60, 1),
-                                         walk("villageStreet", 25, 90, -1)],
+    "pedestrians": {"pool": 4, "walks": [walk("country", 280, 340, 1), walk("fieldTrack", 30, 90, 1),
+                                         walk("westSpur", 100, 160, -1)],
                     "enemies": [1, 2]},
     "zones": [{"name": "DriveThroughZone", **at("country", 200), "texts": [
         "A drive-through pickup ahead: roll onto the purple pad and stop.",
         "It fills the tank by itself; drive off when it is full.",
         "Red figures are oil-field workers: steer round them."]}],
     "start": at("country", 25),
-    "tutorial": "Out on the oil field: up the country road to the drive-through pad, then deliver to the west pumps "
-                "and back to the village before the clock runs out.",
+    "tutorial": "Out on the oil field: up the country road to the drive-through pad, deliver at the top of the "
+                "field, then round by the field track to the west pumps before the clock runs out.",
 }
 
 # --- level 7: the highway --------------------------------------------------------------------------------------
-# A highway of 1,200 units between two towns, each round a roundabout at its end; an on-ramp out of the
+# A highway of 1,000 units between two towns, each round a roundabout at its end; an on-ramp out of the
 # west town's south street, an off-ramp into the east town's north street, and a service loop half way.
 # The truck crosses once: fill up in the west, deliver at the services, empty and repair in the east.
 
-HW7 = [(-600 + 20, 0), (600 - 20, 0)]
+X7 = 520  # the towns' roundabouts, at either end of the highway
+HW7 = [(-X7 + 20, 0), (X7 - 20, 0)]
 L7 = {
-    "par": 249,
-    "title": "Highway", "seed": 71, "size": [1330, 300], "goal": "repair",
+    "par": 207,
+    "title": "Highway", "seed": 71, "size": [2 * X7 + 130, 300], "goal": "repair",
     "roads": [
         road("highway", HW7, width=14, priority=2, speed=25),
-        ring("westRound", -600, 0, 20),
-        ring("eastRound", 600, 0, 20),
-        road("westStreet", [(-600, 20), (-600, 120)]),
-        road("westSouth", [(-600, -20), (-600, -110), (-520, -110)], 30),
-        road("westEntry", [(-520, -110), (-505, -30), (-470, 0)], 40, one_way=True),
-        road("eastStreet", [(600, -20), (600, -120)]),
-        road("eastNorth", [(600, 20), (600, 110), (520, 110)], 30),
-        road("eastExit", [(470, 0), (505, 30), (520, 110)], 40, one_way=True),
+        ring("westRound", -X7, 0, 20),
+        ring("eastRound", X7, 0, 20),
+        road("westStreet", [(-X7, 20), (-X7, 120)]),
+        road("westSouth", [(-X7, -20), (-X7, -110), (-X7 + 80, -110)], 30),
+        road("westEntry", [(-X7 + 80, -110), (-X7 + 95, -30), (-X7 + 130, 0)], 40, one_way=True),
+        road("eastStreet", [(X7, -20), (X7, -120)]),
+        road("eastNorth", [(X7, 20), (X7, 110), (X7 - 80, 110)], 30),
+        road("eastExit", [(X7 - 130, 0), (X7 - 95, 30), (X7 - 80, 110)], 40, one_way=True),
         road("services", [(-60, 0), (-40, 50), (40, 50), (60, 0)], 25, one_way=True, width=10),
     ],
-    "islands": [(-600, 0, 13), (600, 0, 13)],
-    "districts": [("town", (-660, -470, -140, 140)), ("town", (470, 660, -140, 140)), ("industrial", (-30, 30, 62, 120)),
-                  ("park", (-440, -380, 25, 140)), ("park", (380, 440, -140, -25)), ("park", (-120, -70, 20, 100)),
-                  ("park", (70, 120, 20, 100))],
+    "islands": [(-X7, 0, 13), (X7, 0, 13)],
+    "districts": [("town", (-X7 - 60, -X7 + 130, -140, 140)), ("town", (X7 - 130, X7 + 60, -140, 140)),
+                  ("industrial", (-30, 30, 62, 120)), ("park", (-X7 + 160, -X7 + 220, 25, 140)),
+                  ("park", (X7 - 220, X7 - 160, -140, -25)), ("park", (-120, -70, 20, 100)), ("park", (70, 120, 20, 100))],
     "stations": [
         {"id": "pickup", "kind": "oilPickup", **at("westSouth", 45), "opens": ["delivery1"]},
         {"id": "delivery1", "kind": "OilDelivery", **at("services", 90), "opens": ["empty"]},
-        {"id": "empty", "kind": "oilempty", **at("eastNorth", 130), "opens": ["mechanic"], "leak": "slow"},
-        {"id": "mechanic", "kind": "Mechanics", **at("eastStreet", 60)},
+        {"id": "empty", "kind": "oilempty", **at("eastExit", 90), "opens": ["mechanic"], "leak": "slow"},
+        {"id": "mechanic", "kind": "Mechanics", **at("eastNorth", 130)},
     ],
     "zones": [{"name": "MechanicZone", **at("eastExit", 20), "texts": [
         "Your truck needs a repair at the red mechanic in the east town.",
@@ -267,7 +272,7 @@ L7 = {
         "The mechanic opens once the tank is empty."]}],
     "start": at("westStreet", -8, back=True),
     "tutorial": "Along the highway: fill up in the west town, deliver at the services half way, then empty the "
-                "tank in the east town and take the truck to its mechanic.",
+                "tank on the off-ramp to the east town and take the truck to its mechanic.",
 }
 
 # --- level 8: the industrial harbour -------------------------------------------------------------------------
@@ -276,8 +281,8 @@ L7 = {
 
 QUAY8 = [(-110, -150), (-110, 60), (-40, 130), (60, 130)]
 L8 = {
-    "par": 266,
-    "title": "IndustrialHarbour", "seed": 81, "size": [340, 340], "goal": "repair", "clock": (9, 30),
+    "par": 170,
+    "title": "IndustrialHarbour", "seed": 81, "size": [340, 340], "goal": "repair", "clock": (7, 15),
     "roads": [
         road("avenue", [(-150, -150), (150, 150)], priority=1),
         road("quay", QUAY8, 40),
@@ -294,8 +299,8 @@ L8 = {
         {"id": "pickup", "kind": "oilPickup", **at("quay", 60), "opens": ["delivery1"]},
         {"id": "delivery1", "kind": "OilDelivery", **at("crossSouth", 40), "opens": ["delivery2"], "leak": "tank",
          "name": "DeliveryStationWorks"},
-        {"id": "delivery2", "kind": "OilDelivery", **at("quay", -50), "opens": ["empty"], "name": "DeliveryStationQuay"},
-        {"id": "empty", "kind": "oilempty", **at("yard", -30), "opens": ["mechanic"]},
+        {"id": "delivery2", "kind": "OilDelivery", **at("quay", 245), "opens": ["empty"], "name": "DeliveryStationQuay"},
+        {"id": "empty", "kind": "oilempty", **at("avenue", 200), "opens": ["mechanic"]},
         {"id": "mechanic", "kind": "Mechanics", **at("crossNorth", 150)},
     ],
     "pedestrians": {"pool": 6, "walks": [walk("crossSouth", 30, 100, 1), walk("quay", 120, 200, -1),
@@ -308,19 +313,21 @@ L8 = {
 
 # --- level 9: the oil field and the highway -----------------------------------------------------------------
 # A highway along the south edge; a slip road climbs off it into the field to a roundabout with three
-# field roads; the town sits at the highway's west end.
+# field roads, and a farm lane joins the highway to the west field road; the town sits at the highway's
+# west end.
 
 HW9 = [(-500, -150), (500, -150)]
 L9 = {
-    "par": 246,
-    "title": "FieldHighway", "seed": 91, "size": [1080, 400], "goal": "deliver", "clock": (8, 45),
+    "par": 169,
+    "title": "FieldHighway", "seed": 91, "size": [1080, 400], "goal": "deliver", "clock": (7, 15),
     "ground": SAND, "asphalt": FIELD_ASPHALT,
     "roads": [
         road("highway", HW9, width=14, priority=2, speed=25),
-        road("fieldRamp", [(300, -150), (260, -100), (120, -20), (20, 0)], 70),
+        road("fieldRamp", [(140, -150), (140, -60), (80, 0), (20, 0)], 40, one_way=True),
         ring("fieldRound", 0, 0, 20),
         road("fieldNorth", [(0, 20), (0, 90), (-60, 150)], 40),
         road("fieldWest", [(-20, 0), (-200, 0), (-260, 60), (-330, 60)], 45),
+        road("farmLane", [(-120, -150), (-120, 0)]),
         road("townRoad", [(-420, -150), (-420, -60)]),
         road("townWest", [(-420, -60), (-480, -60)]),
         road("townLoop", [(-330, 60), (-330, -60), (-420, -60)], 30),
@@ -328,16 +335,16 @@ L9 = {
     "islands": [(0, 0, 13)],
     "districts": [("oilfield", (-260, 60, -60, 190)), ("oilfield", (60, 330, -130, 60)), ("town", (-530, -300, -190, 190))],
     "stations": [
-        {"id": "drive", "kind": "driveThrough", **at("fieldRamp", -45), "opens": ["delivery1"]},
-        {"id": "delivery1", "kind": "OilDelivery", **at("fieldNorth", 40), "opens": ["delivery2"], "name": "DeliveryStationField"},
-        {"id": "delivery2", "kind": "OilDelivery", **at("fieldWest", 40), "opens": ["delivery3"], "leak": "tank",
+        {"id": "drive", "kind": "driveThrough", **at("fieldRamp", -26), "opens": ["delivery1"]},
+        {"id": "delivery1", "kind": "OilDelivery", **at("fieldWest", 40), "opens": ["delivery2"], "name": "DeliveryStationField"},
+        {"id": "delivery2", "kind": "OilDelivery", **at("fieldWest", 300), "opens": ["delivery3"], "leak": "tank",
          "name": "DeliveryStationWest"},
         {"id": "delivery3", "kind": "OilDelivery", **at("townLoop", 60), "name": "DeliveryStationTown"},
     ],
     "pedestrians": {"pool": 6, "walks": [walk("townLoop", 30, 100, 1), walk("townRoad", 20, 80, -1),
                                          walk("fieldWest", 270, 320, 1)],
                     "enemies": [0, 2]},
-    "start": at("highway", 60),
+    "start": at("highway", 340),
     "tutorial": "Off the highway into the oil field: fill up at the drive-through pad on the slip road, serve the "
                 "field, the west (its tank leaks) and the town, in that order, before the clock runs out.",
 }
@@ -349,7 +356,7 @@ L9 = {
 SPOKES10 = [90, 18, -54, -126, 162]
 L10 = {
     "par": 188,
-    "title": "GrandTour", "seed": 101, "size": [420, 420], "goal": "repair", "clock": (9, 15),
+    "title": "GrandTour", "seed": 101, "size": [420, 420], "goal": "repair", "clock": (7, 59),
     "roads": [ring("centre", 0, 0, 24, start=90)]
     + [road(f"spoke{k}", [on_circle(0, 0, 24, a), on_circle(0, 0, 185, a)]) for k, a in enumerate(SPOKES10)]
     + [road("outerNorth", rs.arc(0, 0, 120, SPOKES10[1], SPOKES10[0]), speed=16),

@@ -560,7 +560,10 @@ void Bot::Release() {
 
 void Bot::Arrive() {
     Emit("arrived", m_drive.target);
-    m_mode = Mode::Idle;
+    // On a place: stand a moment before choosing again, so that it can take the vehicle in (a drive
+    // planned at once would arrive at once, frame after frame).
+    m_mode = m_drive.place >= 0 ? Mode::Parked : Mode::Idle;
+    m_nextChoice = m_now + kRefreshEvery;
     m_follower.Clear();
     if (m_scriptDrive) m_taskRunning = false;
     m_scriptDrive = false;

@@ -42,9 +42,9 @@ const std::vector<BotLevel>& BotLevels() {
         {3, {"DeliveryStationTown", "DeliveryStationDocks"}},
         {4, {"DeliveryStationMarket", "DeliveryStationEast", "DeliveryStationNorth"}},
         {5, {"DeliveryStationWest", "DeliveryStationNorth", "DeliveryStationEast"}},
-        {6, {"DeliveryStationSouth", "DeliveryStationWest"}},
+        {6, {"DeliveryStationWest", "DeliveryStationField"}},
         {7, {"DeliveryStation", "EmptyStation", "MechanicStation"}},
-        {8, {"MechanicStation", "EmptyStation", "DeliveryStationQuay"}},
+        {8, {"DeliveryStationQuay", "EmptyStation", "MechanicStation"}},
         {9, {"DeliveryStationTown", "DeliveryStationWest", "DeliveryStationField"}},
         {10, {"DeliveryStationSouth", "EmptyStation", "MechanicStation"}},
     };
