@@ -56,9 +56,10 @@ STEEL = [0.35, 0.36, 0.38]
 CRANE = [0.9, 0.65, 0.1]
 ISLAND = [0.36, 0.55, 0.3]
 
-# One colour per station kind: the pad, its pole, the radar blip and the radar's legend use the same.
-STATION_COLOURS = {"oilPickup": [0.95, 0.75, 0.1], "OilDelivery": [0.2, 0.8, 0.3], "oilempty": [0.3, 0.6, 1.0],
-                   "Mechanics": [0.9, 0.3, 0.2], "driveThrough": [0.9, 0.4, 0.9]}
+# One colour per station kind: the pad and its pole here, the radar blip, the legend and the goal line
+# in the game (game/hud/StationKind.cpp, KindColour) use the same.
+STATION_COLOURS = {"oilPickup": [1.0, 0.78, 0.1], "OilDelivery": [0.25, 0.9, 0.3], "oilempty": [0.75, 0.45, 1.0],
+                   "Mechanics": [1.0, 0.25, 0.2], "driveThrough": [1.0, 0.45, 0.8]}
 CULL = ["Default", "TransparentFX", "Ignore Raycast", "Water", "UI", "Ground"]
 
 
