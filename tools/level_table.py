@@ -226,7 +226,7 @@ L6 = {
                                          walk("westSpur", 100, 160, -1)],
                     "enemies": [1, 2]},
     "zones": [{"name": "DriveThroughZone", **at("country", 200), "texts": [
-        "A drive-through pickup ahead: roll onto the purple pad and stop.",
+        "A drive-through pickup ahead: roll onto the pink pad and stop.",
         "It fills the tank by itself; drive off when it is full.",
         "Red figures are oil-field workers: steer round them."]}],
     "start": at("country", 25),
@@ -268,7 +268,7 @@ L7 = {
     ],
     "zones": [{"name": "MechanicZone", **at("eastExit", 20), "texts": [
         "Your truck needs a repair at the red mechanic in the east town.",
-        "Empty the tank at the blue station first: it is leaking too.",
+        "Empty the tank at the violet station first: it is leaking too.",
         "The mechanic opens once the tank is empty."]}],
     "start": at("westStreet", -8, back=True),
     "tutorial": "Along the highway: fill up in the west town, deliver at the services half way, then empty the "

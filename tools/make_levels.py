@@ -903,21 +903,22 @@ def zone_objects(zones):
     for i, zn in enumerate(zones, 1):
         p, z = f"panel{i}", f"zone{i}"
         out += [
+            # In the left column under the status, where level 1 has its own: clear of the goal line,
+            # the legend and the driving controls on a 16:9 screen and on a phone.
             obj(p, "GuidancePanel", "canvas", None, None, [
-                rect([0.5, 0], [0, 108], [560, 84]),
+                rect([0, 0], [8, 102], [360, 98]),
                 {"type": "Image", "fields": {"color": [0.08, 0.1, 0.16, 0.9], "sprite": "rounded"}},
                 {"type": "UiTween", "fields": {"kind": "Scale", "duration": 0.3, "isOpen": False}}], active=False),
             obj(p + "Text", "PointText", p, None, None, [
-                {"type": "RectTransform", "fields": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5],
-                                                     "anchoredPosition": [16, 0], "sizeDelta": [410, 76]}},
-                {"type": "Text", "fields": {"text": zn["texts"][0], "color": [1, 1, 1], "fontSize": 20, "alignment": "Left"}}]),
+                rect([0, 0], [14, 6], [332, 52]),
+                {"type": "Text", "fields": {"text": zn["texts"][0], "color": [1, 1, 1], "fontSize": 17, "alignment": "Left"}}]),
             obj(p + "Next", "Next", p, None, None, [
-                rect([1, 0], [-10, 6], [104, 34]), {"type": "Image", "fields": {"color": [0.16, 0.45, 0.85], "sprite": "rounded"}},
+                rect([1, 1], [-10, -6], [100, 32]), {"type": "Image", "fields": {"color": [0.16, 0.45, 0.85], "sprite": "rounded"}},
                 {"type": "Text", "fields": {"text": "Next", "color": [1, 1, 1], "fontSize": 20, "alignment": "Center"}},
                 {"type": "Button", "fields": {"onClick": [{"object": z, "component": "TriggerActionScript", "op": "UpdatePointText"}]}}],
                 active=len(zn["texts"]) > 1),
             obj(p + "Close", "GuidancePanelClose", p, None, None, [
-                rect([1, 1], [-10, -6], [104, 34]), {"type": "Image", "fields": {"color": [0.4, 0.4, 0.45], "sprite": "rounded"}},
+                rect([1, 1], [-118, -6], [100, 32]), {"type": "Image", "fields": {"color": [0.4, 0.4, 0.45], "sprite": "rounded"}},
                 {"type": "Text", "fields": {"text": "Close", "color": [1, 1, 1], "fontSize": 20, "alignment": "Center"}},
                 {"type": "Button", "fields": {"onClick": [{"object": p, "component": "UiTween", "op": "Toggle"}]}}]),
             obj(z, zn["name"], "zones", [zn["pos"][0], 0, zn["pos"][1]], [0, r2(zn["yaw"]), 0], [
