@@ -71,7 +71,7 @@ float AvoidCost(const std::vector<float>& at, float from, float to) {
 
 // The radius of the circle through three points of a route (infinite on a straight line).
 float BendRadius(PlanePoint a, PlanePoint b, PlanePoint c) {
-    float ab = Dist(a, b), bc = Dist(b, c), ca = Dist(c, a);
+    float ab = Vector2::Distance(a, b), bc = Vector2::Distance(b, c), ca = Vector2::Distance(c, a);
     float twiceArea = std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
     return twiceArea < 1e-6f ? INFINITY : ab * bc * ca / (2 * twiceArea);
 }
