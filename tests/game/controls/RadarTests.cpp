@@ -135,8 +135,8 @@ TEST(Radar, AfterStandingStillEveryChangeIsPlacedAtTheNextStep) {
         size_t i = c.change == changes[1].change || c.change == changes[4].change ? 1 : 0;
         c.change(s);
         s.t.Frames(2);
-        EXPECT_EQ(s.Near(i).layer, c.nearShown ? Layers::kRadar : Layers::kInvisible);
-        EXPECT_EQ(RadarScene::SpriteLayer(s.Edge(i)), c.nearShown ? Layers::kInvisible : Layers::kRadar);
+        EXPECT_EQ(s.Near(i).layer, c.nearShown ? GameLayers::kRadar : GameLayers::kInvisible);
+        EXPECT_EQ(RadarScene::SpriteLayer(s.Edge(i)), c.nearShown ? GameLayers::kInvisible : GameLayers::kRadar);
         if (c.nearShown) continue;
         Vector3 from = s.radar->transform().position();
         Vector3 edge = s.Edge(i).transform().position() - from;
