@@ -136,7 +136,8 @@ TEST(Radar, AfterStandingStillEveryChangeIsPlacedAtTheNextStep) {
         c.change(s);
         s.t.Frames(2);
         EXPECT_EQ(s.Near(i).layer, c.nearShown ? GameLayers::kRadar : GameLayers::kInvisible);
-        EXPECT_EQ(RadarScene::SpriteLayer(s.Edge(i)), c.nearShown ? GameLayers::kInvisible : GameLayers::kRadar);
+        EXPECT_EQ(RadarScene::SpriteLayer(s.Edge(i)),
+                  c.nearShown ? GameLayers::kInvisible : GameLayers::kRadar);
         if (c.nearShown) continue;
         Vector3 from = s.radar->transform().position();
         Vector3 edge = s.Edge(i).transform().position() - from;
