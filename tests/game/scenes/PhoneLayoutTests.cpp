@@ -1,8 +1,8 @@
 // The menu and the level's end panels on the small screens of phones held in landscape (844 x 390 and
 // 915 x 412 points) and on a full-size one: the menu's canvas grows as far as the HUD's, every button
 // of the menu is a thumb's size (64 reference pixels each way at least) and stays on the screen, the
-// garage's buttons and texts lie apart, and the level's end panels keep clear of the large banner
-// shown beside them.
+// garage's buttons and texts lie apart, the level's end panels keep clear of the large banner shown
+// beside them, and a station's hold button keeps clear of the driving controls.
 
 #include <string>
 #include <vector>
@@ -145,6 +145,27 @@ TEST_P(PhoneLevelEnd, TheCompleteAndFailedPanelsKeepClearOfTheLargeBanner) {
         EXPECT_TRUE(OnScreen(r)) << panel << " at " << screen.name;
     }
     EXPECT_GT(ui.metrics().scale, screen.pointsPerReference < 0.9f ? 1.1f : 0.99f);
+}
+
+// A station's hold button comes up at the bottom, among the driving controls of either steering mode:
+// it keeps clear of them, so that a thumb on it is not on the hand brake.
+TEST_P(PhoneLevelEnd, AStationsHoldButtonKeepsClearOfTheDrivingControls) {
+    const Screen& screen = GetParam();
+    test::TestEngine t;
+    test::LoadProjectScene(t.engine, 1);
+    t.Frames(1);
+    UiSystem& ui = t.engine.service<UiSystem>();
+    ui.SetPointsPerReference(screen.pointsPerReference);
+    t.Frames(1);
+    for (const char* hold : {"OilButton", "DeliverButton", "MechanicButton", "EmptyButton"}) {
+        Rect r = ui.RestingRect(*FindNamed(t.engine, hold));
+        EXPECT_GE(r.height, kThumb) << hold;
+        EXPECT_TRUE(OnScreen(r)) << hold << " at " << screen.name;
+        for (const char* control : {"steering", "LeftButton", "RightButton", "AccelPedal", "BrakePedal",
+                                    "HandBrakeButton", "BoostButton", "HornButton"})
+            EXPECT_FALSE(Overlap(r, ui.RestingRect(*FindNamed(t.engine, control))))
+                << hold << " and " << control << " at " << screen.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PhoneLevelEnd, testing::ValuesIn(kScreens),
