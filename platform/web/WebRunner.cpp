@@ -176,6 +176,14 @@ std::string CssRect(const tk::Rect& r) {
     return text;
 }
 
+/// The names of the object and its parents, root first, joined by '/': which panel an element is on.
+std::string PathOf(const tk::GameObject& object) {
+    std::string path = object.name;
+    for (const tk::GameObject* o = object.transform().parent(); o; o = o->transform().parent())
+        path = o->name + "/" + path;
+    return path;
+}
+
 /// The name as a JSON string (the scenes' names are plain, but a quote or backslash stays legal).
 std::string JsonName(const std::string& name) {
     std::string out = "\"";
@@ -202,9 +210,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tanker_element_rect(const char* name
 }
 
 /// Every element that takes presses in the running game, shown or not, as a JSON list of {"name",
-/// "shown", "rect" (where it is now), "rest" (where it is once shown, its panels open), "touch" (the
-/// touch area at rest)}, all in CSS pixels of the canvas, and the interface "scale": the page's test
-/// checks the sizes of every button against a finger this way.
+/// "path" (its parents' names and its own, joined by '/'), "shown", "rect" (where it is now), "rest" (where
+/// it is once shown, its panels open), "touch" (the touch area at rest)}, all in CSS pixels of the canvas,
+/// and the interface "scale": the page's test checks the sizes of every button against a finger this way.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tanker_elements() {
     static std::string answer;
     answer = "{}";
@@ -224,6 +232,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tanker_elements() {
             tk::Rect rest = ui.RestingRect(*object);
             tk::Rect touch = ui.TouchArea(rest);
             answer += std::string(first ? "" : ", ") + "{\"name\": " + JsonName(object->name) +
+                      ", \"path\": " + JsonName(PathOf(*object)) +
                       ", \"shown\": " + (isShown ? "true" : "false") +
                       ", \"rect\": " + CssRect(ui.ScreenRect(*object)) + ", \"rest\": " + CssRect(rest) +
                       ", \"touch\": " + CssRect(touch) + "}";
@@ -234,7 +243,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tanker_elements() {
     return answer.c_str();
 }
 
-/// Every text the player sees now, as a JSON list of {"name", "text", "size" (its glyphs' size at
+/// Every text the player sees now, as a JSON list of {"name", "path", "text", "size" (its glyphs' size at
 /// rest, in CSS pixels), "rect"}: the page's test checks that each is readable.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tanker_texts() {
     static std::string answer;
@@ -254,6 +263,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tanker_texts() {
                       static_cast<double>(static_cast<float>(item.text->fontSize) * item.textBoost * m.scale *
                                           cssPerReference));
         answer += std::string(first ? "" : ", ") + "{\"name\": " + JsonName(item.object->name) +
+                  ", \"path\": " + JsonName(PathOf(*item.object)) +
                   ", \"text\": " + JsonName(item.text->text()) + ", \"size\": " + size +
                   ", \"rect\": " + CssRect(item.rect) + "}";
         first = false;

@@ -346,10 +346,12 @@ class Run:
         self.wait_trace("the start-up video", 30, lambda e: e.get("kind") == "video" and e.get("event") == "started")
         self.script('{"t": 0.1, "call": "VideoAdsSettings.SkipVideo"}\n')
 
-    def button_table(self, where, all_of_scene):
-        """Every button's touch area against a finger; the shown ones inside the screen, apart."""
+    def button_table(self, where, all_of_scene, panel=None):
+        """Every button's touch area against a finger; the shown ones inside the screen, apart. With
+        `panel`, only the buttons and texts on that panel count as shown: it covers what is under it."""
         view = self.b.eval("[innerWidth, innerHeight]")
         table = self.elements()
+        on_panel = (lambda e: f"/{panel}/" in "/" + e["path"]) if panel else (lambda e: True)
         small, outside, crossing, checked = [], [], [], 0
         shown = []
         for e in table["elements"]:
@@ -366,9 +368,9 @@ class Run:
                     if r[0] < -0.5 or r[1] < -0.5 or r[0] + r[2] > view[0] + 0.5 or r[1] + r[3] > view[1] + 0.5:
                         outside.append(e["name"])
                         break
-            if e["shown"]:
+            if e["shown"] and on_panel(e):
                 shown.append(e)
-        texts = json.loads(self.b.eval("Module.ccall('tanker_texts', 'string', [], [])"))
+        texts = [t for t in json.loads(self.b.eval("Module.ccall('tanker_texts', 'string', [], [])")) if on_panel(t)]
         for i, a in enumerate(shown):
             for b in shown[i + 1:]:
                 if overlap(a["rect"], b["rect"]) > 1:
@@ -391,14 +393,14 @@ class Run:
                    ", ".join(tiny) or f"{len(texts)} texts, the smallest "
                    f"{min(t['size'] for t in texts):.1f}" if texts else "no texts")
 
-    def button_tables(self, where, all_of_scene):
+    def button_tables(self, where, all_of_scene, panel=None):
         """The button and text table at 844 x 390, then on the larger phone, then back."""
-        self.button_table(where, all_of_scene)
+        self.button_table(where, all_of_scene, panel)
         self.b.as_phone(LARGER_PHONE)
         try:
             self.b.wait_for(f"innerWidth === {LARGER_PHONE['width']}", 5, "the larger phone's page")
             self.b.pump(0.5)  # the game's window follows the page's size at its next frames
-            self.button_table(f"{where} at {LARGER_PHONE['width']} x {LARGER_PHONE['height']}", all_of_scene)
+            self.button_table(f"{where} at {LARGER_PHONE['width']} x {LARGER_PHONE['height']}", all_of_scene, panel)
         finally:
             self.b.as_phone(PHONE)
             self.b.pump(0.5)
@@ -409,7 +411,7 @@ class Run:
         self.wait_trace("the garage", 10, lambda e: e.get("kind") == "tween" and e.get("object") == "GaragePanel" and
                         e.get("open") is True)
         self.b.pump(0.5)
-        self.button_tables("the garage", False)
+        self.button_tables("the garage", False, "GaragePanel")
         self.tap_element("GarageBackButton")
         self.wait_trace("the garage to close", 10, lambda e: e.get("kind") == "tween" and
                         e.get("object") == "GaragePanel" and e.get("open") is False)

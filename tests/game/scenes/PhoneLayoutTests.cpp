@@ -81,6 +81,14 @@ TEST_P(PhoneMenu, TheMenuGrowsLikeTheHudWithEveryButtonThumbSizedAndOnTheScreen)
                                  << ", " << r.width << " x " << r.height;
     }
     EXPECT_GT(buttons, 30) << "the menu's, the level selection's, the garage's and the settings' buttons";
+    // The progress badge in the top left corner stays clear of the titles and of the top banner's slot.
+    Rect badge = ui.RestingRect(*m.Obj("ProgressBadge"));
+    AdSize size = AdSize::Banner();
+    Rect banner{(UiSystem::kReferenceWidth - static_cast<float>(size.width)) / 2, 0,
+                static_cast<float>(size.width), static_cast<float>(size.height)};
+    EXPECT_FALSE(Overlap(badge, banner)) << screen.name;
+    for (const char* title : {"Title", "LevelSelectionTitle"})
+        EXPECT_FALSE(Overlap(badge, ui.RestingRect(*m.Obj(title)))) << title << " at " << screen.name;
 }
 
 TEST_P(PhoneMenu, TheGaragesButtonsAndTextsLieApartAndItsPictureCoversItsFrame) {
