@@ -79,6 +79,9 @@ public:
     SliderType TYpe = SliderType::Mechanics;
     TriggerEvents AfterComplete;
 
+    /// True for the drive-through variant (oilfill1), which the HUD tells apart whatever its TYpe.
+    [[nodiscard]] virtual bool drivesThrough() const { return false; }
+
     /// Chimes for a station that opens during play.
     void OnEnable() override;
     /// Starts the leak sequence.

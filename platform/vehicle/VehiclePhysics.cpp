@@ -7,6 +7,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/physics/PlaneMath.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/values/SameBits.h"
 #include "platform/vehicle/TrailerHitch.h"
 
 namespace tk {
@@ -48,13 +49,23 @@ void VehiclePhysics::SetPitch(float value) {
 }
 
 Rigidbody* VehiclePhysics::Body() const {
-    return GetComponent<Rigidbody>().get();
+    return m_body.Of(&gameObject());
+}
+
+float VehiclePhysics::Heading() const {
+    Quaternion q = transform().rotation();
+    if (!m_headingKept || !SameBits(q, m_headingOf)) {
+        m_heading = plane::Yaw(q);
+        m_headingOf = q;
+        m_headingKept = true;
+    }
+    return m_heading;
 }
 
 float VehiclePhysics::forwardSpeed() const {
     Rigidbody* rb = Body();
     if (!rb) return 0;
-    return Vector3::Dot(rb->velocity(), plane::Forward(plane::Yaw(transform().rotation())));
+    return Vector3::Dot(rb->velocity(), plane::Forward(Heading()));
 }
 
 void VehiclePhysics::AddTrailer(TrailerHitch& hitch) {
@@ -85,12 +96,12 @@ float VehiclePhysics::SlowDown(float along, float against, float dt) {
 
 void VehiclePhysics::FixedUpdate() {
     Rigidbody* rb = Body();
-    if (!rb || rb->isKinematic) { // frozen by a station: no driving
+    if (!rb || rb->isKinematic) { // held kinematic (something took the vehicle in): no driving
         m_rt.turnRate = 0;
         return;
     }
     float dt = time().deltaTime();
-    float heading = plane::Yaw(transform().rotation());
+    float heading = Heading();
     Vector3 forward = plane::Forward(heading);
     Vector3 right = plane::Right(heading);
     Vector3 v = rb->velocity();
