@@ -126,12 +126,12 @@ L3 = {
 
 # --- level 4: the night market ----------------------------------------------------------------------------
 # Narrow one-way lanes: a loop round the market (anticlockwise), Market Row across it eastward, Lantern
-# Lane up into it just past the gate and Temple Lane down into it from the north-west; a two-way gate
+# Lane up into it just past the gate, bending onto it, and Temple Lane down into it from the north-west; a two-way gate
 # road comes in from the south. The stations follow the lanes' own way round.
 
 LOOP4 = [(0, -80), (80, -80), (80, 80), (-80, 80), (-80, -80), (0, -80)]
 L4 = {
-    "par": 137,
+    "par": 130,
     "title": "NightMarket", "seed": 41, "size": [250, 250], "goal": "deliver",
     "ground": NIGHT_GROUND, "asphalt": [0.16, 0.16, 0.19], "lamps": 16,
     "light": {"rotation": [35, -30, 0],
@@ -140,7 +140,7 @@ L4 = {
     "roads": [
         road("loop", LOOP4, 26, width=8, one_way=True, priority=1),
         road("marketRow", [(-80, 0), (80, 0)], width=8, one_way=True),
-        road("lanternLane", [(30, -80), (30, 0)], width=8, one_way=True),
+        road("lanternLane", [(30, -80), (30, -22), (50, 0)], 20, width=8, one_way=True),
         road("templeLane", [(-40, 80), (-40, 0)], width=8, one_way=True),
         road("gate", [(0, -122), (0, -80)], width=10),
     ],
