@@ -1,13 +1,12 @@
 #include "game/hud/StationKind.h"
 
 #include "game/stations/OilStation.h"
-#include "game/stations/oilfill1.h"
 #include "platform/core/GameObject.h"
 
 namespace tk {
 
 StationKind KindOf(const OilStation& station) {
-    if (dynamic_cast<const oilfill1*>(&station)) return StationKind::DriveThrough;
+    if (station.drivesThrough()) return StationKind::DriveThrough;
     switch (station.TYpe) {
     case OilStation::SliderType::oilPickup:
         return StationKind::Pickup;

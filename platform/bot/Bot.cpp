@@ -26,10 +26,6 @@ constexpr float kChaseReach = 45;     // a marked walker this near is worth chas
 constexpr float kChaseRunUp = 14;     // leave the lane this far before the walker
 constexpr float kChaseOffset = 0.6f;  // and run this much further from the road than it
 
-float Distance(PlanePoint a, PlanePoint b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 PlanePoint Flat(Vector3 v) {
     return {v.x, v.z};
 }
@@ -153,7 +149,7 @@ void Bot::Hunt() {
     PlanePoint at = vehicle().position;
     for (const BotWalker& w : m_sight.walkers) {
         PlanePoint p;
-        if (!WalkerAt(w, p) || !w.marked || Distance(at, p) > kChaseReach) continue;
+        if (!WalkerAt(w, p) || !w.marked || Vector2::Distance(at, p) > kChaseReach) continue;
         if (!m_drive.chase || m_mode != Mode::Driving) {
             Drive d;
             d.target = w.object->name;
@@ -271,7 +267,8 @@ bool Bot::ReverseFrame() {
 bool Bot::Arrived(const VehicleState& v) const {
     if (m_drive.stop) return m_follower.remaining() < 2.0f && std::fabs(v.speed) < 0.4f;
     if (m_drive.passBy) return m_follower.remaining() < kPassBy;
-    return m_follower.remaining() < 1.0f || (m_drive.place >= 0 && Distance(v.position, m_drive.goal) < 3.0f);
+    return m_follower.remaining() < 1.0f ||
+           (m_drive.place >= 0 && Vector2::Distance(v.position, m_drive.goal) < 3.0f);
 }
 
 void Bot::WatchForStuck(const DriveInput& in, float speedCap, const VehicleState& v) {
@@ -525,7 +522,7 @@ bool Bot::DriveToAJunction() {
         // Ahead of the truck: one behind it is reached only round the block.
         PlanePoint to = n.position - at;
         if (to.x * truck.forward.x + to.y * truck.forward.y < 0) continue;
-        float d = Distance(at, n.position);
+        float d = Vector2::Distance(at, n.position);
         float score = d < 30 ? INFINITY
                              : d + static_cast<float>((i * 37 + static_cast<size_t>(m_stuckCount) * 11) % 50);
         if (score < bestScore) {

@@ -15,10 +15,6 @@ constexpr float kPi = 3.14159265f;
 constexpr float kBendAcceleration = 2.2f; // sideways, units/s², that a loaded truck takes round a bend
 constexpr float kCruiseStep = 10;         // units between the route's points on a straight lane
 
-float Dist(PlanePoint a, PlanePoint b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 PlanePoint Unit(PlanePoint d) {
     float n = std::hypot(d.x, d.y);
     return n > 1e-6f ? d * (1 / n) : PlanePoint{0, 1};
@@ -46,7 +42,7 @@ PlanePoint Corner(PlanePoint a, PlanePoint da, PlanePoint b, PlanePoint db) {
     if (std::fabs(den) < 1e-3f) return (a + b) * 0.5f;
     PlanePoint q = b - a;
     float t = (q.x * db.y - q.y * db.x) / den;
-    if (t < 0 || t > 3 * Dist(a, b)) return (a + b) * 0.5f;
+    if (t < 0 || t > 3 * Vector2::Distance(a, b)) return (a + b) * 0.5f;
     return a + da * t;
 }
 
@@ -75,7 +71,7 @@ float AvoidCost(const std::vector<float>& at, float from, float to) {
 
 // The radius of the circle through three points of a route (infinite on a straight line).
 float BendRadius(PlanePoint a, PlanePoint b, PlanePoint c) {
-    float ab = Dist(a, b), bc = Dist(b, c), ca = Dist(c, a);
+    float ab = Vector2::Distance(a, b), bc = Vector2::Distance(b, c), ca = Vector2::Distance(c, a);
     float twiceArea = std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
     return twiceArea < 1e-6f ? INFINITY : ab * bc * ca / (2 * twiceArea);
 }

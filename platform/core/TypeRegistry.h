@@ -65,7 +65,7 @@ struct FieldInfo {
     /// loader warns once and the game goes on. Other references may stay empty.
     bool required = false;
     /// Makes the reference required only when this holds for the component's fields in the scene
-    /// (a station's button for its kind); `requiredWhy` says when, for the report.
+    /// (a door's key only when it is locked); `requiredWhy` says when, for the report.
     std::function<bool(const ComponentFields&)> requiredWhen;
     std::string requiredWhy;
     /// The field's current value (bools, numbers, strings, enums as member names); empty for
@@ -95,6 +95,9 @@ enum CallbackBits : uint32_t {
 /// the message, and whether it is only a warning.
 using ComponentReport =
     std::function<void(const std::string& field, const std::string& message, bool warning)>;
+/// A number as a check's message shows it ("1e-45", "0.1", "9000").
+[[nodiscard]] std::string CheckNumber(double value);
+
 struct TypeInfo {
     std::string name;
     const TypeInfo* (*base)() = nullptr; ///< the registered base type, looked up late
