@@ -175,8 +175,7 @@ void GoalGuide::Point(const UIController& hud, const Along& route) {
         m_truckVersion = truck.poseVersion();
         m_stationVersion = station.poseVersion();
     }
-    // A bearing or a distance the world cannot give (a truck the physics lost) is not shown: the
-    // arrow stays as it was and the distance says nothing.
+    // A bearing the world cannot give leaves the arrow as it was.
     if (float bearing = route.turnAhead ? route.bearing : m_straightBearing; std::isfinite(bearing))
         arrow->rotation = bearing;
     float metres = route.routed ? route.remaining : m_straightMetres;

@@ -207,7 +207,11 @@ void RouteGuide::Plan(const GameObject& station, const Transform& truck) {
 
 void RouteGuide::Follow(const Transform& truck) {
     if (m_route.empty()) return;
-    m_progress = m_route.Project(Flat(truck.position()), m_progress, kProjectWindow);
+    PlanePoint at = Flat(truck.position());
+    float s = m_route.Project(at, m_progress, kProjectWindow);
+    // Put farther along than the window reaches (a reset onto the lane): the rest of the route.
+    if (Distance(m_route.PointAt(s), at) > offRoute) s = m_route.Project(at, m_progress, m_route.length());
+    m_progress = s;
 }
 
 void RouteGuide::DrawChevrons() {

@@ -18,16 +18,15 @@ TK_COMPONENT(Speedometer) {
 namespace {
 long Kmh(float unitsPerSecond) {
     constexpr float kKmhPerUnitPerSecond = 3.6f;
-    // Beyond this (km/h) the physics has lost the truck: no speed is shown (-1).
-    constexpr float kFastestShown = 1e5f;
+    constexpr float kFastestShown = 1e5f; // km/h; beyond it the physics has lost the truck
     float kmh = std::fabs(unitsPerSecond) * kKmhPerUnitPerSecond;
-    return kmh < kFastestShown ? std::lround(kmh) : -1;
+    return kmh < kFastestShown ? std::lround(kmh) : -1; // -1: not shown
 }
 } // namespace
 
 std::string Speedometer::Label(float unitsPerSecond) {
     long kmh = Kmh(unitsPerSecond);
-    return kmh < 0 ? std::string() : std::to_string(kmh) + " km/h";
+    return kmh < 0 ? "" : std::to_string(kmh) + " km/h";
 }
 
 void Speedometer::LateUpdate() {
