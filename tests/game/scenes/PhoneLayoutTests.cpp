@@ -2,7 +2,8 @@
 // 915 x 412 points) and on a full-size one: the menu's canvas grows as far as the HUD's, every button
 // of the menu is a thumb's size (64 reference pixels each way at least) and stays on the screen, the
 // garage's buttons and texts lie apart, the level's end panels keep clear of the large banner shown
-// beside them, and a station's hold button keeps clear of the driving controls.
+// beside them, and a station's hold button and messages keep clear of the driving controls and the
+// gauges.
 
 #include <string>
 #include <vector>
@@ -173,6 +174,24 @@ TEST_P(PhoneLevelEnd, AStationsHoldButtonKeepsClearOfTheDrivingControls) {
                                     "HandBrakeButton", "BoostButton", "HornButton"})
             EXPECT_FALSE(Overlap(r, ui.RestingRect(*FindNamed(t.engine, control))))
                 << hold << " and " << control << " at " << screen.name;
+    }
+}
+
+// A station's messages come up at the top, beside the oil gauge and the deliveries in the top left
+// corner: they keep clear of them.
+TEST_P(PhoneLevelEnd, AStationsMessagesKeepClearOfTheGauges) {
+    const Screen& screen = GetParam();
+    test::TestEngine t;
+    test::LoadProjectScene(t.engine, 1);
+    t.Frames(1);
+    UiSystem& ui = t.engine.service<UiSystem>();
+    ui.SetPointsPerReference(screen.pointsPerReference);
+    t.Frames(1);
+    Rect status = ui.RestingRect(*FindNamed(t.engine, "StatusBack"));
+    for (const char* message : {"FillMessageBack", "DeliveredMessageBack", "Isfull", "Petroltext"}) {
+        Rect r = ui.RestingRect(*FindNamed(t.engine, message));
+        EXPECT_FALSE(Overlap(r, status)) << message << " at " << screen.name;
+        EXPECT_TRUE(OnScreen(r)) << message << " at " << screen.name;
     }
 }
 
