@@ -1,6 +1,8 @@
 #include "game/controls/MobileInputGet.h"
 
 #include "game/controls/MobileInput.h"
+#include "game/level/GameManager.h"
+#include "game/stations/Gallons.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/input/Input.h"
@@ -22,6 +24,7 @@ TK_COMPONENT(MobileInputGet) {
 void MobileInputGet::Start() {
     vp = GetComponent<VehiclePhysics>();
     setter = engine().FindObjectOfType<MobileInput>();
+    level = engine().FindObjectOfType<GameManager>();
 }
 
 void MobileInputGet::FixedUpdate() {
@@ -39,6 +42,7 @@ void MobileInputGet::FixedUpdate() {
         vp->SetSteering(steerFactor * (in.acceleration().x + deltaFactor * accelerationDelta.x));
     vp->SetHandBrake(setter->ebrake);
     vp->boost = setter->boost;
+    if (const GameManager* gm = level.get()) vp->payload = gm->CurrentgalnCollected / kGallonsPerFill;
     vp->SetYaw(in.acceleration().x * flipFactor);
     vp->SetPitch(-in.acceleration().z * flipFactor);
 }

@@ -2,13 +2,15 @@
 // The input feeder on the truck: every physics step it hands the MobileInput holder's values to the
 // truck's VehiclePhysics, steering by the current mode (on-screen wheel, left / right buttons, or
 // tilting the device). The HUD's steering-mode button switches the mode through `steer`, `button`
-// and `tilt`.
+// and `tilt`. The oil on board (the level state's load) is the truck's payload: a full tank pulls away
+// more gently.
 
 #include "platform/core/Component.h"
 #include "platform/core/Vector3.h"
 
 namespace tk {
 
+class GameManager;
 class MobileInput;
 class VehiclePhysics;
 
@@ -16,6 +18,7 @@ class MobileInputGet : public Component {
 private:
     Ref<VehiclePhysics> vp;
     Ref<MobileInput> setter;
+    Ref<GameManager> level; // its load is the truck's payload
 
 public:
     float steerFactor = 1;  ///< gain of tilt steering

@@ -87,6 +87,7 @@ void VehiclePhysics::FixedUpdate() {
     Rigidbody* rb = Body();
     if (!rb || rb->isKinematic) { // frozen by a station: no driving
         m_rt.turnRate = 0;
+        m_throttle = 0;
         return;
     }
     float dt = time().deltaTime();
@@ -111,14 +112,21 @@ void VehiclePhysics::FixedUpdate() {
     // Along the heading: the engine's pull, and the brakes and resistance, which may stop the truck
     // within a step but never turn it round.
     float top = boost ? boostTopSpeed : topSpeed;
-    float pull = boost ? boostAcceleration : engineAcceleration;
+    // The pull: gentler from a standstill and with a load on board, so that a start can be dosed.
+    float launch =
+        launchPull + (1 - launchPull) * std::clamp(along / std::max(launchSpeed, 0.1f), 0.0f, 1.0f);
+    float pull = (boost ? boostAcceleration : engineAcceleration) * launch *
+                 (1 - payloadPull * std::clamp(payload, 0.0f, 1.0f));
+    // The engine takes the pedal up over a moment; letting go is at once.
+    m_throttle =
+        m_accelerator <= m_throttle ? m_accelerator : std::min(m_accelerator, m_throttle + throttleRise * dt);
     float drive = 0;
     float brakes = m_handBrake * handBrakeDeceleration;
     if (m_accelerator > 0) {
         if (along < -kStandstill)
             brakes += m_accelerator * brakeDeceleration; // the accelerator brakes a reversing truck
         else
-            drive += m_accelerator * pull * Fade(top - along, powerFade);
+            drive += m_throttle * pull * Fade(top - along, powerFade);
     }
     if (m_brake > 0) {
         if (along > kStandstill)
@@ -179,6 +187,11 @@ TK_COMPONENT(VehiclePhysics) {
     r.field("lateralGrip", &VehiclePhysics::lateralGrip);
     r.field("steerResponse", &VehiclePhysics::steerResponse);
     r.field("handBrakeGrip", &VehiclePhysics::handBrakeGrip);
+    r.field("throttleRise", &VehiclePhysics::throttleRise);
+    r.field("launchPull", &VehiclePhysics::launchPull);
+    r.field("launchSpeed", &VehiclePhysics::launchSpeed);
+    r.field("payloadPull", &VehiclePhysics::payloadPull);
+    r.field("payload", &VehiclePhysics::payload);
     r.field("boost", &VehiclePhysics::boost);
     r.op("SetAccelerator", &VehiclePhysics::SetAccelerator);
     r.op("SetBrake", &VehiclePhysics::SetBrake);

@@ -35,6 +35,11 @@ public:
     float lateralGrip = 10;           ///< share of sideways speed the tyres take per second
     float steerResponse = 5;          ///< how fast the turn follows the wheel, 1/s
     float handBrakeGrip = 0.3f;       ///< share of grip left at full hand brake
+    float throttleRise = 2; ///< 1/s: the accelerator used rises toward the pedal at this rate (falls at once)
+    float launchPull = 0.6f;   ///< share of the pull at a standstill, a gentle start ...
+    float launchSpeed = 4;     ///< ... rising to the full pull by this speed, units/s
+    float payloadPull = 0.25f; ///< share of the pull a full payload takes away
+    float payload = 0;         ///< what the rig carries, 0 (empty) .. 1 (full); the game sets it
 
     bool boost = false; ///< boost held: a higher top speed and a stronger pull
 
@@ -88,6 +93,7 @@ private:
     };
 
     float m_accelerator = 0;
+    float m_throttle = 0; ///< the accelerator as the engine has it, rising toward m_accelerator
     float m_brake = 0;
     float m_steering = 0;
     float m_handBrake = 0;

@@ -9,6 +9,7 @@
 #include "game/hud/UIController.h"
 #include "game/level/GameManager.h"
 #include "game/stations/OilFill.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -23,8 +24,10 @@ using namespace test;
 struct LevelOne {
     LevelOne() {
         LoadProjectScene(t.engine, 1);
+        t.Seconds(1.6); // the tutorial opens: closed as a player does
+        t.engine.input().QueuePointer({true, "CloseTutorialButton", {}, 0});
+        t.engine.input().QueuePointer({false, "CloseTutorialButton", {}, 0});
         t.Frames(2);
-        t.engine.time().SetTimeScale(1); // as once the tutorial is closed
     }
     GameObject& Obj(const std::string& name) const { return *FindNamed(t.engine, name); }
     RouteGuide& route() const { return *Obj("GoalGuide").GetComponent<RouteGuide>(); }
