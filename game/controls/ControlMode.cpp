@@ -1,7 +1,7 @@
 #include "game/controls/ControlMode.h"
 
 #include "platform/core/Engine.h"
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
 #include "platform/services/Application.h"
 
 namespace tk {

@@ -2,10 +2,11 @@
 
 #include "game/controls/MobileInput.h"
 #include "game/level/GameManager.h"
+#include "game/menu/PlayerSettings.h"
 #include "game/stations/Gallons.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Reflect.h"
-#include "platform/input/Input.h"
 #include "platform/ui/SteeringWheel.h"
 #include "platform/vehicle/VehiclePhysics.h"
 
@@ -25,6 +26,7 @@ void MobileInputGet::Start() {
     vp = GetComponent<VehiclePhysics>();
     setter = engine().FindObjectOfType<MobileInput>();
     level = engine().FindObjectOfType<GameManager>();
+    sensitivity = static_cast<float>(ReadSetting(store(), Setting::SteeringSensitivity)) / 100;
 }
 
 void MobileInputGet::FixedUpdate() {
@@ -35,11 +37,12 @@ void MobileInputGet::FixedUpdate() {
     vp->SetAccelerator(setter->accel);
     vp->SetBrake(setter->brake);
     if (steer)
-        vp->SetSteering(steering->GetComponent<SteeringWheel>()->value());
+        vp->SetSteering(sensitivity * steering->GetComponent<SteeringWheel>()->value());
     else if (button)
         vp->SetSteering(setter->steer);
     else if (tilt)
-        vp->SetSteering(steerFactor * (in.acceleration().x + deltaFactor * accelerationDelta.x));
+        vp->SetSteering(sensitivity * steerFactor *
+                        (in.acceleration().x + deltaFactor * accelerationDelta.x));
     vp->SetHandBrake(setter->ebrake);
     vp->boost = setter->boost;
     if (const GameManager* gm = level.get()) vp->payload = gm->CurrentgalnCollected / kGallonsPerFill;

@@ -7,6 +7,7 @@
 #include "game/hud/StationKind.h"
 #include "game/hud/UIController.h"
 #include "game/level/GameManager.h"
+#include "game/stations/Gallons.h"
 #include "game/stations/OilStation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
@@ -26,7 +27,6 @@ TK_COMPONENT(GoalGuide) {
 }
 
 namespace {
-constexpr float kGallonsPerFill = 1000;
 constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
 
 // The first switched-on station of `kind`, in scene order (the order the level's designer set).

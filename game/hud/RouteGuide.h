@@ -15,8 +15,8 @@
 
 #include "platform/bot/Route.h"
 #include "platform/bot/RouteTurns.h"
-#include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/values/Color.h"
 
 namespace tk {
 

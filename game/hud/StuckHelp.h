@@ -9,9 +9,9 @@
 #include <string>
 
 #include "game/controls/ControlMode.h"
-#include "platform/core/Color.h"
 #include "platform/core/Component.h"
-#include "platform/core/Vector3.h"
+#include "platform/values/Color.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
-#include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehiclePhysics.h"
 
@@ -376,14 +376,8 @@ VehicleState Bot::vehicle() const {
 }
 
 VehicleLimits Bot::limits() const {
-    VehicleLimits l;
-    if (const VehiclePhysics* vp = m_physics.get()) {
-        l.wheelBase = vp->wheelBase;
-        l.maxSteerAngle = vp->maxSteerAngle;
-        l.minSteerAngle = vp->minSteerAngle;
-        l.topSpeed = vp->topSpeed;
-    }
-    return l;
+    const VehiclePhysics* vp = m_physics.get();
+    return vp ? VehicleLimits::Of(*vp) : VehicleLimits{};
 }
 
 bool Bot::VehicleFrozen() const {

@@ -12,7 +12,7 @@
 
 #include "platform/core/BindArg.h"
 #include "platform/core/Object.h"
-#include "platform/core/Value.h"
+#include "platform/values/Value.h"
 
 namespace tk {
 

@@ -9,7 +9,7 @@
 #include "game/hud/UIController.h"
 #include "game/level/GameManager.h"
 #include "game/stations/OilFill.h"
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"

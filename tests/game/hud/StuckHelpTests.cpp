@@ -8,7 +8,7 @@
 
 #include "game/hud/StuckHelp.h"
 #include "game/level/Clock.h"
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
 #include "platform/roads/RoadNetwork.h"
 #include "platform/ui/Text.h"
 #include "support/ProjectScenes.h"

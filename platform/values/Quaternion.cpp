@@ -1,4 +1,4 @@
-#include "platform/core/Quaternion.h"
+#include "platform/values/Quaternion.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,17 +1,17 @@
 #pragma once
 // A diagnostic trigger: writes a log line when an object tagged "OilTruck" enters, stays in or leaves
-// its volume, and changes nothing. It lives in tk::level so that its game name, "test", does not
-// clash with the tests' own namespace tk::test; scene files name it "test".
+// its volume, and changes nothing. Scene files name it "test" (registered so; a C++ class of that
+// name would meet the tests' namespace tk::test).
 
 #include "platform/core/Component.h"
 
-namespace tk::level {
+namespace tk {
 
-class test : public Component {
+class TruckZoneLog : public Component {
 public:
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 };
 
-} // namespace tk::level
+} // namespace tk

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Vector3.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Trace.h"
-#include "platform/store/KeyValueStore.h"
 
 namespace tk {
 
@@ -15,9 +15,14 @@ public:
     TracedStore(std::unique_ptr<KeyValueStore> backend, Trace& trace)
         : m_backend(std::move(backend)), m_trace(trace) {}
 
-    int getInt(std::string_view key, int fallback) override { return m_backend->getInt(key, fallback); }
+    int getInt(std::string_view key, int fallback) override {
+        int value = m_backend->getInt(key, fallback);
+        TraceWait(key);
+        return value;
+    }
     StoreWrite setInt(std::string_view key, int value) override {
         StoreWrite result = m_backend->setInt(key, value);
+        (void)m_backend->TakeLockWait(); // a write waits a few ms at most, then queues
         if (m_trace.enabled()) {
             std::vector<std::pair<std::string, TraceValue>> fields = {{"key", std::string(key)},
                                                                       {"value", int64_t{value}}};
@@ -39,7 +44,13 @@ public:
         return landed;
     }
     [[nodiscard]] size_t pendingWrites() const override { return m_backend->pendingWrites(); }
-    bool hasKey(std::string_view key) override { return m_backend->hasKey(key); }
+    bool hasKey(std::string_view key) override {
+        bool has = m_backend->hasKey(key);
+        TraceWait(key);
+        return has;
+    }
+    [[nodiscard]] StorePersistence persistence() const override { return m_backend->persistence(); }
+    int TakeLockWait() override { return m_backend->TakeLockWait(); }
 
     [[nodiscard]] KeyValueStore& backend() { return *m_backend; }
     void SetBackend(std::unique_ptr<KeyValueStore> backend) { m_backend = std::move(backend); }
@@ -47,6 +58,14 @@ public:
     [[nodiscard]] std::unique_ptr<KeyValueStore> TakeBackend() { return std::move(m_backend); }
 
 private:
+    // A read that had to wait for another process's commit says how long, for whoever wonders why a
+    // frame took long.
+    void TraceWait(std::string_view key) {
+        int ms = m_backend->TakeLockWait();
+        if (ms > 0 && m_trace.enabled())
+            m_trace.Emit("storeWait", {{"key", std::string(key)}, {"ms", int64_t{ms}}});
+    }
+
     std::unique_ptr<KeyValueStore> m_backend;
     Trace& m_trace;
 };

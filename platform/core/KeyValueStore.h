@@ -13,6 +13,14 @@ enum class StoreWrite {
     Failed,  ///< not landed and will not be (a read-only store); the value lives until the run ends
 };
 
+/// Whether what the game writes is being kept for later runs. A backend that cannot keep it (a disk
+/// that is full or read-only, a browser that refuses to store data) says so with a reason a player
+/// understands; the game shows a notice while it is false. It may change during play.
+struct StorePersistence {
+    bool persisting = true;
+    std::string reason; ///< a few words: "the disk is full"; empty while persisting
+};
+
 class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;
@@ -27,6 +35,11 @@ public:
     [[nodiscard]] virtual size_t pendingWrites() const { return 0; }
     /// True when a value is stored under `key`.
     [[nodiscard]] virtual bool hasKey(std::string_view key) = 0;
+    /// Whether writes are being kept for later runs now, and if not, why.
+    [[nodiscard]] virtual StorePersistence persistence() const { return {}; }
+    /// Milliseconds the last call spent waiting for another process to let go of the file (0 when it
+    /// did not wait); reading it clears it.
+    [[nodiscard]] virtual int TakeLockWait() { return 0; }
 };
 
 } // namespace tk

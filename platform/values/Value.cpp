@@ -1,4 +1,4 @@
-#include "platform/core/Value.h"
+#include "platform/values/Value.h"
 
 namespace tk {
 

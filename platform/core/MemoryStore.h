@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "platform/store/KeyValueStore.h"
+#include "platform/core/KeyValueStore.h"
 
 namespace tk {
 

@@ -1,29 +1,30 @@
-#include "game/level/test.h"
+#include "game/level/TruckZoneLog.h"
 
+#include "game/level/PlayerTruck.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/physics/Collider.h"
 
-namespace tk::level {
+namespace tk {
 
-TK_COMPONENT(test) {
+TK_COMPONENT_NAMED(TruckZoneLog, "test") {
 }
 
 namespace {
 void Note(const Component& zone, const Collider& other, const char* what) {
-    if (!other.gameObject().CompareTag("OilTruck")) return;
+    if (!other.gameObject().CompareTag(kTruckTag)) return;
     zone.log().Info("test: '" + other.gameObject().name + "' " + what + " '" + zone.gameObject().name + "'");
 }
 } // namespace
 
-void test::OnTriggerEnter(Collider& other) {
+void TruckZoneLog::OnTriggerEnter(Collider& other) {
     Note(*this, other, "entered");
 }
-void test::OnTriggerStay(Collider& other) {
+void TruckZoneLog::OnTriggerStay(Collider& other) {
     Note(*this, other, "stays in");
 }
-void test::OnTriggerExit(Collider& other) {
+void TruckZoneLog::OnTriggerExit(Collider& other) {
     Note(*this, other, "left");
 }
 
-} // namespace tk::level
+} // namespace tk

@@ -1,7 +1,7 @@
 #pragma once
 // Rotations. Euler angles are in degrees and apply about z first, then x, then y.
 
-#include "platform/core/Vector3.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 
