@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/controls/MobileInputGet.h"
 #include "game/hud/UIController.h"
 #include "game/stations/Gallons.h"
 #include "game/stations/OilStation.h"
@@ -39,6 +40,10 @@ void TankerPlayer::Look(BotSight& sight, bool newScene) {
         m_lastStation = -1;
     }
     m_sight.Look(sight, newScene);
+    // The bot drives without the player's steering assist: its own steering keeps the lane.
+    if (newScene)
+        if (GameObject* truck = sight.vehicle.get())
+            if (Ref<MobileInputGet> feeder = truck->GetComponent<MobileInputGet>()) feeder->assist = false;
 }
 
 void TankerPlayer::TapBesidesDriving(Bot& bot) {

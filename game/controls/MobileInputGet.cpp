@@ -1,5 +1,8 @@
 #include "game/controls/MobileInputGet.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/controls/MobileInput.h"
 #include "game/level/GameManager.h"
 #include "game/menu/PlayerSettings.h"
@@ -7,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Reflect.h"
+#include "platform/roads/RoadNetwork.h"
 #include "platform/ui/SteeringWheel.h"
 #include "platform/vehicle/VehiclePhysics.h"
 
@@ -27,6 +31,7 @@ void MobileInputGet::Start() {
     setter = engine().FindObjectOfType<MobileInput>();
     level = engine().FindObjectOfType<GameManager>();
     sensitivity = static_cast<float>(ReadSetting(store(), Setting::SteeringSensitivity)) / 100;
+    assist = assist && ReadSetting(store(), Setting::SteeringAssist) != 0;
 }
 
 void MobileInputGet::FixedUpdate() {
@@ -36,13 +41,22 @@ void MobileInputGet::FixedUpdate() {
     accelerationPrev = in.acceleration();
     vp->SetAccelerator(setter->accel);
     vp->SetBrake(setter->brake);
+    float wheel = vp->steering();
     if (steer)
-        vp->SetSteering(sensitivity * steering->GetComponent<SteeringWheel>()->value());
+        wheel = sensitivity * steering->GetComponent<SteeringWheel>()->value();
     else if (button)
-        vp->SetSteering(setter->steer);
+        wheel = setter->steer;
     else if (tilt)
-        vp->SetSteering(sensitivity * steerFactor *
-                        (in.acceleration().x + deltaFactor * accelerationDelta.x));
+        wheel = sensitivity * steerFactor * (in.acceleration().x + deltaFactor * accelerationDelta.x);
+    if (assist) {
+        VehiclePhysics& v = *vp;
+        float speed = v.forwardSpeed();
+        float share = std::clamp(std::fabs(speed) / std::max(v.topSpeed, 1.0f), 0.0f, 1.0f);
+        float lock = v.maxSteerAngle + (v.minSteerAngle - v.maxSteerAngle) * share;
+        wheel = laneAssist.Steer(engine().service<RoadNetwork>().graph(), transform(), speed, wheel, lock,
+                                 v.wheelBase, time().time());
+    }
+    vp->SetSteering(wheel);
     vp->SetHandBrake(setter->ebrake);
     vp->boost = setter->boost;
     if (const GameManager* gm = level.get()) vp->payload = gm->CurrentgalnCollected / kGallonsPerFill;

@@ -36,6 +36,7 @@ inline constexpr const char* kMusicVolume = "musicVolume";
 inline constexpr const char* kVibration = "vibration";
 inline constexpr const char* kSteeringSensitivity = "steeringSensitivity";
 inline constexpr const char* kCameraView = "cameraView";
+inline constexpr const char* kSteeringAssist = "steeringAssist";
 inline constexpr const char* kStartupSeen = "startupSeen";
 
 /// "bestTime3" for level 3.
