@@ -54,6 +54,8 @@ public:
 
     /// The route as drawn (empty when none): what a player sees, for the novice bot too.
     [[nodiscard]] const Route& route() const { return m_route; }
+    /// The station the route leads to (null when none).
+    [[nodiscard]] const GameObject* station() const { return m_route.empty() ? nullptr : m_station; }
     /// The truck's place along route(), world units.
     [[nodiscard]] float progress() const { return m_progress; }
     /// Plans drawn since the level started (a test's count of replans).

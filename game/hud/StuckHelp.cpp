@@ -43,7 +43,9 @@ constexpr float kMoving = 1.5f;   // faster than this it is free again
 constexpr float kPressing = 0.2f; // a pedal pressed at least this far
 constexpr float kFlashEvery = 0.35f;
 constexpr float kNoteSeconds = 2.5f;
-constexpr float kRoomBehind = 10; // lane length kept behind a reset truck for its trailer
+constexpr float kRoomBehind = 10; // lane length kept behind a reset truck for its trailer, and ahead
+constexpr float kDeadEndCost =
+    40; // a lane into a dead end (it faces the map's edge) counts as this much further
 constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
 } // namespace
 
@@ -126,10 +128,15 @@ bool StuckHelp::LanePlace(Vector3 at, Vector3& place, float& yawDegrees) {
         if (lane.length() < 1) continue;
         float d = 0;
         float s = lane.Project(here, d);
-        // Room behind for the trailer where the lane has it; short lanes are used as they are.
-        s = std::clamp(s, std::min(kRoomBehind, lane.length() / 2), lane.length());
+        // Room behind for the trailer and ahead to drive off where the lane has it; short lanes are
+        // used as they are.
+        float room = std::min(kRoomBehind, lane.length() / 2);
+        s = std::clamp(s, room, lane.length() - room);
         PlanePoint p = lane.PointAt(s);
-        float gap = std::hypot(p.x - here.x, p.y - here.y);
+        // A lane into a dead end (the map's edge) would face the truck at the wall again.
+        bool deadEnd = lane.to >= 0 && lane.to < static_cast<int>(graph.nodes.size()) &&
+                       !graph.nodes[static_cast<size_t>(lane.to)].junction;
+        float gap = std::hypot(p.x - here.x, p.y - here.y) + (deadEnd ? kDeadEndCost : 0);
         if (gap >= best) continue;
         best = gap;
         PlanePoint dir = lane.DirectionAt(s);
