@@ -128,6 +128,8 @@ private:
         float scale;
     };
     void Walk(const std::function<void(const Visit&)>& fn) const;
+    /// True while a panel tween on the object or above it is opening or closing.
+    [[nodiscard]] static bool InMotion(const GameObject& object);
     [[nodiscard]] Rect CanvasRect() const;
     [[nodiscard]] float TextBoost(const Text& text) const;
     void WalkObject(GameObject& object, const Rect& parentLayout, float parentAlpha,
