@@ -43,6 +43,10 @@ inline constexpr const char* kStartupSeen = "startupSeen";
 inline std::string BestTime(int level) {
     return "bestTime" + std::to_string(level);
 }
+/// "tutorialOff3" for level 3.
+inline std::string TutorialOff(int level) {
+    return "tutorialOff" + std::to_string(level);
+}
 /// "stars3" for level 3.
 inline std::string Stars(int level) {
     return "stars" + std::to_string(level);
