@@ -36,10 +36,6 @@ constexpr float kNoviceOntoThePlace = 3;
 constexpr float kTurnSeen = 25; // units before a turn a novice makes up its mind about it
 constexpr double kTurnLookEvery = 0.25;
 
-float Distance(PlanePoint a, PlanePoint b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 PlanePoint Flat(Vector3 v) {
     return {v.x, v.z};
 }
@@ -169,7 +165,7 @@ void Bot::Hunt() {
     PlanePoint at = vehicle().position;
     for (const BotWalker& w : m_sight.walkers) {
         PlanePoint p;
-        if (!WalkerAt(w, p) || !w.marked || Distance(at, p) > kChaseReach) continue;
+        if (!WalkerAt(w, p) || !w.marked || Vector2::Distance(at, p) > kChaseReach) continue;
         if (!m_drive.chase || m_mode != Mode::Driving) {
             Drive d;
             d.target = w.object->name;
@@ -300,7 +296,8 @@ bool Bot::ReverseFrame() {
 bool Bot::Arrived(const VehicleState& v) const {
     if (m_drive.stop) return m_follower.remaining() < 2.0f && std::fabs(v.speed) < 0.4f;
     if (m_drive.passBy) return m_follower.remaining() < kPassBy;
-    return m_follower.remaining() < 1.0f || (m_drive.place >= 0 && Distance(v.position, m_drive.goal) < 3.0f);
+    return m_follower.remaining() < 1.0f ||
+           (m_drive.place >= 0 && Vector2::Distance(v.position, m_drive.goal) < 3.0f);
 }
 
 void Bot::WatchForStuck(const DriveInput& in, float speedCap, const VehicleState& v) {
@@ -562,7 +559,7 @@ void Bot::FollowGuidance() {
     RouteTurn turn = NextTurn(m_follower.route(), s);
     if (!turn.found() || turn.at - s > kTurnSeen) return;
     PlanePoint at = m_follower.route().PointAt(turn.at);
-    if (m_turnEnd >= 0 && Distance(at, m_turnPoint) < 6) return;
+    if (m_turnEnd >= 0 && Vector2::Distance(at, m_turnPoint) < 6) return;
     m_turnPoint = at;
     m_turnEnd = turn.at + turn.length;
     m_turnBias = m_hands.NextTurnError();
@@ -617,7 +614,7 @@ bool Bot::DriveToAJunction() {
     for (size_t i = 0; i < roads.nodes.size(); ++i) {
         const RoadNode& n = roads.nodes[i];
         if (!n.junction) continue;
-        float d = Distance(at, n.position);
+        float d = Vector2::Distance(at, n.position);
         float score = d < 30 ? INFINITY
                              : d + static_cast<float>((i * 37 + static_cast<size_t>(m_stuckCount) * 11) % 50);
         if (score < bestScore) {

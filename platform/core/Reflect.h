@@ -112,7 +112,7 @@ public:
     }
 
     /// Registers a reference field that the scene must set when `when` holds for the component's
-    /// fields; `why` names the case in the report ("an oilPickup station").
+    /// fields; `why` names the case in the report ("a locked door").
     template <class F, class C>
     Reflector& requiredWhen(const char* name, F C::*member, std::function<bool(const ComponentFields&)> when,
                             std::string why) {

@@ -10,7 +10,7 @@ namespace tk {
 /// Longest name a scene file may give for another file, in bytes.
 inline constexpr size_t kMaxSceneNameLength = 200;
 
-/// True for a relative name of plain parts ("level01.json", "stations/pad"): letters, digits,
+/// True for a relative name of plain parts ("level01.json", "props/door"): letters, digits,
 /// '-', '_', '.', separated by single '/', no part "." or "..". Otherwise false with the reason.
 bool IsPlainSceneName(const std::string& name, std::string& why);
 

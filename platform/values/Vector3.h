@@ -18,6 +18,8 @@ struct Vector2 {
     /// Each component times `s`.
     constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
     constexpr bool operator==(const Vector2&) const = default;
+    /// The distance between two points.
+    [[nodiscard]] static float Distance(Vector2 a, Vector2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 };
 
 struct Vector3 {
