@@ -79,6 +79,16 @@ shot station "$root/scenes" 1 14 '{"t": 2.0, "tap": "CloseTutorialButton"}' \
 # Level 1 behind the truck, the tutorial closed.
 shot level1-chase "$root/scenes" 1 4 '{"t": 3.5, "tap": "CloseTutorialButton"}'
 
+# The pause panel's settings: the music turned down a step and the camera on the close chase.
+shot settings "$root/scenes" 1 4.6 '{"t": 2.0, "tap": "CloseTutorialButton"}' '{"t": 2.5, "tap": "PauseButton"}' \
+    '{"t": 3.2, "tap": "PauseSettingsButton"}' '{"t": 3.8, "tap": "MusicDownButton"}' \
+    '{"t": 4.0, "tap": "CameraViewButton"}'
+
+# Level 1 in the high top-down view (the C key twice), driving up the avenue.
+shot view-top-down "$root/scenes" 1 6 '{"t": 2.0, "tap": "CloseTutorialButton"}' '{"t": 2.2, "key": "C", "down": true}' \
+    '{"t": 2.3, "key": "C", "down": false}' '{"t": 2.4, "key": "C", "down": true}' '{"t": 2.5, "key": "C", "down": false}' \
+    '{"t": 2.6, "key": "W", "down": true}'
+
 # Every level's map from straight above (docs/levels.md), all its stations shown open: one scene per
 # map over the shipped prefabs, with the level's HUD and level state only as the stations' inputs.
 for n in 01 02 03 04 05 06 07 08 09 10; do

@@ -24,9 +24,10 @@ struct FieldTraits<ChaseView> {
             return;
         }
         for (const auto& [key, member] : v.members()) {
-            const std::string& name = key; // a structured binding cannot be captured before clang 16
-            if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return name == k; }) ==
-                std::end(kKeys))
+            bool known = false;
+            for (const char* k : kKeys)
+                known = known || key == k;
+            if (!known)
                 c.Error("unknown key \"" + key +
                         "\" in a camera view (distance, height, lookAhead, lookHeight)");
             else if (!member.isNumber())
