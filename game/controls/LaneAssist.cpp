@@ -10,9 +10,13 @@
 namespace tk {
 
 namespace {
-constexpr float kAlongWithin = 0.82f; // the lane runs within 35 degrees of the truck's heading
-constexpr float kLook = 8;            // units ahead on the centre line the assist steers at
-constexpr float kEnds = 2;            // the lane's last units before a junction are the driver's
+constexpr float kAlongWithin = 0.82f;     // the lane runs within 35 degrees of the truck's heading
+constexpr float kFadeBand = 3;            // units/s over which each part of the help fades out
+constexpr float kAlignBeyond = 5;         // units/s above its top speed the truck is still straightened
+constexpr float kApproachPerUnit = 0.08f; // radians of heading back toward the line per unit off it ...
+constexpr float kMostApproach = 0.1f;     // ... at most (about 6 degrees)
+constexpr float kTurnBack = 1.5f;         // 1/s: how briskly the heading error is taken out
+constexpr float kEnds = 2;                // the lane's last units before a junction are the driver's
 constexpr double kSearchEvery = 0.5;
 constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
 
@@ -28,8 +32,13 @@ bool OnLane(const RoadLane& lane, PlanePoint p, PlanePoint forward, float& s, fl
 
 float LaneAssist::Steer(const RoadGraph& roads, const Transform& truck, float speed, float steer,
                         float lockDegrees, float wheelBase, double now) {
-    float fade = 1 - std::fabs(steer) / kPlayerWins;
-    if (fade <= 0 || speed < 0.5f || speed > kTopSpeed || roads.empty() || lockDegrees <= 0) return steer;
+    // It gives way as the player steers. Back toward the centre line it steers only at low speed; the
+    // truck is straightened along the lane a little beyond that, so that leaving the low speeds leaves
+    // no swing behind. Both fade out over a few units/s.
+    float player = 1 - std::fabs(steer) / kPlayerWins;
+    float approachShare = player * std::clamp((kTopSpeed - speed) / kFadeBand, 0.0f, 1.0f);
+    float alignShare = player * std::clamp((kTopSpeed + kAlignBeyond - speed) / kFadeBand, 0.0f, 1.0f);
+    if (alignShare <= 0 || speed < 0.5f || roads.empty() || lockDegrees <= 0) return steer;
     Vector3 f3 = truck.forward();
     float n = std::hypot(f3.x, f3.z);
     if (n < 1e-4f) return steer;
@@ -53,15 +62,16 @@ float LaneAssist::Steer(const RoadGraph& roads, const Transform& truck, float sp
         on = m_lane >= 0;
     }
     if (!on) return steer;
-    // Pure pursuit of the centre line a few units ahead: the wheel that would take the truck there.
-    PlanePoint target = roads.lanes[static_cast<size_t>(m_lane)].PointAt(s + kLook);
-    PlanePoint to = target - at;
-    float right = to.x * forward.y - to.y * forward.x; // + to the right
-    float ahead = to.x * forward.x + to.y * forward.y;
-    float alpha = std::atan2(right, std::max(ahead, 0.1f));
-    float wheel = std::atan(2 * wheelBase * std::sin(alpha) / kLook) * kDegrees / lockDegrees;
-    float help = std::clamp(wheel, -kMostSteer, kMostSteer) * fade;
-    return std::clamp(steer + help, -1.0f, 1.0f);
+    const RoadLane& lane = roads.lanes[static_cast<size_t>(m_lane)];
+    PlanePoint dir = lane.DirectionAt(s), line = lane.PointAt(s);
+    // How far right of the centre line the truck is, and how far the lane runs right of its heading.
+    float right = (at.x - line.x) * dir.y - (at.y - line.y) * dir.x;
+    float heading = std::atan2(dir.x * forward.y - dir.y * forward.x, dir.x * forward.x + dir.y * forward.y);
+    float approach = std::clamp(-right * kApproachPerUnit, -kMostApproach, kMostApproach) * approachShare;
+    float turn = heading * alignShare + approach; // radians to turn right
+    float yawRate = kTurnBack * turn;
+    float wheel = std::atan(wheelBase * yawRate / std::max(speed, 1.0f)) * kDegrees / lockDegrees;
+    return std::clamp(steer + std::clamp(wheel, -kMostSteer, kMostSteer), -1.0f, 1.0f);
 }
 
 } // namespace tk

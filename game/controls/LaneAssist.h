@@ -1,8 +1,9 @@
 #pragma once
 // The steering assist: at low speed, while the player holds the wheel near the middle, it steers the
 // truck gently back onto the centre line of the lane it drives along (the level's road graph), so that
-// a slow truck keeps its lane without constant correction. It gives way as soon as the player steers,
-// and leaves junctions, where the turn is the driver's, and fast driving alone.
+// a slow truck keeps its lane without constant correction; a little faster it only keeps the truck
+// straight along the lane, so that speeding up leaves no swing. It gives way as soon as the player
+// steers, and leaves junctions, where the turn is the driver's, and fast driving alone.
 
 #include "platform/core/Ref.h"
 

@@ -41,6 +41,24 @@ TEST(LaneAssist, BringsASlowTruckOntoItsLaneAndLeavesItAloneWhenOff) {
     EXPECT_NEAR(SideAfter(false, 0, 8), 4.5f, 0.4f) << "where it was let run";
 }
 
+TEST(LaneAssist, SpeedingUpThroughItLeavesTheTruckStraightOnTheRoad) {
+    // Level 2's truck starts on the avenue's centre line, between its lanes, and is driven off at full
+    // throttle: the assist eases it toward its lane and does not leave it swinging into the houses.
+    TestEngine t;
+    LoadProjectScene(t.engine, 2);
+    t.Seconds(1.6);
+    t.engine.input().QueuePointer({true, "CloseTutorialButton", {}, 0});
+    t.engine.input().QueuePointer({false, "CloseTutorialButton", {}, 0});
+    t.Frames(2);
+    t.engine.input().SetAxis("Accelerate", 1);
+    t.Seconds(8);
+    const Transform& truck = FindNamed(t.engine, "OilTruck")->transform();
+    EXPECT_GT(truck.position().z, 0) << "up the avenue, not stopped against a house";
+    EXPECT_GT(truck.position().x, 0) << "toward its lane, right of the centre line";
+    EXPECT_LT(truck.position().x, 6);
+    EXPECT_LT(std::fabs(truck.forward().x), std::sin(4 * 3.14159f / 180)) << "and straight along it";
+}
+
 TEST(LaneAssist, APlayerWhoSteersIsNotOverruled) {
     // A steady turn to the right: the same path with the assist as without it.
     float turned = SideAfter(false, 0.5f, 5);
