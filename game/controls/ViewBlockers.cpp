@@ -65,7 +65,7 @@ void WorldBounds(const Transform& t, Vector3 center, Vector3 size, Vector3& lo, 
 }
 
 constexpr int kMaxCellsPerSide = 256;
-constexpr float kTallProp = 3.5f;  // world units: a prop this tall ...
+constexpr float kTallProp = 1.5f;  // world units: a prop (or a roof) this tall ...
 constexpr float kThickProp = 1.5f; // ... and at least this thick keeps the camera out
 } // namespace
 
@@ -80,7 +80,7 @@ void ViewBlockers::Collect(const Engine& engine, float cellSize) {
                 WorldBounds(box->transform(), box->center, box->size, b.lo, b.hi);
                 m_boxes.push_back(b);
             }
-    // Tall, thick props drawn without a collider (silos, tanks, cranes' legs, trees): the camera keeps
+    // Tall, thick props drawn without a collider (roofs, silos, tanks, trees): the camera keeps
     // out of their bounds too. Thin ones (lamp posts, poles) it may pass.
     for (const auto& object : engine.objects())
         for (MeshRenderer* mesh : object->GetComponents<MeshRenderer>()) {
