@@ -17,6 +17,9 @@ constexpr float kDegToRad = 0.017453292519943f;
 // Slower than this (units/s) the truck counts as standing: the brake turns into reverse and the
 // accelerator into forward drive.
 constexpr float kStandstill = 0.3f;
+constexpr float kPi = 3.14159265358979f;
+constexpr float kAssistedWheel = 0.25f; // the reverse assist works while the wheel is this near the middle
+constexpr float kMostAssist = 0.8f;     // the most wheel it adds
 
 float Clamped(float value, float lo, float hi) {
     return std::isfinite(value) ? std::clamp(value, lo, hi) : 0.0f;
@@ -76,6 +79,22 @@ void VehiclePhysics::Start() {
 float VehiclePhysics::Resistance(float speed) const {
     // Rolling resistance eases in over the last half unit per second so that it never holds a truck.
     return rollingResistance * std::min(1.0f, speed / 0.5f) + airResistance * speed * speed;
+}
+
+float VehiclePhysics::ReverseAssist(float heading) const {
+    // Only while the driver leaves the wheel near the middle: a turned wheel is meant.
+    if (reverseAssist <= 0 || std::fabs(m_steering) > kAssistedWheel) return 0;
+    for (const Ref<TrailerHitch>& hitch : m_rt.trailers) {
+        const TrailerHitch* h = hitch.get();
+        Rigidbody* trailer = h ? h->trailerBody() : nullptr;
+        if (!h || !h->isActiveAndEnabled() || !h->hitched() || !trailer || trailer->isKinematic) continue;
+        // The trailer folded to the right (its heading right of the cab's) comes back in line when the
+        // backing cab steers left, which pushes the hitch left.
+        float fold = std::remainder(plane::Yaw(trailer->rotation()) - heading, 2 * kPi) / kDegToRad;
+        return std::clamp(-reverseAssist * fold, -kMostAssist, kMostAssist) *
+               (1 - std::fabs(m_steering) / kAssistedWheel);
+    }
+    return 0;
 }
 
 float VehiclePhysics::SlowDown(float along, float against, float dt) {
@@ -147,7 +166,8 @@ void VehiclePhysics::FixedUpdate() {
     // tail out.
     float lockShare = std::clamp(speed / std::max(topSpeed, 1.0f), 0.0f, 1.0f);
     float lock = (maxSteerAngle + (minSteerAngle - maxSteerAngle) * lockShare) * kDegToRad;
-    float turnRate = nextAlong * std::tan(m_steering * lock) / std::max(wheelBase, 0.1f);
+    float wheel = m_steering + (along < -kStandstill ? ReverseAssist(heading) : 0.0f);
+    float turnRate = nextAlong * std::tan(std::clamp(wheel, -1.0f, 1.0f) * lock) / std::max(wheelBase, 0.1f);
     float gripRate = maxLateralAcceleration / std::max(std::fabs(nextAlong), 0.1f);
     turnRate = std::clamp(turnRate, -gripRate, gripRate) * (1 + 0.5f * m_handBrake);
     m_rt.turnRate += (turnRate - m_rt.turnRate) * std::min(1.0f, steerResponse * dt);
@@ -192,6 +212,7 @@ TK_COMPONENT(VehiclePhysics) {
     r.field("launchSpeed", &VehiclePhysics::launchSpeed);
     r.field("payloadPull", &VehiclePhysics::payloadPull);
     r.field("payload", &VehiclePhysics::payload);
+    r.field("reverseAssist", &VehiclePhysics::reverseAssist);
     r.field("boost", &VehiclePhysics::boost);
     r.op("SetAccelerator", &VehiclePhysics::SetAccelerator);
     r.op("SetBrake", &VehiclePhysics::SetBrake);
