@@ -44,6 +44,7 @@ constexpr int kMapSegments = 48;       // pieces of the mini-map line
 constexpr float kRoundTheBlock = 2.5f; // a route this many times longer than the straight line ...
 constexpr float kBesideTheTruck = 35;  // ... to a goal this near goes round the block
 constexpr float kChevronHeight = 0.06f;
+constexpr float kLookAgain = 50; // units driven before a route with no turn in reach is looked at again
 
 PlanePoint Flat(Vector3 v) {
     return {v.x, v.z};
@@ -119,7 +120,7 @@ void RouteGuide::Hide() {
     m_station = nullptr;
     m_route = {};
     SetShown(false);
-    if (turnText && !turnText->text().empty()) turnText->SetText("");
+    SetLine(kLastStretch, 0, 0);
 }
 
 RouteGuide::Hint RouteGuide::Guide(const GameObject* station, const Transform& truck) {
@@ -146,9 +147,7 @@ RouteGuide::Hint RouteGuide::Guide(const GameObject* station, const Transform& t
     SetShown(true);
     DrawChevrons();
     DrawMap();
-    Hint hint = Read(truck, *station);
-    if (turnText && turnText->text() != hint.line) turnText->SetText(hint.line);
-    return hint;
+    return Read(truck, *station);
 }
 
 void RouteGuide::Plan(const GameObject& station, const Transform& truck) {
@@ -170,6 +169,7 @@ void RouteGuide::Plan(const GameObject& station, const Transform& truck) {
     if (!PlanRoute(engine().service<RoadNetwork>().graph(), req, m_route) || m_route.lanes == 0) m_route = {};
     m_progress = 0;
     m_chevronMark = m_mapMark = -1;
+    m_turnFrom = -1;
     // The map line: the route cut into pieces, each a bar from its start to its end.
     m_segmentEnds.clear();
     float piece = std::max(3.0f, m_route.length() / kMapSegments);
@@ -222,24 +222,52 @@ void RouteGuide::DrawMap() {
     }
 }
 
-RouteGuide::Hint RouteGuide::Read(const Transform& truck, const GameObject& station) const {
+RouteGuide::Hint RouteGuide::Read(const Transform& truck, const GameObject& station) {
     Hint hint;
     hint.routed = true;
     hint.remaining = std::max(0.0f, m_route.length() - m_progress);
-    if (hint.remaining < lastStretch) return hint;
-    PlanePoint at = Flat(truck.position());
-    float crow = Distance(at, Flat(station.transform().position()));
-    RouteTurn turn = NextTurn(m_route, m_progress);
-    hint.turnAhead = turn.found();
-    if (!hint.turnAhead) return hint;
-    float ahead = turn.at - m_progress;
+    if (hint.remaining < lastStretch) {
+        SetLine(kLastStretch, 0, 0);
+        return hint;
+    }
+    // The next turn stays the next one until the truck passes its start: looked for again only then,
+    // after a new plan, or every so often on a long route without one in reach.
+    if (m_turnFrom < 0 || (m_turn.found() && m_progress >= m_turn.at) ||
+        (!m_turn.found() && m_progress - m_turnFrom > kLookAgain)) {
+        // Past a turn's start, the next one is looked for beyond its end.
+        float from =
+            m_turn.found() && m_turnFrom >= 0 ? std::max(m_progress, m_turn.at + m_turn.length) : m_progress;
+        m_turn = NextTurn(m_route, from);
+        m_turnFrom = m_progress;
+    }
+    hint.turnAhead = m_turn.found();
+    if (!hint.turnAhead) {
+        SetLine(kLastStretch, 0, 0);
+        return hint;
+    }
+    float ahead = m_turn.at - m_progress;
     // The arrow follows the road: toward the route a little past the truck, or into the turn.
     PlanePoint towards = m_route.PointAt(m_progress + std::clamp(ahead + 8, 8.0f, 30.0f));
     hint.bearing = GoalGuide::Bearing(truck.position(), truck.forward(), {towards.x, 0, towards.y});
-    hint.line = crow < kBesideTheTruck && hint.remaining > kRoundTheBlock * crow
-                    ? "Go round the block"
-                    : TurnLine(turn.angle, ahead);
+    float crow = Distance(Flat(truck.position()), Flat(station.transform().position()));
+    if (crow < kBesideTheTruck && hint.remaining > kRoundTheBlock * crow)
+        SetLine(kRoundTheBlockLine, 0, 0);
+    else
+        SetLine(kTurnLine, m_turn.angle, ahead);
     return hint;
+}
+
+void RouteGuide::SetLine(int kind, float angle, float distance) {
+    // Worked out and written only when what it says changes (a new ten metres, a new turn).
+    long key = kind == kTurnLine
+                   ? (angle < 0 ? 1 : 2) * 100000 + (distance < 8 ? 0 : std::lround(distance / 10) + 1)
+                   : -kind;
+    if (key == m_lineKey) return;
+    m_lineKey = key;
+    m_line = kind == kTurnLine            ? TurnLine(angle, distance)
+             : kind == kRoundTheBlockLine ? "Go round the block"
+                                          : "";
+    if (turnText && turnText->text() != m_line) turnText->SetText(m_line);
 }
 
 } // namespace tk

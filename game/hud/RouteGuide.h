@@ -58,6 +58,8 @@ public:
     [[nodiscard]] const GameObject* station() const { return m_route.empty() ? nullptr : m_station; }
     /// The truck's place along route(), world units.
     [[nodiscard]] float progress() const { return m_progress; }
+    /// The goal line's second row as last written: "Turn left in 40 m", "Go round the block" or empty.
+    [[nodiscard]] const std::string& line() const { return m_line; }
     /// Plans drawn since the level started (a test's count of replans).
     [[nodiscard]] int plans() const { return m_plans; }
 
@@ -71,7 +73,9 @@ private:
     void DrawMap();
     void MakeMarks();
     void SetShown(bool shown);
-    [[nodiscard]] Hint Read(const Transform& truck, const GameObject& station) const;
+    [[nodiscard]] Hint Read(const Transform& truck, const GameObject& station);
+    enum LineKind { kLastStretch = 1, kRoundTheBlockLine = 2, kTurnLine = 3 };
+    void SetLine(int kind, float angle, float distance);
 
     Ref<GoalGuide> m_guide;
     const GameObject* m_station = nullptr;
@@ -85,6 +89,10 @@ private:
     std::vector<Ref<GameObject>> m_chevrons;
     std::vector<Ref<GameObject>> m_segments;
     std::vector<float> m_segmentEnds; ///< arc length where each map segment ends
+    RouteTurn m_turn;                 ///< the next turn, as last looked for
+    float m_turnFrom = -1; ///< the progress it was looked for from; < 0: not looked for on this route
+    std::string m_line;
+    long m_lineKey = 0; ///< what m_line says, as a number: written again only when it changes
 };
 
 } // namespace tk
