@@ -9,7 +9,7 @@
 #include "game/controls/MobileInputGet.h"
 #include "game/menu/PlayerSettings.h"
 #include "platform/core/Input.h"
-#include "support/ProjectScenes.h"
+#include "support/PlayLevel.h"
 #include "support/TestEngine.h"
 
 namespace tk {
@@ -22,11 +22,7 @@ using namespace test;
 float SideAfter(bool assist, float steer, double seconds) {
     TestEngine t;
     WriteSetting(t.engine.store(), Setting::SteeringAssist, assist ? 1 : 0);
-    LoadProjectScene(t.engine, 1);
-    t.Seconds(1.6); // the tutorial opens: closed as a player does
-    t.engine.input().QueuePointer({true, "CloseTutorialButton", {}, 0});
-    t.engine.input().QueuePointer({false, "CloseTutorialButton", {}, 0});
-    t.Frames(2);
+    PlayLevel(t, 1);
     FindNamed(t.engine, "OilTruck")->transform().SetPosition({4.5f, 0, -52});
     FindNamed(t.engine, "Trailer")->transform().SetPosition({4.5f, 0, -59.5f});
     t.engine.input().SetAxis("Accelerate", 0.35f);
@@ -45,11 +41,7 @@ TEST(LaneAssist, SpeedingUpThroughItLeavesTheTruckStraightOnTheRoad) {
     // Level 2's truck starts on the avenue's centre line, between its lanes, and is driven off at full
     // throttle: the assist eases it toward its lane and does not leave it swinging into the houses.
     TestEngine t;
-    LoadProjectScene(t.engine, 2);
-    t.Seconds(1.6);
-    t.engine.input().QueuePointer({true, "CloseTutorialButton", {}, 0});
-    t.engine.input().QueuePointer({false, "CloseTutorialButton", {}, 0});
-    t.Frames(2);
+    PlayLevel(t, 2);
     t.engine.input().SetAxis("Accelerate", 1);
     t.Seconds(8);
     const Transform& truck = FindNamed(t.engine, "OilTruck")->transform();

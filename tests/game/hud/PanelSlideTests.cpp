@@ -7,7 +7,7 @@
 #include "platform/core/Input.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTween.h"
-#include "support/ProjectScenes.h"
+#include "support/PlayLevel.h"
 #include "support/TestEngine.h"
 
 namespace tk {
@@ -23,11 +23,7 @@ void TapAt(TestEngine& t, Vector2 at) {
 
 TEST(PanelSlide, ThePausePanelIgnoresATapWhileItSlidesIn) {
     TestEngine t;
-    LoadProjectScene(t.engine, 1);
-    t.Seconds(1.6); // the tutorial opens; closed as a player does
-    t.engine.input().QueuePointer({true, "CloseTutorialButton", {}, 0});
-    t.engine.input().QueuePointer({false, "CloseTutorialButton", {}, 0});
-    t.Frames(2);
+    PlayLevel(t, 1);
     int scene = t.engine.scenes().activeBuildIndex();
 
     GameObject& pause = *FindNamed(t.engine, "PausePanel");

@@ -13,7 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "support/ProjectScenes.h"
+#include "support/PlayLevel.h"
 #include "support/TestEngine.h"
 
 namespace tk {
@@ -22,13 +22,7 @@ namespace {
 using namespace test;
 
 struct LevelOne {
-    LevelOne() {
-        LoadProjectScene(t.engine, 1);
-        t.Seconds(1.6); // the tutorial opens: closed as a player does
-        t.engine.input().QueuePointer({true, "CloseTutorialButton", {}, 0});
-        t.engine.input().QueuePointer({false, "CloseTutorialButton", {}, 0});
-        t.Frames(2);
-    }
+    LevelOne() { PlayLevel(t, 1); }
     GameObject& Obj(const std::string& name) const { return *FindNamed(t.engine, name); }
     RouteGuide& route() const { return *Obj("GoalGuide").GetComponent<RouteGuide>(); }
     std::string Turn() const { return Obj("GoalTurn").GetComponent<Text>()->text(); }

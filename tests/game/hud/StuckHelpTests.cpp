@@ -11,7 +11,7 @@
 #include "platform/core/Input.h"
 #include "platform/roads/RoadNetwork.h"
 #include "platform/ui/Text.h"
-#include "support/ProjectScenes.h"
+#include "support/PlayLevel.h"
 #include "support/TestEngine.h"
 
 namespace tk {
@@ -21,9 +21,7 @@ using namespace test;
 
 struct AgainstTheWall {
     AgainstTheWall() {
-        LoadProjectScene(t.engine, 1);
-        t.Seconds(1.6); // the tutorial opens
-        Tap("CloseTutorialButton");
+        PlayLevel(t, 1);
         // Facing the south edge wall, nose to it, and pressing on.
         GameObject& truck = Obj("OilTruck");
         truck.transform().SetPosition({30, 0, -96.5f});
@@ -33,11 +31,7 @@ struct AgainstTheWall {
         trailer.transform().SetEulerAngles({0, 180, 0});
         t.engine.input().SetAxis("Accelerate", 1);
     }
-    void Tap(const std::string& name) {
-        t.engine.input().QueuePointer({true, name, {}, 0});
-        t.engine.input().QueuePointer({false, name, {}, 0});
-        t.Frames(2);
-    }
+    void Tap(const std::string& name) { TapNamed(t, name); }
     GameObject& Obj(const std::string& name) const { return *FindNamed(t.engine, name); }
     bool Shows(const std::string& name) const { return Obj(name).activeInHierarchy(); }
     float ClockLeft() const {

@@ -7,7 +7,7 @@
 #include "platform/core/Input.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTween.h"
-#include "support/ProjectScenes.h"
+#include "support/PlayLevel.h"
 #include "support/TestEngine.h"
 
 namespace tk {
@@ -21,11 +21,7 @@ bool Overlap(const Rect& a, const Rect& b) {
 
 TEST(TipQueue, TipsTakeTurnsAndNeverCoverTheGoalLine) {
     TestEngine t;
-    LoadProjectScene(t.engine, 4);
-    t.Seconds(1.6);
-    t.engine.input().QueuePointer({true, "CloseTutorialButton", {}, 0});
-    t.engine.input().QueuePointer({false, "CloseTutorialButton", {}, 0});
-    t.Frames(2);
+    PlayLevel(t, 4);
     GameObject& legend = *FindNamed(t.engine, "StationLegend");
     GameObject& guidance = *FindNamed(t.engine, "GuidancePanel");
     ASSERT_TRUE(legend.activeInHierarchy()) << "the legend of the kinds on the map, first";
