@@ -131,6 +131,9 @@ RouteGuide::Hint RouteGuide::Guide(const GameObject* station, const Transform& t
     const RoadGraph& graph = engine().service<RoadNetwork>().graph();
     if (graph.empty()) return {};
     MakeMarks();
+    // A truck that has not moved since the last frame (standing, or the game paused) sees the same.
+    if (station == m_station && !m_route.empty() && truck.poseVersion() == m_truckPose) return m_hint;
+    m_truckPose = truck.poseVersion();
     double now = time().time();
     if (station != m_station) {
         Plan(*station, truck);
@@ -147,7 +150,8 @@ RouteGuide::Hint RouteGuide::Guide(const GameObject* station, const Transform& t
     SetShown(true);
     DrawChevrons();
     DrawMap();
-    return Read(truck, *station);
+    m_hint = Read(truck, *station);
+    return m_hint;
 }
 
 void RouteGuide::Plan(const GameObject& station, const Transform& truck) {

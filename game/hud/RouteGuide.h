@@ -10,6 +10,7 @@
 // finds the truck's place along it, and the chevrons and the map line move only when that passes
 // one of their marks.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,8 @@ private:
     float m_turnFrom = -1; ///< the progress it was looked for from; < 0: not looked for on this route
     std::string m_line;
     long m_lineKey = 0; ///< what m_line says, as a number: written again only when it changes
+    uint64_t m_truckPose = 0; ///< the truck's pose version the hint was read for
+    Hint m_hint;
 };
 
 } // namespace tk
