@@ -37,31 +37,32 @@ void MobileInputGet::Start() {
 void MobileInputGet::FixedUpdate() {
     if (!setter) return;
     const Input& in = input();
+    const MobileInput& holder = *setter;
     accelerationDelta = in.acceleration() - accelerationPrev;
     accelerationPrev = in.acceleration();
-    vp->SetAccelerator(setter->accel);
-    vp->SetBrake(setter->brake);
-    float wheel = vp->steering();
+    VehiclePhysics& vehicle = *vp;
+    vehicle.SetAccelerator(holder.accel);
+    vehicle.SetBrake(holder.brake);
+    float wheel = vehicle.steering();
     if (steer)
-        wheel = sensitivity * steering->GetComponent<SteeringWheel>()->value();
+        wheel = sensitivity * Ref<SteeringWheel>(m_wheel.Of(&*steering))->value();
     else if (button)
-        wheel = setter->steer;
+        wheel = holder.steer;
     else if (tilt)
         wheel = sensitivity * steerFactor * (in.acceleration().x + deltaFactor * accelerationDelta.x);
     if (assist) {
-        VehiclePhysics& v = *vp;
-        float speed = v.forwardSpeed();
-        float share = std::clamp(std::fabs(speed) / std::max(v.topSpeed, 1.0f), 0.0f, 1.0f);
-        float lock = v.maxSteerAngle + (v.minSteerAngle - v.maxSteerAngle) * share;
+        float speed = vehicle.forwardSpeed();
+        float share = std::clamp(std::fabs(speed) / std::max(vehicle.topSpeed, 1.0f), 0.0f, 1.0f);
+        float lock = vehicle.maxSteerAngle + (vehicle.minSteerAngle - vehicle.maxSteerAngle) * share;
         wheel = laneAssist.Steer(engine().service<RoadNetwork>().graph(), transform(), speed, wheel, lock,
-                                 v.wheelBase, time().time());
+                                 vehicle.wheelBase, time().time());
     }
-    vp->SetSteering(wheel);
-    vp->SetHandBrake(setter->ebrake);
-    vp->boost = setter->boost;
-    if (const GameManager* gm = level.get()) vp->payload = gm->CurrentgalnCollected / kGallonsPerFill;
-    vp->SetYaw(in.acceleration().x * flipFactor);
-    vp->SetPitch(-in.acceleration().z * flipFactor);
+    vehicle.SetSteering(wheel);
+    vehicle.SetHandBrake(holder.ebrake);
+    vehicle.boost = holder.boost;
+    if (const GameManager* gm = level.get()) vehicle.payload = gm->CurrentgalnCollected / kGallonsPerFill;
+    vehicle.SetYaw(in.acceleration().x * flipFactor);
+    vehicle.SetPitch(-in.acceleration().z * flipFactor);
 }
 
 } // namespace tk

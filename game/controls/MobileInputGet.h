@@ -7,6 +7,7 @@
 // steering assist keeps a slow truck in its lane while the player does not steer.
 
 #include "game/controls/LaneAssist.h"
+#include "platform/core/CachedComponent.h"
 #include "platform/core/Component.h"
 #include "platform/values/Vector3.h"
 
@@ -14,6 +15,7 @@ namespace tk {
 
 class GameManager;
 class MobileInput;
+class SteeringWheel;
 class VehiclePhysics;
 
 class MobileInputGet : public Component {
@@ -31,6 +33,7 @@ public:
 private:
     Vector3 accelerationPrev;
     Vector3 accelerationDelta;
+    CachedComponent<SteeringWheel> m_wheel; // the wheel of `steering`
 
 public:
     Ref<GameObject> steering; ///< the object of the on-screen SteeringWheel

@@ -117,10 +117,11 @@ void RouteGuide::SetShown(bool shown) {
 }
 
 void RouteGuide::Hide() {
+    m_held = false;
     m_station = nullptr;
     m_route = {};
     SetShown(false);
-    SetLine(kLastStretch, 0, 0);
+    if (turnText && !turnText->text().empty()) turnText->SetText("");
 }
 
 RouteGuide::Hint RouteGuide::Guide(const GameObject* station, const Transform& truck) {
@@ -131,16 +132,19 @@ RouteGuide::Hint RouteGuide::Guide(const GameObject* station, const Transform& t
     const RoadGraph& graph = engine().service<RoadNetwork>().graph();
     if (graph.empty()) return {};
     MakeMarks();
-    // A truck that has not moved since the last frame (standing, or the game paused) sees the same.
-    if (station == m_station && !m_route.empty() && truck.poseVersion() == m_truckPose) return m_hint;
-    m_truckPose = truck.poseVersion();
+    if (Unmoved(*station, truck)) {
+        if (turnText && turnText->text() != m_hint.line) turnText->SetText(m_hint.line);
+        return m_hint;
+    }
+    m_held = false;
     double now = time().time();
+    bool strayed = false;
     if (station != m_station) {
         Plan(*station, truck);
     } else {
         Follow(truck);
         PlanePoint on = m_route.PointAt(m_progress);
-        bool strayed = Distance(on, Flat(truck.position())) > offRoute;
+        strayed = Distance(on, Flat(truck.position())) > offRoute;
         if (strayed && now - m_plannedAt >= kReplanEvery) Plan(*station, truck);
     }
     if (m_route.empty()) {
@@ -150,8 +154,30 @@ RouteGuide::Hint RouteGuide::Guide(const GameObject* station, const Transform& t
     SetShown(true);
     DrawChevrons();
     DrawMap();
-    m_hint = Read(truck, *station);
-    return m_hint;
+    Hint hint = Read(truck, *station);
+    if (turnText && turnText->text() != hint.line) turnText->SetText(hint.line);
+    // Off the route the next frames may plan again (after a while, standing still): no hint is held.
+    if (!strayed) {
+        m_held = true;
+        m_hint = hint;
+        m_heldStation = station->id();
+        m_heldTruck = truck.gameObject().id();
+        m_stationVersion = station->transform().poseVersion();
+        m_truckVersion = truck.poseVersion();
+        m_heldPlans = m_plans;
+        m_heldSettings[0] = lastStretch;
+        m_heldSettings[1] = chevronSpacing;
+        m_heldSettings[2] = chevronsFrom;
+    }
+    return hint;
+}
+
+bool RouteGuide::Unmoved(const GameObject& station, const Transform& truck) const {
+    return m_held && &station == m_station && station.id() == m_heldStation &&
+           truck.gameObject().id() == m_heldTruck && station.transform().poseVersion() == m_stationVersion &&
+           truck.poseVersion() == m_truckVersion && m_plans == m_heldPlans &&
+           lastStretch == m_heldSettings[0] && chevronSpacing == m_heldSettings[1] &&
+           chevronsFrom == m_heldSettings[2];
 }
 
 void RouteGuide::Plan(const GameObject& station, const Transform& truck) {
@@ -183,7 +209,11 @@ void RouteGuide::Plan(const GameObject& station, const Transform& truck) {
 
 void RouteGuide::Follow(const Transform& truck) {
     if (m_route.empty()) return;
-    m_progress = m_route.Project(Flat(truck.position()), m_progress, kProjectWindow);
+    PlanePoint at = Flat(truck.position());
+    float s = m_route.Project(at, m_progress, kProjectWindow);
+    // Put farther along than the window reaches (a reset onto the lane): the rest of the route.
+    if (Distance(m_route.PointAt(s), at) > offRoute) s = m_route.Project(at, m_progress, m_route.length());
+    m_progress = s;
 }
 
 void RouteGuide::DrawChevrons() {
@@ -230,48 +260,29 @@ RouteGuide::Hint RouteGuide::Read(const Transform& truck, const GameObject& stat
     Hint hint;
     hint.routed = true;
     hint.remaining = std::max(0.0f, m_route.length() - m_progress);
-    if (hint.remaining < lastStretch) {
-        SetLine(kLastStretch, 0, 0);
-        return hint;
-    }
-    // The next turn stays the next one until the truck passes its start: looked for again only then,
-    // after a new plan, or every so often on a long route without one in reach.
+    if (hint.remaining < lastStretch) return hint;
+    PlanePoint at = Flat(truck.position());
+    float crow = Distance(at, Flat(station.transform().position()));
+    // The next turn stays the next one until the truck passes its start: looked for again only then
+    // (beyond its end), after a new plan, or every so often on a long route without one in reach.
     if (m_turnFrom < 0 || (m_turn.found() && m_progress >= m_turn.at) ||
         (!m_turn.found() && m_progress - m_turnFrom > kLookAgain)) {
-        // Past a turn's start, the next one is looked for beyond its end.
         float from =
             m_turn.found() && m_turnFrom >= 0 ? std::max(m_progress, m_turn.at + m_turn.length) : m_progress;
         m_turn = NextTurn(m_route, from);
         m_turnFrom = m_progress;
     }
-    hint.turnAhead = m_turn.found();
-    if (!hint.turnAhead) {
-        SetLine(kLastStretch, 0, 0);
-        return hint;
-    }
-    float ahead = m_turn.at - m_progress;
+    const RouteTurn& turn = m_turn;
+    hint.turnAhead = turn.found();
+    if (!hint.turnAhead) return hint;
+    float ahead = turn.at - m_progress;
     // The arrow follows the road: toward the route a little past the truck, or into the turn.
     PlanePoint towards = m_route.PointAt(m_progress + std::clamp(ahead + 8, 8.0f, 30.0f));
     hint.bearing = GoalGuide::Bearing(truck.position(), truck.forward(), {towards.x, 0, towards.y});
-    float crow = Distance(Flat(truck.position()), Flat(station.transform().position()));
-    if (crow < kBesideTheTruck && hint.remaining > kRoundTheBlock * crow)
-        SetLine(kRoundTheBlockLine, 0, 0);
-    else
-        SetLine(kTurnLine, m_turn.angle, ahead);
+    hint.line = crow < kBesideTheTruck && hint.remaining > kRoundTheBlock * crow
+                    ? "Go round the block"
+                    : TurnLine(turn.angle, ahead);
     return hint;
-}
-
-void RouteGuide::SetLine(int kind, float angle, float distance) {
-    // Worked out and written only when what it says changes (a new ten metres, a new turn).
-    long key = kind == kTurnLine
-                   ? (angle < 0 ? 1 : 2) * 100000 + (distance < 8 ? 0 : std::lround(distance / 10) + 1)
-                   : -kind;
-    if (key == m_lineKey) return;
-    m_lineKey = key;
-    m_line = kind == kTurnLine            ? TurnLine(angle, distance)
-             : kind == kRoundTheBlockLine ? "Go round the block"
-                                          : "";
-    if (turnText && turnText->text() != m_line) turnText->SetText(m_line);
 }
 
 } // namespace tk

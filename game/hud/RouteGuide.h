@@ -8,9 +8,9 @@
 //
 // The route is planned again only when the goal changes or the truck leaves it; each frame it only
 // finds the truck's place along it, and the chevrons and the map line move only when that passes
-// one of their marks.
+// one of their marks. While the truck and the station stand still on the route, a frame reads the
+// hint of the last one.
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -59,8 +59,6 @@ public:
     [[nodiscard]] const GameObject* station() const { return m_route.empty() ? nullptr : m_station; }
     /// The truck's place along route(), world units.
     [[nodiscard]] float progress() const { return m_progress; }
-    /// The goal line's second row as last written: "Turn left in 40 m", "Go round the block" or empty.
-    [[nodiscard]] const std::string& line() const { return m_line; }
     /// Plans drawn since the level started (a test's count of replans).
     [[nodiscard]] int plans() const { return m_plans; }
 
@@ -75,8 +73,9 @@ private:
     void MakeMarks();
     void SetShown(bool shown);
     [[nodiscard]] Hint Read(const Transform& truck, const GameObject& station);
-    enum LineKind { kLastStretch = 1, kRoundTheBlockLine = 2, kTurnLine = 3 };
-    void SetLine(int kind, float angle, float distance);
+    /// True when the last frame's hint holds: the same station, route and settings, and neither the
+    /// truck nor the station moved since a frame that found the truck on the route.
+    [[nodiscard]] bool Unmoved(const GameObject& station, const Transform& truck) const;
 
     Ref<GoalGuide> m_guide;
     const GameObject* m_station = nullptr;
@@ -85,17 +84,20 @@ private:
     double m_plannedAt = -1;
     int m_plans = 0;
     bool m_shown = false;
-    int m_chevronMark = -1; ///< the chevrons' first mark along the route, as last drawn
-    int m_mapMark = -1;     ///< the first map segment shown, as last drawn
+    // The last frame's hint and what it was read from (poses as versions; `m_held` while it holds).
+    bool m_held = false;
+    Hint m_hint;
+    RouteTurn m_turn;      ///< the next turn, as last looked for
+    float m_turnFrom = -1; ///< the progress it was looked for from; < 0: not looked for on this route
+    ObjectId m_heldStation, m_heldTruck;
+    uint64_t m_stationVersion = 0, m_truckVersion = 0;
+    int m_heldPlans = 0;
+    float m_heldSettings[3] = {}; ///< lastStretch, chevronSpacing, chevronsFrom
+    int m_chevronMark = -1;       ///< the chevrons' first mark along the route, as last drawn
+    int m_mapMark = -1;           ///< the first map segment shown, as last drawn
     std::vector<Ref<GameObject>> m_chevrons;
     std::vector<Ref<GameObject>> m_segments;
     std::vector<float> m_segmentEnds; ///< arc length where each map segment ends
-    RouteTurn m_turn;                 ///< the next turn, as last looked for
-    float m_turnFrom = -1; ///< the progress it was looked for from; < 0: not looked for on this route
-    std::string m_line;
-    long m_lineKey = 0; ///< what m_line says, as a number: written again only when it changes
-    uint64_t m_truckPose = 0; ///< the truck's pose version the hint was read for
-    Hint m_hint;
 };
 
 } // namespace tk

@@ -8,6 +8,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTween.h"
 
 namespace tk {
 
@@ -20,11 +21,19 @@ namespace {
 bool Shows(const GameObject* o) {
     return o && o->activeInHierarchy() && !o->isDestroying();
 }
+
+// On screen and staying: a panel on its way out no longer holds the screen.
+bool Holds(const GameObject* o) {
+    if (!Shows(o)) return false;
+    const UiTween* tween = o->GetComponent<UiTween>().get();
+    return !tween || tween->isOpen;
+}
 } // namespace
 
 void TipQueue::Start() {
     auto add = [this](const Ref<GameObject>& panel) {
-        if (!panel) return;
+        // Only interface panels are tips (a drive-through pad's zone points at its pad).
+        if (!panel || !panel->GetComponent<RectTransform>()) return;
         for (const Tip& t : m_tips)
             if (t.panel.get() == panel.get()) return;
         m_tips.push_back({panel});
@@ -44,11 +53,11 @@ bool TipQueue::Busy(const GameObject& asking) const {
 }
 
 void TipQueue::LateUpdate() {
-    if (m_showing >= 0 && !Shows(m_tips[static_cast<size_t>(m_showing)].panel.get())) m_showing = -1;
+    if (m_showing >= 0 && !Holds(m_tips[static_cast<size_t>(m_showing)].panel.get())) m_showing = -1;
     for (size_t i = 0; i < m_tips.size(); ++i) {
         Tip& tip = m_tips[i];
         GameObject* panel = tip.panel.get();
-        if (!panel || !Shows(panel) || static_cast<int>(i) == m_showing) continue;
+        if (!panel || !Holds(panel) || static_cast<int>(i) == m_showing) continue;
         if (m_showing < 0) {
             m_showing = static_cast<int>(i);
             KeepClearOfTheGoal(*panel);
@@ -80,8 +89,11 @@ void TipQueue::KeepClearOfTheGoal(GameObject& tip) {
     if (!rect || !goalPanel) return;
     UiSystem& ui = engine().service<UiSystem>();
     Rect goal = ui.RestingRect(goalPanel->gameObject()), mine = ui.RestingRect(tip);
-    bool overlaps = mine.x < goal.x + goal.width && goal.x < mine.x + mine.width &&
-                    mine.y < goal.y + goal.height && goal.y < mine.y + mine.height;
+    // Laid out over the goal line (an edge grazing it, on a small screen, is left alone).
+    constexpr float kGraze = 24;
+    bool overlaps = goalPanel->gameObject().activeInHierarchy() &&
+                    std::min(mine.x + mine.width, goal.x + goal.width) - std::max(mine.x, goal.x) > kGraze &&
+                    std::min(mine.y + mine.height, goal.y + goal.height) - std::max(mine.y, goal.y) > 0;
     if (!overlaps) return;
     // Down by the overlap, in the tip's own reference pixels (y grows downward).
     float scale = mine.height > 0 ? rect->sizeDelta.y / mine.height : 1.0f;

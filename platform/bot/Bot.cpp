@@ -608,12 +608,16 @@ bool Bot::PlanChase(PlanRequest req, Route& out) const {
 bool Bot::DriveToAJunction() {
     const RoadGraph& roads = graph();
     if (roads.nodes.empty()) return false;
-    PlanePoint at = vehicle().position;
+    VehicleState truck = vehicle();
+    PlanePoint at = truck.position;
     int best = -1;
     float bestScore = INFINITY;
     for (size_t i = 0; i < roads.nodes.size(); ++i) {
         const RoadNode& n = roads.nodes[i];
         if (!n.junction) continue;
+        // Ahead of the truck: one behind it is reached only round the block.
+        PlanePoint to = n.position - at;
+        if (to.x * truck.forward.x + to.y * truck.forward.y < 0) continue;
         float d = Vector2::Distance(at, n.position);
         float score = d < 30 ? INFINITY
                              : d + static_cast<float>((i * 37 + static_cast<size_t>(m_stuckCount) * 11) % 50);
@@ -649,7 +653,10 @@ void Bot::Release() {
 
 void Bot::Arrive() {
     Emit("arrived", m_drive.target);
-    m_mode = Mode::Idle;
+    // On a place: stand a moment before choosing again, so that it can take the vehicle in (a drive
+    // planned at once would arrive at once, frame after frame).
+    m_mode = m_drive.place >= 0 ? Mode::Parked : Mode::Idle;
+    m_nextChoice = m_now + kRefreshEvery;
     m_follower.Clear();
     if (m_scriptDrive) m_taskRunning = false;
     m_scriptDrive = false;

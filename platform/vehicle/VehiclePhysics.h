@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "platform/core/CachedComponent.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -43,7 +44,7 @@ public:
     float throttleRise = 2; ///< 1/s: the accelerator used rises toward the pedal at this rate (falls at once)
     float launchPull = 0.6f;     ///< share of the pull at a standstill, a gentle start ...
     float launchSpeed = 4;       ///< ... rising to the full pull by this speed, units/s
-    float payloadPull = 0.25f;   ///< share of the pull a full payload takes away
+    float payloadPull = 0.1f;    ///< share of the pull a full payload takes away
     float payload = 0;           ///< what the rig carries, 0 (empty) .. 1 (full); the game sets it
     float reverseAssist = 0.05f; ///< backing up with the wheel near the middle: wheel per degree of trailer
                                  ///< fold, keeping it in line; 0 off
@@ -85,6 +86,12 @@ public:
 
 private:
     [[nodiscard]] Rigidbody* Body() const;
+    mutable CachedComponent<Rigidbody> m_body;
+    /// The truck's heading (plane::Yaw) for the rotation it was read from: asked several times a frame.
+    [[nodiscard]] float Heading() const;
+    mutable Quaternion m_headingOf;
+    mutable float m_heading = 0;
+    mutable bool m_headingKept = false;
     [[nodiscard]] float Resistance(float speed) const;
     /// The wheel the reverse assist adds for a truck heading `heading` (radians), -1..1.
     [[nodiscard]] float ReverseAssist(float heading) const;

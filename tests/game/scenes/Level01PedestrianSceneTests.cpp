@@ -103,7 +103,7 @@ TEST_F(Level01Pedestrians, OneZoneOfEachKindOnTheRoadAheadOfTheStart) {
     EXPECT_NE(oldZones[0]->uicontroller.get(), nullptr);
 }
 
-TEST_F(Level01Pedestrians, DrivingThroughTheZonesOpensTheirGuidanceOnceEachOneAtATime) {
+TEST_F(Level01Pedestrians, DrivingThroughTheZonesOpensTheirGuidanceOnceEach) {
     GameObject& truck = t.Make("TestTruck");
     truck.tag = "OilTruck";
     truck.transform().SetPosition({0, 0, -80});
@@ -130,12 +130,8 @@ TEST_F(Level01Pedestrians, DrivingThroughTheZonesOpensTheirGuidanceOnceEachOneAt
     EXPECT_FALSE(startZone.activeSelf()) << "the start zone is used up on leaving";
 
     driveTo(-45);
-    EXPECT_FALSE(station.PointUI->activeSelf()) << "tips take turns: it waits while the first one shows";
-    EXPECT_FALSE(FindNamed(t.engine, "StationLegend")->activeSelf()) << "the legend steps aside";
+    EXPECT_TRUE(open(station.PointUI.get()));
     EXPECT_TRUE(stationZone.GetComponent<AudioSource>()->isPlaying());
-    start.PointUI->GetComponent<UiTween>()->Toggle(); // the player closes the first one
-    t.Seconds(0.5);
-    EXPECT_TRUE(open(station.PointUI.get())) << "then it shows";
     driveTo(-35);
     EXPECT_FALSE(stationZone.activeSelf()) << "the station zone switches itself off on the way out";
     EXPECT_EQ(t.log.Count(LogLevel::Error), 0);
