@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
@@ -84,7 +85,7 @@ void ViewBlockers::Collect(const Engine& engine, float cellSize) {
     // out of their bounds too. Thin ones (lamp posts, poles) it may pass.
     for (const auto& object : engine.objects())
         for (MeshRenderer* mesh : object->GetComponents<MeshRenderer>()) {
-            if (OnABody(*object) || object->layer != 0 || mesh->mesh == MeshKind::Plane ||
+            if (OnABody(*object) || object->layer != Layers::kDefault || mesh->mesh == MeshKind::Plane ||
                 mesh->mesh == MeshKind::Quad || mesh->mesh == MeshKind::Strip)
                 continue;
             Blocker b;
