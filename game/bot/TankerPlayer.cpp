@@ -137,6 +137,9 @@ void TankerPlayer::Next(const Bot& bot, std::vector<BotOrder>& orders) {
         orders.push_back(BotOrder::Roam());
         Otherwise(bot, orders);
         return;
+    case BotGoal::Roam:
+        orders = {BotOrder::Roam(), BotOrder::Park()};
+        return;
     }
 }
 
@@ -203,6 +206,7 @@ bool TankerPlayer::Over(bool levelEnded, std::string_view result) const {
 }
 
 std::string_view TankerPlayer::aim() const {
+    if (m_goal == BotGoal::Roam) return {};
     return m_goal == BotGoal::Complete ? "complete" : "failed";
 }
 

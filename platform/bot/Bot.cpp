@@ -56,12 +56,16 @@ void Bot::Play() {
     m_playing = true;
 }
 
+bool Bot::endless() const {
+    return m_playing && m_player && m_player->aim().empty();
+}
+
 bool Bot::finished() const {
     return m_playing && m_player ? m_player->Over(m_finished, m_result) : m_finished;
 }
 
 bool Bot::reachedGoal() const {
-    return m_player && m_result == m_player->aim();
+    return m_player && (m_player->aim().empty() || m_result == m_player->aim());
 }
 
 void Bot::Tap(const std::string& name) {

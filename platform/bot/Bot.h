@@ -56,8 +56,10 @@ public:
     /// "complete", "failed" or "gave_up" once the level has ended; a scene without a vehicle keeps the
     /// last level's.
     [[nodiscard]] const std::string& result() const { return m_result; }
-    /// True when the end is what the play aimed at (BotPlayer::aim).
+    /// True when the end is what the play aimed at (BotPlayer::aim); any end of an endless play.
     [[nodiscard]] bool reachedGoal() const;
+    /// True for a play with no end of its own (BotPlayer::aim is empty): its run ends when stopped.
+    [[nodiscard]] bool endless() const;
 
     // For the player.
     /// Real seconds since the start of the run, as of this frame.

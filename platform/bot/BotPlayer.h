@@ -95,7 +95,8 @@ public:
     virtual void LevelEnded(std::string_view /*result*/) {}
     /// True once the whole play is over, given whether the level has ended and how.
     [[nodiscard]] virtual bool Over(bool levelEnded, std::string_view /*result*/) const { return levelEnded; }
-    /// The result the play aims at: "complete", or "failed" for a failure route.
+    /// The result the play aims at: "complete", or "failed" for a failure route; empty for a play with
+    /// no end of its own (a tour of the roads), whose run ends when the runner stops it.
     [[nodiscard]] virtual std::string_view aim() const { return "complete"; }
 };
 

@@ -7,6 +7,7 @@
 #include "platform/bot/Bot.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/headless/VehicleTrace.h"
+#include "platform/headless/WalkerTrace.h"
 #include "platform/scene_io/BuildList.h"
 #include "platform/services/BuildSettings.h"
 #include "platform/store/DataDirectory.h"
@@ -118,6 +119,7 @@ std::unique_ptr<GameSession> GameSession::Open(const RunOptions& options, const 
             [make = hooks.botPlayer](Engine& e) { return make(e, std::string(), false); });
     }
     if (options.traceTruck) engine.service<VehicleTrace>().SetVehicle(hooks.vehicle);
+    if (options.traceWalkers) engine.service<WalkerTrace>().Enable();
 
     for (const ScriptAction& a : script.actions)
         if (a.kind == ScriptAction::Kind::Screenshot) s->m_screenshots.push_back(a);
