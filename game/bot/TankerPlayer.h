@@ -36,6 +36,7 @@ public:
     void Released(std::string_view button) override;
     [[nodiscard]] bool Hunting() const override { return m_goal == BotGoal::Pedestrian; }
     [[nodiscard]] float SpeedLimit(PlanePoint at) const override;
+    void Obstacles(std::vector<BotObstacle>& out) override { m_sight.Cars(out); }
     void Next(const Bot& bot, std::vector<BotOrder>& orders) override;
     void LevelEnded(std::string_view result) override;
     [[nodiscard]] bool Over(bool levelEnded, std::string_view result) const override;

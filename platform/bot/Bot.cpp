@@ -8,7 +8,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/TrailerHitch.h"
 #include "platform/vehicle/VehiclePhysics.h"
 
 namespace tk {
@@ -25,6 +27,7 @@ constexpr float kCreep = 1.5f;        // units/s: slower than a vehicle that hur
 constexpr float kChaseReach = 45;     // a marked walker this near is worth chasing
 constexpr float kChaseRunUp = 14;     // leave the lane this far before the walker
 constexpr float kChaseOffset = 0.6f;  // and run this much further from the road than it
+constexpr float kBackingRoom = 6;     // backing up needs this much free behind the vehicle, units
 
 float Distance(PlanePoint a, PlanePoint b) {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -32,6 +35,27 @@ float Distance(PlanePoint a, PlanePoint b) {
 
 PlanePoint Flat(Vector3 v) {
     return {v.x, v.z};
+}
+
+// How far the vehicle of `body` reaches to the front and to the back (with a trailer hitched to it)
+// from its origin, and half its width, from its box.
+VehicleSize SizeOf(const Engine& engine, const Rigidbody* body) {
+    VehicleSize size;
+    if (!body) return size;
+    if (Ref<BoxCollider> box = body->GetComponent<BoxCollider>()) {
+        Vector3 c = box->center.get(), s = box->size.get();
+        size.front = c.z + s.z / 2;
+        size.rear = s.z / 2 - c.z;
+        size.halfWidth = s.x / 2;
+    }
+    for (TrailerHitch* hitch : engine.FindObjectsOfType<TrailerHitch>()) {
+        if (hitch->truck.get() != body) continue;
+        float length = 0;
+        if (Ref<BoxCollider> box = hitch->GetComponent<BoxCollider>())
+            length = box->size.get().z / 2 - box->center.get().z;
+        size.rear = std::max(size.rear, -hitch->truckAnchor.z + hitch->anchor.z + length);
+    }
+    return size;
 }
 
 // The place of an active walker, or false when it is gone or inactive.
@@ -92,6 +116,8 @@ void Bot::BeginFrame() {
         Hunt();
     else if (m_mode == Mode::Driving)
         cap = WalkerCap();
+    // Nobody runs into another vehicle, hunting or not.
+    if (m_mode == Mode::Driving || m_mode == Mode::Reversing) cap = std::min(cap, TrafficCap());
     if (m_playing && ChoiceDue()) ChooseNext();
     if (m_mode == Mode::Driving || m_mode == Mode::Reversing) DriveFrame(cap);
 }
@@ -198,6 +224,28 @@ float Bot::WalkerCap() {
     return cap;
 }
 
+float Bot::TrafficCap() {
+    m_obstacles.clear();
+    m_player->Obstacles(m_obstacles);
+    if (m_obstacles.empty() || m_mode != Mode::Driving) return INFINITY;
+    VehicleState v = vehicle();
+    float speed = std::fabs(v.speed);
+    float reach = std::clamp(speed * speed / (2 * PathFollower::kComfortBrake) + 30, 30.0f, 150.0f);
+    ObstacleAhead ahead =
+        FindObstacleAhead(m_follower.route(), m_follower.progress(), v, m_size, m_obstacles, reach);
+    // And where the vehicle goes on its own, turning as it does now or running straight on, should it
+    // stray from the route (a wide turn, a turn that ends sooner than it began).
+    float turning = 0;
+    if (const Rigidbody* rb = m_body.get()) turning = rb->angularVelocity().y;
+    float stopping = std::clamp(speed * speed / (2 * PathFollower::kComfortBrake) + 4, 6.0f, 40.0f);
+    for (float turn : {turning, 0.0f}) {
+        Route sweep = SweepAhead(v, turn, stopping);
+        ObstacleAhead near = FindObstacleAhead(sweep, 0, v, m_size, m_obstacles, sweep.length());
+        if (near.gap < ahead.gap) ahead = near;
+    }
+    return SpeedBehind(ahead, speed);
+}
+
 bool Bot::ChoiceDue() const {
     return m_mode == Mode::Idle || (m_mode == Mode::Parked && m_now >= m_nextChoice);
 }
@@ -259,6 +307,9 @@ void Bot::DriveFrame(float speedCap) {
 
 bool Bot::ReverseFrame() {
     if (m_mode != Mode::Reversing) return false;
+    // A vehicle behind: stop backing up and plan again from here.
+    if (m_now < m_reverseUntil && ObstacleBehind(vehicle(), m_size, m_obstacles, kBackingRoom))
+        m_reverseUntil = m_now;
     if (m_now < m_reverseUntil) {
         Apply({m_reverseSteer, 0, 1, 0});
         return true;
@@ -283,6 +334,12 @@ void Bot::WatchForStuck(const DriveInput& in, float speedCap, const VehicleState
     if (in.accel > 0.3f && speedCap > 0.5f && std::fabs(v.speed) < 0.4f) {
         if (m_stuckSince < 0) m_stuckSince = m_now;
         if (m_now - m_stuckSince > kStuckAfter) {
+            // Not backing into a vehicle behind: wait for it to go instead.
+            if (ObstacleBehind(v, m_size, m_obstacles, kBackingRoom)) {
+                m_stuckSince = m_now;
+                Apply({0, 0, 0, 1});
+                return;
+            }
             Emit("stuck", m_drive.target);
             m_stuckSince = -1;
             if (++m_stuckCount > kStuckLimit) {
@@ -359,7 +416,9 @@ void Bot::Press(Button button) {
 void Bot::Look(bool newScene) {
     m_player->Look(m_sight, newScene);
     GameObject* v = m_sight.vehicle.get();
-    m_body = v ? v->GetComponent<Rigidbody>() : Ref<Rigidbody>();
+    Ref<Rigidbody> body = v ? v->GetComponent<Rigidbody>() : Ref<Rigidbody>();
+    if (body != m_body) m_size = SizeOf(m_engine, body.get());
+    m_body = body;
     m_physics = v ? v->GetComponent<VehiclePhysics>() : Ref<VehiclePhysics>();
 }
 

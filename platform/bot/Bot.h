@@ -2,7 +2,9 @@
 // The driving bot: drives a vehicle with the player's inputs only. It steers, accelerates and brakes
 // through the gamepad's axes as a player's pad would, and presses the interface's buttons through
 // pointer events. It plans on the level's road graph (RoutePlanner, RoadNetwork), follows the route
-// (PathFollower), stops for walkers in its way and reverses out when it is stuck. What it knows of
+// (PathFollower), stops for walkers in its way, keeps a safe gap behind the vehicles ahead on its route
+// and waits for those that cross it (ObstacleWatch), and reverses out when it is stuck, unless a
+// vehicle stands behind it. What it knows of
 // the game (the vehicle, the places, what to press, where to go next) it asks the game's BotPlayer.
 //
 // Two uses: Play() lets the player's choices drive (a whole level, a failure route, levels through
@@ -17,6 +19,7 @@
 
 #include "platform/bot/BotPlayer.h"
 #include "platform/bot/NamedObjects.h"
+#include "platform/bot/ObstacleWatch.h"
 #include "platform/bot/PathFollower.h"
 #include "platform/bot/RoutePlanner.h"
 #include "platform/core/EngineService.h"
@@ -108,6 +111,8 @@ private:
     void Hunt();
     /// The speed cap for walkers in the way, creeping on after a while.
     float WalkerCap();
+    /// The speed cap for the vehicles ahead on the route (the player's obstacles, asked now).
+    float TrafficCap();
     /// True when the bot has nothing to do, or has stood parked for a while.
     [[nodiscard]] bool ChoiceDue() const;
     void ChooseNext();
@@ -157,8 +162,10 @@ private:
     std::unique_ptr<BotPlayer> m_player;
     NamedObjects m_names;
     BotSight m_sight;
-    Ref<Rigidbody> m_body;         // the vehicle's, looked up when the vehicle changes
-    Ref<VehiclePhysics> m_physics; // the vehicle's
+    Ref<Rigidbody> m_body;                // the vehicle's, looked up when the vehicle changes
+    Ref<VehiclePhysics> m_physics;        // the vehicle's
+    VehicleSize m_size;                   // the vehicle's, with its trailer
+    std::vector<BotObstacle> m_obstacles; // this frame's, kept to spare allocations
     PathFollower m_follower;
     std::vector<BotOrder> m_orders; // the player's last choice, kept to spare allocations
 

@@ -3,7 +3,7 @@
 // a BotPlayer, which the game implements, tells it what the player knows of the game: which object is
 // the vehicle, the places to drive to and the walkers to mind, what to tap besides driving, which
 // buttons to hold, where to go next and when the play is over. The game reads its own components for
-// it; the bot knows none of them.
+// it; the bot knows none of them. Other vehicles reach it as plain moving obstacles.
 //
 // The bot calls the player at fixed points of its frame, in the order listed below. Only Look and
 // VehicleHeld serve scripted tasks; the rest serve the bot's own play (Bot::Play).
@@ -33,6 +33,15 @@ struct BotPlace {
 struct BotWalker {
     Ref<GameObject> object;
     bool marked = false; ///< running it over is what a hunting play is after
+};
+
+/// Something that moves on the road (another vehicle): the bot follows it, waits for it and
+/// overtakes it, and never runs into it.
+struct BotObstacle {
+    PlanePoint position;      ///< its centre, world x/z
+    PlanePoint forward{0, 1}; ///< unit
+    float speed = 0;          ///< along `forward`, units/s
+    float halfLength = 2, halfWidth = 1;
 };
 
 /// What the player sees of the scene.
@@ -88,6 +97,8 @@ public:
     [[nodiscard]] virtual bool Hunting() const { return false; }
     /// The most the bot should drive at `at` (world x/z), units/s.
     [[nodiscard]] virtual float SpeedLimit(PlanePoint /*at*/) const { return INFINITY; }
+    /// Each frame of driving: the vehicles on the road now, into `out` (cleared before). None by default.
+    virtual void Obstacles(std::vector<BotObstacle>& /*out*/) {}
     /// With nothing to do: what to do next, in the order to try (Bot::RouteCost tells how far a place
     /// is by road).
     virtual void Next(const Bot& bot, std::vector<BotOrder>& orders) = 0;
