@@ -2,6 +2,7 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+ODR_BUILD  ?= build-odr
 WEB_BUILD  ?= build-web
 WEB_PORT   ?= 8080
 # emscripten's JavaScript tools need Debian's node modules (node-acorn), also under a node of its own.
@@ -12,8 +13,8 @@ CMAKE_ARGS ?=
 
 PREFIX     ?= /usr/local
 
-.PHONY: play test bench asan-test setup configure build install bake-nav fuzz check-scenes screenshots format \
-	format-check clean web web-serve web-test
+.PHONY: play test bench asan-test odr-check setup configure build install bake-nav fuzz check-scenes screenshots format \
+	format-check clean web web-serve web-test sound-test
 
 # tanker-run exits with 3 when there is no display; its one line says what to run instead.
 play: build
@@ -34,6 +35,13 @@ asan-test: setup
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# The one-definition-rule check: the game linked with LTO, unoptimised (only the types are compared),
+# where a type defined twice with different bodies fails the link (-Werror=odr).
+odr-check: setup
+	cmake -S . -B $(ODR_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DTANKER_ODR=ON \
+	  -DTANKER_BENCH=OFF $(CMAKE_ARGS) >/dev/null
+	cmake --build $(ODR_BUILD) -j $(JOBS) --target tanker-run
 
 # The libFuzzer targets (clang, ASan, UBSan) for FUZZ_SECONDS each (tools/fuzz.sh).
 FUZZ_SECONDS ?= 60
@@ -76,6 +84,12 @@ web:
 web-serve: web
 	python3 ./tools/web_serve.py $(WEB_BUILD) --host $${WEB_HOST:-127.0.0.1} --port $(WEB_PORT)
 
+# Level 1 played in a window under Xvfb into a PulseAudio null sink, recorded and measured with sox:
+# the engine is heard and rises with the speed (tests/sound/recording_test.py, about 35 s).
+sound-test: build
+	@./scripts/setup --sound
+	python3 ./tests/sound/recording_test.py $(BUILD)
+
 # The game in headless Chromium, driven over its DevTools protocol (tests/web/browser_test.py).
 # Debian's python3 (python3-websocket); the desktop build is the benchmark's yardstick.
 web-test: web build
@@ -90,4 +104,4 @@ format-check: setup
 	clang-format --dry-run -Werror $(SOURCES)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(ODR_BUILD) $(WEB_BUILD) build-fuzz

@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include "StepTimer.h"
+#include "app/TankerRunHooks.h"
 #include "platform/core/Engine.h"
 #include "platform/headless/GameSession.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -45,7 +46,7 @@ public:
         }
         m_frameTime = options.frameTime;
         std::ostringstream err;
-        m_session = GameSession::Open(options, {}, err);
+        m_session = GameSession::Open(options, TankerRunHooks(), err);
         if (!m_session || !m_timer.Install(m_session->engine())) {
             state.SkipWithError(m_session ? "the physics world was made before its timer"
                                           : err.str().c_str());

@@ -70,7 +70,17 @@ target_link_options(tanker-run PRIVATE -fexceptions
 # The data file is made at link time: a changed scene, asset or bake links again.
 file(GLOB_RECURSE _data_files CONFIGURE_DEPENDS ${_data}/scenes/* ${_data}/assets/* ${_data}/settings/*)
 set_property(TARGET tanker-run APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/page.js
-  ${CMAKE_SOURCE_DIR}/platform/web/shell.html ${_data_files})
+  ${CMAKE_SOURCE_DIR}/platform/web/shell.html ${CMAKE_SOURCE_DIR}/tools/web_pack.py ${_data_files})
+# Debian's python3, which has the brotli module (scripts/setup installs python3-brotli).
+if(EXISTS /usr/bin/python3)
+  set(_python /usr/bin/python3)
+else()
+  set(_python python3)
+endif()
+set(TANKER_WEB_PYTHON "${_python}" CACHE FILEPATH "The python3 that runs tools/web_pack.py")
+# The page's Detour beside it, then the delivery: icons, the manifest, the service worker that keeps
+# the build offline, and the precompressed copies (tools/web_pack.py).
 add_custom_command(TARGET tanker-run POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TANKER_WEB_RECAST}/recast-navigation.wasm.js
-    ${TANKER_WEB_RECAST}/recast-navigation.wasm.wasm ${CMAKE_BINARY_DIR})
+    ${TANKER_WEB_RECAST}/recast-navigation.wasm.wasm ${CMAKE_BINARY_DIR}
+  COMMAND ${TANKER_WEB_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web_pack.py ${CMAKE_BINARY_DIR})

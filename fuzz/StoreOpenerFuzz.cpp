@@ -1,5 +1,5 @@
-// Opens arbitrary bytes as the store file: the opener must read it, set it aside or refuse it with a
-// reason, and a store it hands out must take a write and read it back.
+// Opens arbitrary bytes as the store file: the opener must read it, set it aside or open it unsaved
+// with a reason, and the store it hands out must take a write and read it back.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,16 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     tk::Log log;
-    std::string error;
-    std::unique_ptr<tk::SqliteStore> store = tk::SqliteStore::Open(file, log, error);
-    if (!store) {
-        if (error.empty()) std::abort(); // a refusal always says why
-        return 0;
-    }
+    std::unique_ptr<tk::SqliteStore> store = tk::SqliteStore::Open(file, log);
+    tk::StorePersistence persistence = store->persistence();
+    if (!persistence.persisting && persistence.reason.empty()) std::abort(); // not saving says why
     (void)store->getInt("maxLevels", 1);
     (void)store->getInt("Graphics", 1);
     tk::StoreWrite result = store->setInt("maxLevels", 3);
-    if (result == tk::StoreWrite::Written && store->getInt("maxLevels", 0) != 3) std::abort(); // lost write
+    if (store->getInt("maxLevels", 0) != 3) std::abort(); // reads see the write, landed or not
     if (!store->readOnly() && result == tk::StoreWrite::Failed) std::abort();
     return 0;
 }

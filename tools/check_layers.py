@@ -2,9 +2,8 @@
 """Checks that the sources keep to the layers of the house.
 
 - game/ includes only platform/ headers, its own game/ headers and the C++ standard library.
-- A platform/ folder includes only its own folder and folders of a lower layer (the folders of the
-  base layer may include each other: the engine owns the input and the store, which use core's value
-  types), never game/.
+- A platform/ folder includes only its own folder and folders of a lower layer, never game/: no
+  include goes up or sideways, so the folders form no circle.
 - Each third-party library is included only in the platform folders that link it (CMakeLists.txt).
 
 Usage: tools/check_layers.py [ROOT]   (ROOT defaults to the repository this script is in)
@@ -15,17 +14,18 @@ import pathlib
 import re
 import sys
 
-# platform/ folders from the bottom up; a folder may include the folders of the layers below its own.
+# platform/ folders from the bottom up; a folder may include the folders of the layers below its own,
+# and none of its own layer but itself.
 LAYERS = [
-    ["core", "input", "store"],
-    ["anim", "audio", "nav", "physics", "scene_io", "ui"],
+    ["values"],  # plain value types: vectors, quaternions, colours, document values, bits
+    ["core", "input"],
+    ["anim", "audio", "nav", "physics", "scene_io", "store", "ui"],
     ["checks", "roads", "services", "vehicle"],
     ["bot", "render"],
     ["gl", "headless"],
     ["sdl"],
     ["web"],  # the browser build's front end
 ]
-BASE_LAYER = 0
 
 # Third-party headers (by the first part of their path) and the platform folders allowed to include them.
 THIRD_PARTY = {
@@ -88,7 +88,7 @@ def check_platform(path, folder, line_no, bracket, name, faults):
         mine, theirs = layer_of(folder), layer_of(other)
         if theirs is None:
             faults.append(f"{path}:{line_no}: \"{name}\": platform/{other} is in no layer of tools/check_layers.py")
-        elif other != folder and not (theirs < mine or theirs == mine == BASE_LAYER):
+        elif other != folder and theirs >= mine:
             faults.append(f"{path}:{line_no}: platform/{folder} (layer {mine}) includes \"{name}\" "
                           f"of platform/{other} (layer {theirs}), which is not below it")
         return

@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang, ASan and UBSan into $FUZZ_BUILD and runs each one for
 # FUZZ_SECONDS seconds on a seed corpus made from the project's own files. Crashes and the inputs
 # that caused them land in $FUZZ_BUILD/findings/<target>/. Prints the executions of each target.
-#   usage: tools/fuzz.sh [TARGET...]   (default: all four)
+#   usage: tools/fuzz.sh [TARGET...]   (default: all five)
 # FUZZ_FORKS=N runs each target as N processes sharing one corpus (libFuzzer's fork mode).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,14 +11,14 @@ FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 JOBS=${JOBS:-4}
 FUZZ_FORKS=${FUZZ_FORKS:-1}
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(SceneLoaderFuzz ScriptParserFuzz SettingsReaderFuzz StoreOpenerFuzz)
+[[ ${#targets[@]} -gt 0 ]] || targets=(SceneLoaderFuzz ScriptParserFuzz SettingsReaderFuzz StoreOpenerFuzz NavBakeFuzz)
 
 CC=clang CXX=clang++ cmake -S . -B "$FUZZ_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTANKER_FUZZ=ON \
   -DTANKER_WERROR=OFF -DTANKER_BENCH=OFF >/dev/null
 cmake --build "$FUZZ_BUILD" -j "$JOBS" --target "${targets[@]}"
 
 corpus="$FUZZ_BUILD/corpus"
-mkdir -p "$corpus"/{SceneLoaderFuzz,ScriptParserFuzz,SettingsReaderFuzz,StoreOpenerFuzz}
+mkdir -p "$corpus"/{SceneLoaderFuzz,ScriptParserFuzz,SettingsReaderFuzz,StoreOpenerFuzz,NavBakeFuzz}
 for f in scenes/*.json scenes/prefabs/*.json scenes/demo/*.json; do cp "$f" "$corpus/SceneLoaderFuzz/${f//\//-}"; done
 cp settings/*.json "$corpus/SettingsReaderFuzz/"
 # Scripts: every script the project keeps, and the lines its tests write inline.
@@ -39,14 +39,27 @@ for name, version, rows in (("store.db", 1, 3), ("newer.db", 2, 2), ("empty.db",
     db.commit(); db.close()
 PY
 
-# The targets run side by side, each on FUZZ_FORKS cores, for FUZZ_SECONDS of wall time.
+# The committed bakes, whole (a first byte of 0) and as their inflated tiles (a first byte of 1).
+python3 - "$corpus/NavBakeFuzz" scenes/nav/*.nav <<'PY'
+import sys, zlib, os
+out = sys.argv[1]
+for path in sys.argv[2:]:
+    data = open(path, "rb").read()
+    name = os.path.basename(path)
+    open(os.path.join(out, name + ".bake"), "wb").write(b"\0" + data)
+    open(os.path.join(out, name + ".tile"), "wb").write(b"\1" + zlib.decompress(data[48:]))
+PY
+
+# The targets run side by side, each on FUZZ_FORKS cores, for FUZZ_SECONDS of wall time. A map's
+# Detour tile is up to 160 KB; every other input is small.
+max_len() { [[ $1 == NavBakeFuzz ]] && echo 262144 || echo 65536; }
 run_one() {
   local t=$1 findings="$FUZZ_BUILD/findings/$1" fork=()
   [[ $FUZZ_FORKS -le 1 ]] || fork=(-fork="$FUZZ_FORKS")
   mkdir -p "$findings" "$FUZZ_BUILD/work/$t"
   cp -n "$corpus/$t"/* "$FUZZ_BUILD/work/$t/" 2>/dev/null || true
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    "$FUZZ_BUILD/fuzz/$t" "$FUZZ_BUILD/work/$t" -max_total_time="$FUZZ_SECONDS" -max_len=65536 -timeout=20 \
+    "$FUZZ_BUILD/fuzz/$t" "$FUZZ_BUILD/work/$t" -max_total_time="$FUZZ_SECONDS" -max_len="$(max_len "$t")" -timeout=20 \
     -rss_limit_mb=4096 -artifact_prefix="$findings/" -print_final_stats=1 "${fork[@]}" >"$FUZZ_BUILD/findings/$t.log" 2>&1
 }
 declare -A pids

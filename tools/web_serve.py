@@ -1,44 +1,109 @@
 #!/usr/bin/env python3
 """Serves the web build's folder (build-web) over HTTP for a browser: tools/web_serve.py DIR.
 
-Only the page's own files are served (tanker-run.*, recast-navigation.wasm.*), with the right types
-for WebAssembly and modules; everything else in the folder (the libraries' sources and builds) is
-not. Listens on 127.0.0.1 unless --host says otherwise.
+Only the page's own files are served (tanker-run.*, its icons, manifest and service worker,
+recast-navigation.wasm.*), with the right types for WebAssembly (so that the browser compiles it while
+it streams in), modules and the manifest; everything else in the folder (the libraries' sources and
+builds) is not. A file with a precompressed copy beside it (FILE.br, FILE.gz, written by
+tools/web_pack.py) is sent compressed to a browser that accepts it, with Content-Encoding and
+Vary: Accept-Encoding. Listens on 127.0.0.1 unless --host says otherwise.
 """
 
 import argparse
+import email.utils
 import functools
 import http.server
 import os
 import re
 import sys
 
-SERVED = re.compile(r"^/(tanker-run\.(html|js|wasm|data)|recast-navigation\.wasm\.(js|wasm))$")
+SERVED = re.compile(r"^/(tanker-run\.(html|js|wasm|data|webmanifest)|tanker-run-(sw\.js|192\.png|512\.png)|"
+                    r"recast-navigation\.wasm\.(js|wasm))$")
+TYPES = {
+    ".html": "text/html; charset=utf-8",
+    ".js": "text/javascript; charset=utf-8",
+    ".wasm": "application/wasm",
+    ".data": "application/octet-stream",
+    ".webmanifest": "application/manifest+json",
+    ".png": "image/png",
+}
+# Brotli first: smaller than gzip, and every current browser takes it.
+ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
 
 
-class PageHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {
-        **http.server.SimpleHTTPRequestHandler.extensions_map,
-        ".wasm": "application/wasm",
-        ".js": "text/javascript",
-        ".data": "application/octet-stream",
-    }
+def accepted(header):
+    """The content codings a request's Accept-Encoding allows (q=0 refuses one)."""
+    out = set()
+    for part in (header or "").split(","):
+        fields = [f.strip() for f in part.split(";")]
+        if not fields[0]:
+            continue
+        q = 1.0
+        for f in fields[1:]:
+            if f.startswith("q="):
+                try:
+                    q = float(f[2:])
+                except ValueError:
+                    q = 0.0
+        if q > 0:
+            out.add(fields[0].lower())
+    return out
+
+
+class PageHandler(http.server.BaseHTTPRequestHandler):
+    def __init__(self, *args, directory, **kwargs):
+        self.directory = directory
+        super().__init__(*args, **kwargs)
 
     def do_GET(self):
+        self.respond(send_body=True)
+
+    def do_HEAD(self):
+        self.respond(send_body=False)
+
+    def respond(self, send_body):
         path = self.path.split("?", 1)[0]
         if path == "/":
             self.send_response(302)
             self.send_header("Location", "/tanker-run.html")
+            self.send_header("Content-Length", "0")
             self.end_headers()
             return
         if not SERVED.match(path):
             self.send_error(404)
             return
-        super().do_GET()
-
-    def end_headers(self):
+        name = path[1:]
+        original = os.path.join(self.directory, name)
+        if not os.path.isfile(original):
+            self.send_error(404)
+            return
+        chosen, coding = original, None
+        wanted = accepted(self.headers.get("Accept-Encoding"))
+        for token, suffix in ENCODINGS:
+            copy = original + suffix
+            # Only a copy at least as new as its file: a stale one would serve the last build.
+            if token in wanted and os.path.isfile(copy) and os.path.getmtime(copy) >= os.path.getmtime(original):
+                chosen, coding = copy, token
+                break
+        size = os.path.getsize(chosen)
+        self.send_response(200)
+        self.send_header("Content-Type", TYPES.get(os.path.splitext(name)[1], "application/octet-stream"))
+        self.send_header("Content-Length", str(size))
+        if coding:
+            self.send_header("Content-Encoding", coding)
+        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("Last-Modified", email.utils.formatdate(os.path.getmtime(original), usegmt=True))
+        # Always asked again (the service worker keeps the offline copy, by content hash).
         self.send_header("Cache-Control", "no-cache")
-        super().end_headers()
+        self.end_headers()
+        if not send_body:
+            return
+        with open(chosen, "rb") as f:
+            while True:
+                block = f.read(1 << 16)
+                if not block:
+                    break
+                self.wfile.write(block)
 
     def log_message(self, fmt, *args):
         if os.environ.get("TANKER_SERVE_LOG"):
@@ -47,8 +112,10 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
 
 def make_server(directory, host, port):
     """An HTTP server for DIR on host:port (port 0: any free one); .server_address tells which."""
-    handler = functools.partial(PageHandler, directory=directory)
-    return http.server.ThreadingHTTPServer((host, port), handler)
+    handler = functools.partial(PageHandler, directory=os.path.abspath(directory))
+    server = http.server.ThreadingHTTPServer((host, port), handler)
+    server.daemon_threads = True
+    return server
 
 
 def main():

@@ -73,6 +73,12 @@ void VideoAdsHandler::InitializeAds() {
 
 void VideoAdsHandler::OnInitializationComplete() {
     log().Info("Video ads initialization complete.");
+    // The start-up video belongs to the first visit: a returning player goes straight to the menu
+    // (the videos that the game asks for later come as before).
+    if (store().getInt(StoredKeys::kStartupSeen, 0) == 1) {
+        log().Info("No start-up video on a return visit");
+        return;
+    }
     LoadInerstitialAd();
 }
 

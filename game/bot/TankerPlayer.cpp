@@ -17,10 +17,6 @@ constexpr float kCrawl = 2.5f;             // a full pickup stops a faster truck
 constexpr float kCrawlRadius = 9;
 constexpr double kIdleLimit = 60; // seconds with nothing to drive to
 
-float Distance(PlanePoint a, PlanePoint b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 bool Shows(const Ref<GameObject>& ref) {
     const GameObject* o = ref.get();
     return o && o->activeInHierarchy() && !o->isDestroying();
@@ -75,10 +71,11 @@ void TankerPlayer::HeldAt(PlanePoint at) {
     const std::vector<StationSight>& stations = m_sight.stations();
     // The station nearest the truck is the one that has it.
     for (size_t i = 0; i < stations.size(); ++i)
-        if (Distance(at, stations[i].position) < kStationReach) m_lastStation = static_cast<int>(i);
+        if (Vector2::Distance(at, stations[i].position) < kStationReach) m_lastStation = static_cast<int>(i);
     // A drive-through pad holds the truck wherever on its volume it stopped: it is filling.
     for (const StationSight& s : stations)
-        if (s.kind == StationKind::DriveThrough && s.open && Distance(at, s.position) < kDriveThroughReach) {
+        if (s.kind == StationKind::DriveThrough && s.open &&
+            Vector2::Distance(at, s.position) < kDriveThroughReach) {
             m_load = kGallonsPerFill;
             m_filled = true;
         }
@@ -105,7 +102,7 @@ float TankerPlayer::SpeedLimit(PlanePoint at) const {
     if (m_lastStation < 0 || stations.empty()) return INFINITY;
     const StationSight& s =
         stations[static_cast<size_t>(std::min(m_lastStation, static_cast<int>(stations.size()) - 1))];
-    return Distance(at, s.position) < kCrawlRadius ? kCrawl : INFINITY;
+    return Vector2::Distance(at, s.position) < kCrawlRadius ? kCrawl : INFINITY;
 }
 
 void TankerPlayer::Next(const Bot& bot, std::vector<BotOrder>& orders) {
@@ -189,7 +186,7 @@ int TankerPlayer::Nearest(const Bot& bot, StationKind kind, bool closedToo) cons
 
 bool TankerPlayer::OnAnOpenPad(PlanePoint at) const {
     for (const StationSight& s : m_sight.stations())
-        if (s.open && Distance(at, s.position) <
+        if (s.open && Vector2::Distance(at, s.position) <
                           (s.kind == StationKind::DriveThrough ? kDriveThroughReach : kStationReach))
             return true;
     return false;

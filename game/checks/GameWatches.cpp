@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/menu/Levels.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/StoredKeys.h"
 #include "platform/checks/ComponentCache.h"
@@ -11,8 +12,8 @@ namespace tk {
 
 namespace {
 
-// Play alone unlocks at most ten levels; the menu's own button count wins once it has been seen.
-constexpr int kLevelButtons = 10;
+// Play alone unlocks at most every level; the menu's own button count wins once it has been seen.
+constexpr int kLevelButtons = kLevelCount;
 
 class LevelEndWatch : public MonkeyWatch {
 public:

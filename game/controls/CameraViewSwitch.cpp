@@ -3,8 +3,8 @@
 #include "game/controls/ChaseCamera.h"
 #include "game/menu/PlayerSettings.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Reflect.h"
-#include "platform/input/Input.h"
 
 namespace tk {
 

@@ -24,7 +24,8 @@ struct FieldTraits<ChaseView> {
             return;
         }
         for (const auto& [key, member] : v.members()) {
-            if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) ==
+            const std::string& name = key; // a structured binding cannot be captured before clang 16
+            if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return name == k; }) ==
                 std::end(kKeys))
                 c.Error("unknown key \"" + key +
                         "\" in a camera view (distance, height, lookAhead, lookHeight)");

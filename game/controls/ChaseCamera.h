@@ -15,7 +15,7 @@
 
 #include "game/controls/ViewBlockers.h"
 #include "platform/core/Component.h"
-#include "platform/core/Vector3.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 
@@ -42,10 +42,10 @@ public:
     float positionSmoothing = 5; ///< 1/s: how fast the camera closes on its place; 0 follows rigidly
     float headingSmoothing = 3;  ///< 1/s: how fast the followed heading turns after the target's
     float wallMargin = 0.6f;     ///< how far in front of a blocking building a pulled-in camera stays
-    ChaseView closeView{11, 4.5f, 7, 1.8f}; ///< the close chase: lower and nearer, the truck bigger
-    ChaseView topView{6, 38, 6, 0};         ///< high above, looking down with the heading up the screen
-    int view = 0;                           ///< the view in use, 0..2 (View)
-    float viewBlend = 3;                    ///< 1/s: how fast a switch of view glides to the new one; 0 jumps
+    ChaseView closeView{15.5f, 5.2f, 10, 2.2f}; ///< the close chase: lower and nearer, over the trailer
+    ChaseView topView{6, 38, 6, 0};             ///< high above, looking down with the heading up the screen
+    int view = 0;                               ///< the view in use, 0..2 (View)
+    float viewBlend = 3; ///< 1/s: how fast a switch of view glides to the new one; 0 jumps
 
     void LateUpdate() override;
     /// Puts the camera straight into place behind the target at the next frame (after a teleport).

@@ -6,9 +6,9 @@
 #include "game/controls/MobileInputGet.h"
 #include "game/hud/UIController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
 #include "platform/ui/SteeringWheel.h"
 
 namespace tk {

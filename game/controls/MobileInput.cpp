@@ -4,8 +4,8 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Reflect.h"
-#include "platform/input/Input.h"
 
 namespace tk {
 

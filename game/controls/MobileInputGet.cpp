@@ -1,9 +1,10 @@
 #include "game/controls/MobileInputGet.h"
 
 #include "game/controls/MobileInput.h"
+#include "game/menu/PlayerSettings.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Reflect.h"
-#include "platform/input/Input.h"
 #include "platform/ui/SteeringWheel.h"
 #include "platform/vehicle/VehiclePhysics.h"
 
@@ -22,6 +23,7 @@ TK_COMPONENT(MobileInputGet) {
 void MobileInputGet::Start() {
     vp = GetComponent<VehiclePhysics>();
     setter = engine().FindObjectOfType<MobileInput>();
+    sensitivity = static_cast<float>(ReadSetting(store(), Setting::SteeringSensitivity)) / 100;
 }
 
 void MobileInputGet::FixedUpdate() {
@@ -32,11 +34,12 @@ void MobileInputGet::FixedUpdate() {
     vp->SetAccelerator(setter->accel);
     vp->SetBrake(setter->brake);
     if (steer)
-        vp->SetSteering(steering->GetComponent<SteeringWheel>()->value());
+        vp->SetSteering(sensitivity * steering->GetComponent<SteeringWheel>()->value());
     else if (button)
         vp->SetSteering(setter->steer);
     else if (tilt)
-        vp->SetSteering(steerFactor * (in.acceleration().x + deltaFactor * accelerationDelta.x));
+        vp->SetSteering(sensitivity * steerFactor *
+                        (in.acceleration().x + deltaFactor * accelerationDelta.x));
     vp->SetHandBrake(setter->ebrake);
     vp->boost = setter->boost;
     vp->SetYaw(in.acceleration().x * flipFactor);

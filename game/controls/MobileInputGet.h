@@ -2,10 +2,10 @@
 // The input feeder on the truck: every physics step it hands the MobileInput holder's values to the
 // truck's VehiclePhysics, steering by the current mode (on-screen wheel, left / right buttons, or
 // tilting the device). The HUD's steering-mode button switches the mode through `steer`, `button`
-// and `tilt`.
+// and `tilt`. The wheel and the tilt steer as strongly as the player's steering sensitivity says.
 
 #include "platform/core/Component.h"
-#include "platform/core/Vector3.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 
@@ -31,6 +31,9 @@ public:
     bool steer = true;        ///< wheel mode
     bool tilt = false;        ///< tilt mode
     bool button = false;      ///< button mode
+    /// The player's steering sensitivity (the stored `steeringSensitivity`, 0.5..2): the wheel's and
+    /// the tilt's gain. The buttons mode steers at full lock either way.
+    float sensitivity = 1;
 
     void Start() override;
     void FixedUpdate() override;

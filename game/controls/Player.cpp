@@ -1,8 +1,8 @@
 #include "game/controls/Player.h"
 
+#include "platform/core/Input.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
 
 namespace tk {
 

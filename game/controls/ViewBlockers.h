@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
-#include "platform/core/Vector3.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

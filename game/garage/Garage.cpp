@@ -47,6 +47,9 @@ TK_COMPONENT(Garage) {
     r.required("paintButtons", &Garage::paintButtons);
     r.field("paintTanks", &Garage::paintTanks);
     r.field("menuProgress", &Garage::menuProgress);
+    r.field("menuTruckCab", &Garage::menuTruckCab);
+    r.field("menuTruckTank", &Garage::menuTruckTank);
+    r.field("menuTruckStripe", &Garage::menuTruckStripe);
     r.field("Button_Sound", &Garage::Button_Sound);
     r.field("buySound", &Garage::buySound);
     r.op("Open", &Garage::Open);
@@ -63,6 +66,7 @@ void Garage::Start() {
         if (Ref<Image> swatch = paintButtons[i]->GetComponent<Image>()) swatch->color = scheme.cab;
         if (i < paintTanks.size()) paintTanks[i]->color = scheme.tank;
     }
+    PaintMenuTruck(StoredProgress(store(), log()).Paint(Paints::Count()));
     if (static_cast<int>(paintButtons.size()) != Paints::Count())
         log().Warning("Garage: " + std::to_string(paintButtons.size()) + " paint buttons for " +
                       std::to_string(Paints::Count()) + " paint schemes");
@@ -162,6 +166,14 @@ void Garage::Refresh() {
     for (size_t i = 0; i < paintButtons.size(); ++i)
         paintButtons[i]->SetInteractable(static_cast<int>(i) != paint);
     PaintedPart::PaintAll(*stand, Paints::Of(paint));
+    PaintMenuTruck(paint);
+}
+
+void Garage::PaintMenuTruck(int paint) {
+    const PaintScheme& scheme = Paints::Of(paint);
+    if (menuTruckCab) menuTruckCab->color = scheme.cab;
+    if (menuTruckTank) menuTruckTank->color = scheme.tank;
+    if (menuTruckStripe) menuTruckStripe->color = scheme.stripe;
 }
 
 } // namespace tk

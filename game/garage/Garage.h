@@ -36,10 +36,13 @@ public:
     std::vector<Ref<Button>> paintButtons; ///< one swatch per paint scheme, in scheme order
     std::vector<Ref<Image>> paintTanks;    ///< the tank half of each swatch
     Ref<MenuProgress> menuProgress;        ///< the menu's tally, told when coins are spent
+    Ref<Image> menuTruckCab;               ///< the menu backdrop's drawn truck, in the truck's paint
+    Ref<Image> menuTruckTank;
+    Ref<Image> menuTruckStripe;
     AudioClip Button_Sound;
     AudioClip buySound;
 
-    /// Colours the swatches from the paint table.
+    /// Colours the swatches from the paint table and the menu's drawn truck in the truck's paint.
     void Start() override;
 
     void Open();
@@ -56,6 +59,7 @@ private:
     bool CanPay(int price, const std::string& what);
     void Refresh();
     void ShowStep(Upgrade kind, Text& text, Button& button);
+    void PaintMenuTruck(int paint);
     void Play(const AudioClip& clip);
 };
 

@@ -3,7 +3,7 @@
 // panel is fully open (a panel still scaling in or out would not frame it).
 
 #include "platform/core/Component.h"
-#include "platform/core/Vector3.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/core/Color.h"
+#include "platform/values/Color.h"
 
 namespace tk {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/core/Quaternion.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
+#include "platform/values/Quaternion.h"
 
 namespace tk {
 

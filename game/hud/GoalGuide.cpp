@@ -3,9 +3,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/hud/RouteGuide.h"
 #include "game/hud/StationKind.h"
 #include "game/hud/UIController.h"
 #include "game/level/GameManager.h"
+#include "game/stations/Gallons.h"
 #include "game/stations/OilStation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
@@ -25,7 +27,6 @@ TK_COMPONENT(GoalGuide) {
 }
 
 namespace {
-constexpr float kGallonsPerFill = 1000;
 constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
 
 // The first switched-on station of `kind`, in scene order (the order the level's designer set).
@@ -33,6 +34,14 @@ OilStation* First(const std::vector<OilStation*>& stations, StationKind kind) {
     for (OilStation* s : stations)
         if (s->gameObject().activeInHierarchy() && KindOf(*s) == kind) return s;
     return nullptr;
+}
+
+// The pickup to lead to: the first plain one switched on; in a level that has no plain pickup at
+// all, its drive-through pad, which fills the truck standing on it and opens the deliveries.
+OilStation* PickupOf(const std::vector<OilStation*>& stations) {
+    for (OilStation* s : stations)
+        if (KindOf(*s) == StationKind::Pickup) return First(stations, StationKind::Pickup);
+    return First(stations, StationKind::DriveThrough);
 }
 
 Goal Make(Goal::Task task, std::string text, OilStation* station) {
@@ -47,7 +56,7 @@ Goal GoalGuide::Decide(const GameManager& level, bool levelEnded, float gallons,
     // The last point is served and the level completes in a moment.
     if (level.AllComplete && needed > 0 && served >= needed) return {};
 
-    OilStation* pickup = First(stations, StationKind::Pickup);
+    OilStation* pickup = PickupOf(stations);
     if (needed > served) {
         OilStation* delivery = First(stations, StationKind::Delivery);
         // Oil for at least the next delivery; a delivery is never refused, so with no pickup left
@@ -63,12 +72,13 @@ Goal GoalGuide::Decide(const GameManager& level, bool levelEnded, float gallons,
         // opens its stations in order): drive off; the arrow comes back with that station.
         if (pickup && pickup->isTruckEnter && !delivery)
             return Make(Goal::Task::Pickup, "Drive off the pad", nullptr);
-        if (delivery) {
+        // With oil on board the goal is the delivery; just off a filled pickup, which closes and
+        // opens the delivery a moment later, the line says so already, without an arrow until then.
+        if (delivery || pickup) {
             std::string text = "Deliver the oil: " + std::to_string(served + 1) + " of " +
                                std::to_string(needed) + (needed == 1 ? " point" : " points");
             return Make(Goal::Task::Deliver, std::move(text), delivery);
         }
-        if (pickup) return Make(Goal::Task::Pickup, "Drive to the pickup station", pickup);
     }
     OilStation* emptying = First(stations, StationKind::Emptying);
     OilStation* mechanic = First(stations, StationKind::Mechanic);
@@ -94,6 +104,7 @@ void GoalGuide::Start() {
     for (const auto& object : engine().objects())
         for (OilStation* station : object->GetComponents<OilStation>())
             m_stations.emplace_back(station);
+    m_route = GetComponent<RouteGuide>();
 }
 
 std::vector<OilStation*> GoalGuide::stations() const {
@@ -112,17 +123,21 @@ void GoalGuide::LateUpdate() {
 
     bool shown = m_goal.task != Goal::Task::None;
     if (goalPanel->activeSelf() != shown) goalPanel->SetActive(shown);
+    const Transform& truck = hud.CurrentCar->transform();
+    RouteGuide::Hint route;
+    if (RouteGuide* r = m_route.get()) route = r->Guide(shown ? m_goal.station : nullptr, truck);
     if (!shown) return;
     if (goalText->text() != m_goal.text) goalText->SetText(m_goal.text);
 
     bool pointing = m_goal.station != nullptr;
     if (arrowHolder->activeSelf() != pointing) arrowHolder->SetActive(pointing);
     if (!pointing) return;
-    const Transform& truck = hud.CurrentCar->transform();
     Vector3 at = truck.position(), target = m_goal.station->transform().position();
-    arrow->rotation = Bearing(at, truck.forward(), target);
+    // Along the roads the arrow follows the road to the next turn; on the last stretch (and without
+    // roads) it points straight at the station.
+    arrow->rotation = route.turnAhead ? route.bearing : Bearing(at, truck.forward(), target);
     Vector3 gap{target.x - at.x, 0, target.z - at.z};
-    std::string distance = DistanceLabel(gap.magnitude());
+    std::string distance = DistanceLabel(route.routed ? route.remaining : gap.magnitude());
     if (distanceText->text() != distance) distanceText->SetText(distance);
 }
 

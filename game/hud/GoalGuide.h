@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Vector3.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 
 class GameManager;
 class OilStation;
 class RectTransform;
+class RouteGuide;
 class Text;
 class UIController;
 
@@ -38,7 +39,7 @@ public:
     Ref<GameObject> arrowHolder; ///< shown while the goal has a station
     Ref<Text> distanceText;      ///< "120 m"
 
-    /// Collects the level's stations, switched on or not.
+    /// Collects the level's stations, switched on or not, and finds the RouteGuide beside it.
     void Start() override;
     /// Works out the goal and writes the line, the arrow and the distance.
     void LateUpdate() override;
@@ -59,6 +60,7 @@ public:
 
 private:
     std::vector<Ref<OilStation>> m_stations;
+    Ref<RouteGuide> m_route; // the way along the roads, on the same object when the HUD has one
     Goal m_goal;
 };
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/core/Color.h"
+#include "platform/values/Color.h"
 
 namespace tk {
 

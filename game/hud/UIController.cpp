@@ -5,13 +5,17 @@
 #include "game/ads/AdsMaster.h"
 #include "game/controls/MobileInputGet.h"
 #include "game/level/GameManager.h"
+#include "game/menu/Levels.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/StoredKeys.h"
+#include "game/menu/UnlockedLevels.h"
 #include "game/progress/LevelScore.h"
+#include "game/sound/Cue.h"
 #include "game/stations/OilFill.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
+#include "platform/render/Screen.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Image.h"
@@ -22,7 +26,7 @@ namespace tk {
 
 namespace {
 constexpr int kMenuScene = 0;
-constexpr int kLastLevelThatUnlocksAnother = 9;
+constexpr int kLastLevelThatUnlocksAnother = kLevelCount - 1;
 
 void TogglePanel(const Ref<GameObject>& panel) {
     panel->GetComponent<UiTween>()->Toggle();
@@ -59,6 +63,7 @@ TK_COMPONENT(UIController) {
     r.op("CloseTutorial", &UIController::CloseTutorial);
     r.op("PauseGame", &UIController::PauseGame);
     r.op("ResumeGame", &UIController::ResumeGame);
+    r.op("FullScreen", &UIController::FullScreen);
     r.op("RestartLevel", &UIController::RestartLevel);
     r.op("LevelComplete", &UIController::LevelComplete);
     r.op("LevelFailed", &UIController::LevelFailed);
@@ -157,11 +162,17 @@ void UIController::ResumeGame() {
     AdsMaster::Instance->HideAllBanner();
 }
 
+void UIController::FullScreen() {
+    ButtonSound();
+    engine().service<Screen>().RequestFullScreen();
+}
+
 void UIController::LevelComplete() {
     if (AlreadyEnded("LevelComplete")) return;
+    SendCue(engine(), Cue::LevelComplete);
     Component::time().SetTimeScale(0);
     TogglePanel(LevelCompletePanel);
-    int stored = store().getInt(StoredKeys::kMaxLevels, 0);
+    int stored = ReadUnlockedLevels(store(), log());
     int level = scenes().activeBuildIndex();
     // Progress never goes down; play alone never unlocks more than ten levels.
     if (level >= stored && level <= kLastLevelThatUnlocksAnother)
@@ -176,6 +187,7 @@ void UIController::LevelComplete() {
 
 void UIController::LevelFailed() {
     if (AlreadyEnded("LevelFailed")) return;
+    SendCue(engine(), Cue::LevelFailed);
     Component::time().SetTimeScale(0);
     TogglePanel(LevelFailedPanel);
     InGame->SetActive(false);

@@ -67,6 +67,8 @@ public:
     /// ended), where the pause button is: a second pause would toggle the open panel shut.
     void PauseIfPlaying();
     void ResumeGame();
+    /// The pause panel's full-screen button: asks for full screen again (after the player left it).
+    void FullScreen();
     void RestartLevel();
     void LevelComplete();
     void LevelFailed();

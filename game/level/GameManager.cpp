@@ -49,8 +49,13 @@ void GameManager::Awake() {
 void GameManager::Start() {
     if (scenes().activeBuildIndex() == kLevelWithFixedLight) return;
     graphicsQuality = store().getInt(StoredKeys::kGraphics, 1);
-    if (graphicsQuality == 0) directional_Light->GetComponent<Light>()->shadows = LightShadows::None;
-    if (graphicsQuality == 1) directional_Light->GetComponent<Light>()->shadows = LightShadows::Soft;
+    ApplyGraphics(graphicsQuality);
+}
+
+void GameManager::ApplyGraphics(int quality) {
+    if (scenes().activeBuildIndex() == kLevelWithFixedLight) return;
+    if (quality == 0) directional_Light->GetComponent<Light>()->shadows = LightShadows::None;
+    if (quality == 1) directional_Light->GetComponent<Light>()->shadows = LightShadows::Soft;
 }
 
 void GameManager::Delpoint() {

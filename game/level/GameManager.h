@@ -49,6 +49,9 @@ public:
     Sequence Level_failed(int delay);
 
     [[nodiscard]] int GraphicsQuality() const { return graphicsQuality; }
+    /// The level's shadows for a graphics quality: 0 none, 1 soft, anything else as they are (and the
+    /// level whose light is fixed keeps it).
+    void ApplyGraphics(int quality);
 };
 
 } // namespace tk

@@ -4,16 +4,20 @@
 #include <string>
 
 #include "game/ads/AdsMaster.h"
+#include "game/menu/Levels.h"
 #include "game/menu/StoredKeys.h"
+#include "game/menu/UnlockedLevels.h"
+#include "game/menu/loading.h"
 #include "game/ui_anim/PlayUIAnim.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
+#include "platform/render/Screen.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Application.h"
 #include "platform/services/BuildSettings.h"
-#include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiTween.h"
 
@@ -21,7 +25,7 @@ namespace tk {
 
 namespace {
 constexpr const char* kRateUsObject = "Rate_Us";
-constexpr size_t kLevelsPlayUnlocks = 10; // play unlocks up to ten levels: each needs its button
+constexpr size_t kLevelsPlayUnlocks = kLevelCount; // play unlocks every level: each needs its button
 
 void Toggle(const Ref<GameObject>& panel) {
     panel->GetComponent<UiTween>()->Toggle();
@@ -73,7 +77,7 @@ TK_COMPONENT(MainMenuController) {
 }
 
 void MainMenuController::Start() {
-    maxLevels = store().getInt(StoredKeys::kMaxLevels, 1);
+    maxLevels = ReadUnlockedLevels(store(), log());
     MakeSelectable();
     if (!selectionshow) MainCall(); // otherwise the splash switches level selection on
     graphicsQuality = store().getInt(StoredKeys::kGraphics, 1);
@@ -96,9 +100,10 @@ void MainMenuController::ButtonSound() {
 }
 
 void MainMenuController::MainCall() {
+    // The elements' delays follow the splash: a return visit's short one brings them that much sooner.
     for (const Ref<GameObject>& element : MMPanel) {
         Ref<PlayUIAnim> anim = element->GetComponent<PlayUIAnim>();
-        anim->Invoke(&PlayUIAnim::PlayAnim, anim->delay);
+        anim->Invoke(&PlayUIAnim::PlayAnim, std::max(0.0f, anim->delay - loading::menuHeadStart));
     }
 }
 
@@ -131,6 +136,9 @@ bool Ignored(bool running, const char* operation, Log& log) {
 void MainMenuController::Play() {
     if (Ignored(m_playRunning, "Play", log())) return;
     ButtonSound();
+    // The way to a level begins here, inside the player's tap: the one moment a browser lets the
+    // game go full screen.
+    engine().service<Screen>().RequestFullScreen();
     CallMMPAnel();
     StartSequence(LevelSelectionCall());
     engine().service<Analytics>().CustomEvent("MainMenu Play Clicked");
@@ -237,10 +245,10 @@ void MainMenuController::Rate() {
 
 void MainMenuController::RewardComplete() {
     // The stored count decides, not the field: a reward may arrive before Start has read it.
-    int stored = store().getInt(StoredKeys::kMaxLevels, 1);
+    int stored = ReadUnlockedLevels(store(), log());
     if (maxLevels >= static_cast<int>(Levels.size()) || stored >= static_cast<int>(Levels.size())) return;
     store().setInt(StoredKeys::kMaxLevels, stored + 1);
-    maxLevels = store().getInt(StoredKeys::kMaxLevels, 1);
+    maxLevels = ReadUnlockedLevels(store(), log());
     MakeSelectable();
     engine().service<Analytics>().CustomEvent("ShowReward:VideoClicked:RewardComplete");
 }

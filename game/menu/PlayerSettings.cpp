@@ -4,7 +4,7 @@
 #include <array>
 
 #include "game/menu/StoredKeys.h"
-#include "platform/store/KeyValueStore.h"
+#include "platform/core/KeyValueStore.h"
 
 namespace tk {
 

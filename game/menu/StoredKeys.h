@@ -14,6 +14,8 @@
 //   vibration            1 pulses on impacts and events, 0 none
 //   steeringSensitivity  the wheel's and the tilt's gain, 50..200 (%)
 //   cameraView           0 chase, 1 close chase, 2 high top-down
+//   startupSeen    1 once the start-up splash has run to its end in some run: later runs are return
+//                  visits, which open the main menu sooner and skip the start-up video
 // The ranges and defaults of the last five are in PlayerSettings.cpp.
 
 #include <string>
@@ -34,6 +36,7 @@ inline constexpr const char* kMusicVolume = "musicVolume";
 inline constexpr const char* kVibration = "vibration";
 inline constexpr const char* kSteeringSensitivity = "steeringSensitivity";
 inline constexpr const char* kCameraView = "cameraView";
+inline constexpr const char* kStartupSeen = "startupSeen";
 
 /// "bestTime3" for level 3.
 inline std::string BestTime(int level) {

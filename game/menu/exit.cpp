@@ -2,8 +2,8 @@
 
 #include "game/ads/AdsMaster.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Reflect.h"
-#include "platform/input/Input.h"
 #include "platform/services/Application.h"
 #include "platform/ui/UiTween.h"
 

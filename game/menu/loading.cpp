@@ -1,10 +1,13 @@
 #include "game/menu/loading.h"
 
+#include <algorithm>
+
 #include "game/ads/AdsMaster.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/StoredKeys.h"
+#include "game/menu/UnlockedLevels.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Reflect.h"
-#include "platform/store/KeyValueStore.h"
 #include "platform/ui/UiTween.h"
 
 namespace tk {
@@ -16,6 +19,17 @@ TK_COMPONENT(loading) {
     r.required("Mainmenu_Controller", &loading::Mainmenu_Controller);
     r.required("LevelSelectionBack", &loading::LevelSelectionBack);
     r.field("LevelsUnlocked", &loading::LevelsUnlocked);
+    r.field("returnVisitSeconds", &loading::returnVisitSeconds);
+}
+
+bool loading::startupShown = false;
+float loading::menuHeadStart = 0;
+
+void loading::Awake() {
+    bool splash = !MainMenuController::selectionshow;
+    m_returnVisit = splash && !startupShown && store().getInt(StoredKeys::kStartupSeen, 0) == 1;
+    if (splash) startupShown = true;
+    menuHeadStart = m_returnVisit ? std::max(0.0f, 4 + delay - returnVisitSeconds) : 0;
 }
 
 bool loading::OffersRateUs(int levelsUnlocked) {
@@ -27,20 +41,25 @@ void loading::Start() {
         StartSequence(st());
         return;
     }
-    LevelsUnlocked = store().getInt(StoredKeys::kMaxLevels, 1);
+    LevelsUnlocked = ReadUnlockedLevels(store(), log());
     Ref<MainMenuController> controller = Mainmenu_Controller->GetComponent<MainMenuController>();
     fadePanel->SetActive(false);
     controller->LoadingPanel->GetComponent<UiTween>()->Toggle();
     Mainmenu->SetActive(true);
     LevelSelectionBack->SetActive(false);
     controller->LevelSelectionPanel->SetActive(true);
-    LevelsUnlocked = store().getInt(StoredKeys::kMaxLevels, 1);
+    LevelsUnlocked = ReadUnlockedLevels(store(), log());
     if (OffersRateUs(LevelsUnlocked) && MainMenuController::ShowRateUs) controller->CallRateUsPanel();
 }
 
 Sequence loading::st() {
-    co_await WaitForSeconds(4);
-    co_await WaitForSeconds(delay);
+    if (m_returnVisit) {
+        co_await WaitForSeconds(returnVisitSeconds);
+    } else {
+        co_await WaitForSeconds(4);
+        co_await WaitForSeconds(delay);
+    }
+    if (!store().hasKey(StoredKeys::kStartupSeen)) store().setInt(StoredKeys::kStartupSeen, 1);
     Mainmenu->SetActive(true);
     GetComponent<UiTween>()->Toggle();
     AdsMaster::Instance->ShowBanner();

@@ -3,7 +3,9 @@
 #include "game/hud/FailureNote.h"
 #include "game/hud/UIController.h"
 #include "game/level/GameManager.h"
+#include "game/level/PlayerTruck.h"
 #include "game/pedestrians/PedestrianTrace.h"
+#include "game/sound/Cue.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
@@ -37,7 +39,7 @@ float Death::TruckSpeed() const {
 }
 
 void Death::OnCollisionEnter(const Collision& collision) {
-    if (!collision.gameObject().CompareTag("OilTruck")) return;
+    if (!collision.gameObject().CompareTag(kTruckTag)) return;
     if (TruckSpeed() < kHitSpeed) return; // a slow touch hurts no one
     CollisionCheck = true;
     GetHit(0);
@@ -71,6 +73,9 @@ void Death::GetHit(int /*damage*/) {
     if (Ref<Rigidbody> body = GetComponent<Rigidbody>()) body->isKinematic = true;
     GetComponent<NavMeshAgent>()->SetEnabled(false);
     TracePedestrian(engine(), gameObject(), "died");
+    // One of the pedestrian's own hit sounds, in turn: no draw from the game's random numbers.
+    const AudioClip* cry = getHitAudio.empty() ? nullptr : &getHitAudio[m_cries++ % getHitAudio.size()];
+    SendCue(engine(), Cue::PedestrianHit, 1, cry);
 }
 
 } // namespace tk

@@ -1,7 +1,8 @@
 #pragma once
 // What the truck does to a pedestrian. A collision with the truck at 3 world units per second or
 // more kills the pedestrian; a marked one (`levelFailIfKilled`) also stops the truck dead, shows the
-// pedestrian warning and fails the level one second of game time later.
+// pedestrian warning and fails the level one second of game time later. A death is heard and felt
+// (the pedestrian-hit cue, with one of the pedestrian's own hit sounds).
 
 #include <vector>
 
@@ -26,7 +27,7 @@ private:
     Ref<Animator> animator; // never set or read: the hit uses the object's own animator
 
 public:
-    std::vector<AudioClip> getHitAudio; ///< set in the scene; not played
+    std::vector<AudioClip> getHitAudio; ///< one of them sounds when the pedestrian dies
     Ref<GameManager> gm;
     Ref<NavMeshAgent> nma; ///< may be left empty
 
@@ -39,6 +40,7 @@ public:
 
 private:
     [[nodiscard]] float TruckSpeed() const;
+    size_t m_cries = 0; ///< which of getHitAudio sounds next
 };
 
 } // namespace tk

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/values/Color.h"
 
 namespace tk {
 
@@ -18,7 +18,7 @@ public:
     Ref<GameObject> row;          ///< the stars' row
     std::vector<Ref<Text>> stars; ///< the three stars, in order
     Color earned{1, 0.8f, 0.2f, 1};
-    Color missing{0.32f, 0.36f, 0.48f, 1};
+    Color missing{0.07f, 0.12f, 0.27f, 1};
 
     /// Reads the level's stars and colours the row.
     void Start() override;

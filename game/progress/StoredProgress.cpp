@@ -5,8 +5,8 @@
 
 #include "game/menu/StoredKeys.h"
 #include "game/progress/StarRule.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
-#include "platform/store/KeyValueStore.h"
 
 namespace tk {
 

@@ -18,8 +18,10 @@ void Anim_Walk::Start() {
 Sequence Anim_Walk::Walk_Free(float delay) {
     co_await WaitForSeconds(delay);
     GetComponent<Animator>()->SetBool("welding", true);
+    m_welding = true;
     co_await WaitForSeconds(9);
     GetComponent<Animator>()->SetBool("death", true);
+    m_welding = false;
 }
 
 } // namespace tk

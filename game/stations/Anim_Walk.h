@@ -15,6 +15,11 @@ public:
 
     void Start() override;
     Sequence Walk_Free(float delay);
+    /// True from the moment the worker starts welding until it dies (what the station sounds follow).
+    [[nodiscard]] bool isWelding() const { return m_welding; }
+
+private:
+    bool m_welding = false;
 };
 
 } // namespace tk

@@ -3,6 +3,7 @@
 #include "game/controls/MobileInput.h"
 #include "game/hud/UIController.h"
 #include "game/level/GameManager.h"
+#include "game/level/PlayerTruck.h"
 #include "game/stations/Anim_Walk.h"
 #include "game/stations/StationFields.h"
 #include "platform/core/Engine.h"
@@ -26,7 +27,7 @@ constexpr float kExplosionDelay = 6.7f;
 constexpr double kFadeSeconds = 2.5;
 
 bool IsTruck(const Collider& other) {
-    return other.gameObject().CompareTag("OilTruck");
+    return other.gameObject().CompareTag(kTruckTag);
 }
 } // namespace
 

@@ -4,10 +4,10 @@
 #include "game/hud/FailureNote.h"
 #include "game/hud/UIController.h"
 #include "game/level/GameManager.h"
+#include "game/sound/Cue.h"
 #include "game/stations/Anim_Walk.h"
 #include "game/stations/Anim_Welding.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Quaternion.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTween.h"
+#include "platform/values/Quaternion.h"
 
 namespace tk {
 
@@ -89,6 +90,15 @@ void OilStation::TraceEvent(const char* event) const {
     Trace& trace = engine().trace();
     if (trace.enabled())
         trace.Emit("station", {{"object", gameObject().name}, {"event", std::string(event)}});
+    std::string_view e = event;
+    if (e == "exploded")
+        SendCue(engine(), Cue::Exploded);
+    else if (e == "filled" || e == "delivered" || e == "emptied" || e == "repaired")
+        SendCue(engine(), Cue::StationDone);
+}
+
+void OilStation::OnEnable() {
+    SendCue(engine(), Cue::StationOpened); // the level's own first stations are not news: see CuePlayer
 }
 
 void OilStation::Start() {

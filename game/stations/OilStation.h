@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "game/stations/Gallons.h"
 #include "platform/core/Binding.h"
 #include "platform/core/Component.h"
 
@@ -76,6 +77,8 @@ public:
     SliderType TYpe = SliderType::Mechanics;
     TriggerEvents AfterComplete;
 
+    /// Chimes for a station that opens during play.
+    void OnEnable() override;
     /// Starts the leak sequence.
     void Start() override;
     /// Moves the gauges of the buttons held.
@@ -94,8 +97,7 @@ public:
     Sequence Explosionwork(float wait);
 
 protected:
-    static constexpr float kBrakeAbove = 3.0f;     ///< units/s: a truck this fast or slower is not braked
-    static constexpr float kGallonsPerFill = 1000; ///< gallons of a full oil gauge
+    static constexpr float kBrakeAbove = 3.0f; ///< units/s: a truck this fast or slower is not braked
 
     OilStation() = default;
     OilStation(const OilStation&) = default;
@@ -126,7 +128,8 @@ protected:
     /// The second step of a fade back, before its per-kind part: the fade panel toggles, the main
     /// camera replaces the cut-scene camera, the truck and the controls come back.
     void RestoreMainView();
-    /// The station's life in the trace: kind `station`, with `object` and `event`.
+    /// The station's life in the trace: kind `station`, with `object` and `event`; the events the player
+    /// should hear and feel also go out as cues (the explosion, a finished job).
     void TraceEvent(const char* event) const;
 };
 

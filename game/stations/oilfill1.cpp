@@ -1,6 +1,7 @@
 #include "game/stations/oilfill1.h"
 
 #include "game/hud/UIController.h"
+#include "game/level/PlayerTruck.h"
 #include "game/stations/StationFields.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Image.h"
@@ -14,7 +15,7 @@ TK_COMPONENT(oilfill1) {
 }
 
 void oilfill1::OnTriggerExit(Collider& other) {
-    if (!other.gameObject().CompareTag("OilTruck")) return;
+    if (!other.gameObject().CompareTag(kTruckTag)) return;
     isTruckEnter = false;
     TraceEvent("released");
     OilButn->SetActive(false);

@@ -10,6 +10,13 @@
 
 namespace tk {
 
+namespace {
+/// A pitch as the trace writes it: three decimals are all a reader needs.
+double TracedPitch(float pitch) {
+    return std::round(static_cast<double>(pitch) * 1000) / 1000;
+}
+} // namespace
+
 uint64_t AudioSystem::Play(const AudioSource& source, const AudioClip& clip, const VoiceDef& def) {
     uint64_t id = m_nextVoice++;
     double now = m_engine.time().realtimeSinceStartup();
@@ -32,7 +39,7 @@ void AudioSystem::Start(Voice& v) {
     if (m_engine.trace().enabled()) {
         std::vector<std::pair<std::string, TraceValue>> fields{
             {"object", v.object}, {"clip", v.clip.name}, {"oneShot", v.def.oneShot}};
-        if (v.def.pitch != 1) fields.emplace_back("pitch", static_cast<double>(v.def.pitch));
+        if (v.def.pitch != 1) fields.emplace_back("pitch", TracedPitch(v.def.pitch));
         m_engine.trace().Emit("sound", std::move(fields));
     }
     if (m_backend) m_backend->Play(v.id, v.clip, Effective(v), v.def);
@@ -90,7 +97,7 @@ void AudioSystem::TracePitch(Voice& v) {
     m_engine.trace().Emit("sound", {{"object", v.object},
                                     {"clip", v.clip.name},
                                     {"oneShot", v.def.oneShot},
-                                    {"pitch", static_cast<double>(v.def.pitch)}});
+                                    {"pitch", TracedPitch(v.def.pitch)}});
 }
 
 void AudioSystem::SetBusVolume(AudioBus bus, float volume) {

@@ -4,6 +4,7 @@
 // in time at a comfortable rate, the accelerator and brake from the difference.
 
 #include "platform/bot/Route.h"
+#include "platform/vehicle/VehiclePhysics.h"
 
 namespace tk {
 
@@ -14,12 +15,18 @@ struct VehicleState {
     float speed = 0; ///< signed, along the heading, units/s
 };
 
-/// The steering geometry and limits of the vehicle (from its vehicle component).
+/// The steering geometry and limits of the vehicle, as its VehiclePhysics has them (its defaults
+/// until read from the vehicle driven).
 struct VehicleLimits {
-    float wheelBase = 4.5f;
-    float maxSteerAngle = 30; ///< degrees, at a standstill
-    float minSteerAngle = 6;  ///< degrees, at top speed
-    float topSpeed = 25;
+    float wheelBase = VehiclePhysics::kWheelBase;         ///< units
+    float maxSteerAngle = VehiclePhysics::kMaxSteerAngle; ///< degrees, at a standstill
+    float minSteerAngle = VehiclePhysics::kMinSteerAngle; ///< degrees, at top speed
+    float topSpeed = VehiclePhysics::kTopSpeed;           ///< units/s
+
+    /// The limits of `vehicle` as tuned.
+    [[nodiscard]] static VehicleLimits Of(const VehiclePhysics& vehicle) {
+        return {vehicle.wheelBase, vehicle.maxSteerAngle, vehicle.minSteerAngle, vehicle.topSpeed};
+    }
 };
 
 /// Pedal and wheel positions: steer -1..1 (right positive), accelerator, brake and hand brake 0..1.

@@ -13,10 +13,6 @@ constexpr float kUTurnCost = 2000; // a vehicle with a trailer cannot turn on th
 constexpr float kTurnCost = 15;    // per half turn, so that straight on wins a tie
 constexpr float kPi = 3.14159265f;
 
-float Dist(PlanePoint a, PlanePoint b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 PlanePoint Unit(PlanePoint d) {
     float n = std::hypot(d.x, d.y);
     return n > 1e-6f ? d * (1 / n) : PlanePoint{0, 1};
@@ -44,7 +40,7 @@ PlanePoint Corner(PlanePoint a, PlanePoint da, PlanePoint b, PlanePoint db) {
     if (std::fabs(den) < 1e-3f) return (a + b) * 0.5f;
     PlanePoint q = b - a;
     float t = (q.x * db.y - q.y * db.x) / den;
-    if (t < 0 || t > 3 * Dist(a, b)) return (a + b) * 0.5f;
+    if (t < 0 || t > 3 * Vector2::Distance(a, b)) return (a + b) * 0.5f;
     return a + da * t;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/store/MemoryStore.h"
+#include "platform/core/MemoryStore.h"
 
 namespace tk {
 

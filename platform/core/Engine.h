@@ -17,6 +17,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/EngineService.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Ref.h"
@@ -24,8 +25,7 @@
 #include "platform/core/Scheduler.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
-#include "platform/input/Input.h"
-#include "platform/store/TracedStore.h"
+#include "platform/core/TracedStore.h"
 
 namespace tk {
 

@@ -10,13 +10,13 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/core/Color.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Quaternion.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/core/Value.h"
-#include "platform/core/Vector3.h"
+#include "platform/values/Color.h"
+#include "platform/values/Quaternion.h"
+#include "platform/values/Value.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

@@ -112,7 +112,7 @@ public:
     }
 
     /// Registers a reference field that the scene must set when `when` holds for the component's
-    /// fields; `why` names the case in the report ("an oilPickup station").
+    /// fields; `why` names the case in the report ("a locked door").
     template <class F, class C>
     Reflector& requiredWhen(const char* name, F C::*member, std::function<bool(const ComponentFields&)> when,
                             std::string why) {
@@ -218,13 +218,16 @@ bool RegisterComponent(const char* name, void (*reflect)(Reflector<T>&)) {
 
 } // namespace tk
 
-#define TK_COMPONENT_IMPL(Type, Base, Id)                                                                    \
+#define TK_COMPONENT_IMPL(Type, Base, Id, Name)                                                              \
     static void TkReflect_##Id(::tk::Reflector<Type>& r);                                                    \
     [[maybe_unused]] static const bool kTkRegistered_##Id =                                                  \
-        ::tk::RegisterComponent<Type, Base>(#Type, &TkReflect_##Id);                                         \
+        ::tk::RegisterComponent<Type, Base>(Name, &TkReflect_##Id);                                          \
     static void TkReflect_##Id([[maybe_unused]] ::tk::Reflector<Type>& r)
 
 /// Registers a component type; the block that follows lists its fields and operations.
-#define TK_COMPONENT(Type) TK_COMPONENT_IMPL(Type, void, Type)
+#define TK_COMPONENT(Type) TK_COMPONENT_IMPL(Type, void, Type, #Type)
 /// Registers a component type that derives from another registered type.
-#define TK_COMPONENT_BASE(Type, Base) TK_COMPONENT_IMPL(Type, Base, Type)
+#define TK_COMPONENT_BASE(Type, Base) TK_COMPONENT_IMPL(Type, Base, Type, #Type)
+/// Registers a component type under another name (a string) for scene files, traces and logs: for a
+/// class whose scene name would clash with a standard one as a C++ name (a component "move").
+#define TK_COMPONENT_NAMED(Type, Name) TK_COMPONENT_IMPL(Type, void, Type, Name)

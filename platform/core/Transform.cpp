@@ -1,7 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/SameBits.h"
+#include "platform/values/SameBits.h"
 
 namespace tk {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Quaternion.h"
-#include "platform/core/Vector3.h"
+#include "platform/values/Quaternion.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

@@ -12,7 +12,7 @@
 
 #include "platform/core/BindArg.h"
 #include "platform/core/Object.h"
-#include "platform/core/Value.h"
+#include "platform/values/Value.h"
 
 namespace tk {
 
@@ -65,7 +65,7 @@ struct FieldInfo {
     /// loader warns once and the game goes on. Other references may stay empty.
     bool required = false;
     /// Makes the reference required only when this holds for the component's fields in the scene
-    /// (a station's button for its kind); `requiredWhy` says when, for the report.
+    /// (a door's key only when it is locked); `requiredWhy` says when, for the report.
     std::function<bool(const ComponentFields&)> requiredWhen;
     std::string requiredWhy;
     /// The field's current value (bools, numbers, strings, enums as member names); empty for

@@ -80,16 +80,13 @@ std::unique_ptr<GameSession> GameSession::Open(const RunOptions& options, const 
         return nullptr;
     }
 
+    // A store that cannot be written never stops the game: it plays from what it could read, keeps
+    // progress in memory and says so (the log, here, and a notice on screen).
     std::string dataDir = options.dataDir.empty() ? DefaultDataDirectory() : options.dataDir;
-    if (!EnsureDirectory(dataDir, error)) {
-        err << "--data-dir: " << error << "\n";
-        return nullptr;
-    }
-    std::unique_ptr<SqliteStore> store = SqliteStore::Open(dataDir + "/store.db", engine.log(), error);
-    if (!store) {
-        err << "store: " << error << "\n";
-        return nullptr;
-    }
+    if (!EnsureDirectory(dataDir, error)) engine.log().Error("store: " + error);
+    std::unique_ptr<SqliteStore> store = SqliteStore::Open(dataDir + "/store.db", engine.log());
+    if (StorePersistence p = store->persistence(); !p.persisting)
+        err << "tanker-run: progress is not being saved: " << p.reason << " (" << store->file() << ")\n";
     engine.tracedStore().SetBackend(std::move(store));
 
     engine.scenes().SetBuildList(entries);

@@ -7,6 +7,7 @@
 #include "platform/headless/GameSession.h"
 #include "platform/headless/Monkey.h"
 #include "platform/headless/NavBakeTool.h"
+#include "platform/headless/StopSignals.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderService.h"
 #include "platform/scene_io/BuildList.h"
@@ -45,6 +46,7 @@ int RunSceneCheck(const RunOptions& options, std::ostream& out) {
 
 int RunHeadless(const RunOptions& options, const GameHooks& hooks, std::ostream& err,
                 const OffscreenFactory& offscreen) {
+    StopSignals signals; // SIGTERM and SIGINT end the run after its frame, and it closes cleanly
     if (options.monkeyEvents > 0) return RunMonkey(options, hooks, err);
     std::unique_ptr<GameSession> session = GameSession::Open(options, hooks, err);
     if (!session) return 2;
@@ -90,7 +92,12 @@ int RunHeadless(const RunOptions& options, const GameHooks& hooks, std::ostream&
         }
         session->ReportUntakenPointers();
         if (options.flushTrace) session->FlushTrace();
-        if (engine.quitRequested()) break;
+        if (engine.quitRequested() || StopSignals::received()) break;
+    }
+    if (int signal = StopSignals::received()) {
+        session.reset(); // the store's last try of its queued writes, the trace closed
+        err << "tanker-run: stopped by " << StopSignals::Name(signal) << " at " << lastFrameEnd << " s\n";
+        return 128 + signal;
     }
     if (shotsDone < shotsWanted) {
         for (size_t i = shotsDone; i < shotsWanted; ++i) {

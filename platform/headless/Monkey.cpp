@@ -1,7 +1,10 @@
 #include "platform/headless/Monkey.h"
 
+#include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -11,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/headless/GameSession.h"
+#include "platform/headless/StopSignals.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Selectable.h"
@@ -93,6 +97,36 @@ private:
     ComponentCache<Selectable> m_elements;
 };
 
+// A word the shell passes on as it is: plain ones bare, anything else in single quotes.
+std::string ShellWord(const std::string& word) {
+    bool plain = !word.empty();
+    for (char c : word)
+        plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || std::strchr("/._-+=:,", c));
+    if (plain) return word;
+    std::string quoted = "'";
+    for (char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The shortest text that reads back as exactly `d`: the replay must end on the same frame.
+std::string ExactNumber(double d) {
+    char text[64];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, d);
+    return ec == std::errc() ? std::string(text, end) : std::to_string(d);
+}
+
+// The command that replays the monkey's run from its script: every option that shapes the run.
+std::string ReplayCommand(const RunOptions& run, const std::string& script, double until) {
+    std::string command = "tanker-run --headless --seed " + std::to_string(run.seed);
+    if (!run.scenesDir.empty()) command += " --scenes " + ShellWord(run.scenesDir);
+    if (run.scene != 0) command += " --scene " + std::to_string(run.scene);
+    if (!run.settings.empty()) command += " --settings " + ShellWord(run.settings);
+    if (run.frameTime != RunOptions{}.frameTime) command += " --frame-time " + ExactNumber(run.frameTime);
+    command += " --script " + ShellWord(script) + " --until " + ExactNumber(until);
+    return command + " --data-dir \"$(mktemp -d)\"";
+}
+
 } // namespace
 
 int RunMonkey(const RunOptions& options, const GameHooks& game, std::ostream& err) {
@@ -112,6 +146,8 @@ int RunMonkey(const RunOptions& options, const GameHooks& game, std::ostream& er
         err << "--data-dir: " << error << "\n";
         return 2;
     }
+    std::error_code exists;
+    const bool startedOnStore = std::filesystem::exists(run.dataDir + "/store.db", exists);
     std::string replayFile =
         run.monkeyScript.empty() ? run.dataDir + "/monkey-replay.jsonl" : run.monkeyScript;
     FILE* replay = std::fopen(replayFile.c_str(), "w");
@@ -141,7 +177,7 @@ int RunMonkey(const RunOptions& options, const GameHooks& game, std::ostream& er
         uint64_t sent = 0;
         int idle = 0;
         double frameEnd = 0;
-        for (long frame = 1; sent < run.monkeyEvents || idle > 0; ++frame) {
+        for (long frame = 1; (sent < run.monkeyEvents || idle > 0) && !StopSignals::received(); ++frame) {
             frameEnd = static_cast<double>(frame) * run.frameTime;
             if (idle > 0) {
                 --idle;
@@ -164,22 +200,29 @@ int RunMonkey(const RunOptions& options, const GameHooks& game, std::ostream& er
             if (!failure.empty()) {
                 err << "monkey: after event " << sent << " (frame " << frame << ", t = " << frameEnd
                     << " s, scene " << engine.scenes().activeBuildIndex() << "): " << failure << "\n"
-                    << "monkey: replay with: tanker-run --headless --seed " << run.seed << " --script "
-                    << replayFile << " --until " << frameEnd << " --data-dir <an empty directory>\n";
+                    << "monkey: replay with: " << ReplayCommand(run, replayFile, frameEnd) << "\n";
+                if (startedOnStore)
+                    err << "monkey: the run started on the store already in " << run.dataDir
+                        << "; replay with a copy of it as it was instead of an empty data directory\n";
                 code = 1;
                 break;
             }
         }
         engine.trace().RemoveSink(sink);
-        if (code == 0)
+        if (int signal = StopSignals::received(); signal && code == 0) {
+            err << "monkey: stopped by " << StopSignals::Name(signal) << " after " << sent << " events over "
+                << frameEnd << " s of play, seed " << run.seed << "; the checks held until then\n";
+            code = 128 + signal;
+        } else if (code == 0) {
             err << "monkey: " << sent << " events over " << frameEnd << " s of play, seed " << run.seed
                 << ": every check held\n";
+        }
         session->Close();
     }
     std::fclose(replay);
     std::error_code ec;
     if (code == 0 && run.monkeyScript.empty()) std::filesystem::remove(replayFile, ec);
-    if (!freshDir.empty() && code == 0) std::filesystem::remove_all(freshDir, ec);
+    if (!freshDir.empty() && code != 1) std::filesystem::remove_all(freshDir, ec);
     return code;
 }
 

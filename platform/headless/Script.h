@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "platform/core/BindArg.h"
-#include "platform/core/Vector3.h"
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

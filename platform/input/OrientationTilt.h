@@ -3,7 +3,7 @@
 // the engine's Input reports, in g, the way gravity pulls, in the screen's axes (x to the right of
 // the screen as it is turned, y up the screen, z out of it; lying flat reads (0, 0, -1)).
 
-#include "platform/core/Vector3.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

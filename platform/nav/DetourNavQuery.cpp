@@ -42,6 +42,7 @@ std::unique_ptr<DetourNavQuery> DetourNavQuery::Create(std::vector<unsigned char
             lo = std::min(lo, y);
             hi = std::max(hi, y);
         }
+        if (i >= static_cast<size_t>(t->header->detailMeshCount)) continue; // an off-mesh link: no detail
         const dtPolyDetail& detail = t->detailMeshes[i];
         for (unsigned v = 0; v < detail.vertCount; ++v) {
             float y = t->detailVerts[(detail.vertBase + v) * 3 + 1];

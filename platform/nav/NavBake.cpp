@@ -7,7 +7,11 @@
 #include <fstream>
 
 #include <recastnavigation/DetourNavMesh.h>
+#include <unistd.h>
 #include <zlib.h>
+
+#include "platform/core/RegularFile.h"
+#include "platform/nav/NavTileCheck.h"
 
 namespace tk {
 
@@ -19,6 +23,8 @@ constexpr uint32_t kFormat = 2; // 2: the tile is stored deflated
 // parameters, its steps), so that every bake of the older builder reads as stale.
 constexpr uint64_t kBuilderRevision = 1;
 constexpr size_t kCachedMaps = 8;
+// No map's tile comes near this; a header that says more is damaged.
+constexpr uint64_t kMaxTileBytes = 256ull << 20;
 
 struct Header {
     char magic[8];
@@ -71,18 +77,14 @@ std::deque<std::shared_ptr<const NavMeshData>>& Cache() {
     return cache;
 }
 
-// Reads the header; Fresh means only "a header of this format", the key is the caller's to compare.
-NavBakeStatus ReadHeader(std::ifstream& in, const std::string& path, Header& h, std::string& error) {
-    if (!in) {
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) return NavBakeStatus::Missing;
-        error = "cannot open the file";
-        return NavBakeStatus::Unreadable;
-    }
-    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) {
+// Reads the header from the bake's first bytes; Fresh means only "a header of this format", the key
+// is the caller's to compare.
+NavBakeStatus ReadHeader(const std::string& bytes, Header& h, std::string& error) {
+    if (bytes.size() < sizeof h) {
         error = "the file is shorter than its header";
         return NavBakeStatus::Unreadable;
     }
+    std::memcpy(&h, bytes.data(), sizeof h);
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) {
         error = "not a navigation bake";
         return NavBakeStatus::Unreadable;
@@ -92,6 +94,15 @@ NavBakeStatus ReadHeader(std::ifstream& in, const std::string& path, Header& h, 
         return NavBakeStatus::Unreadable;
     }
     return NavBakeStatus::Fresh;
+}
+
+// Opens the bake without blocking on a FIFO; Missing when there is nothing at the path.
+NavBakeStatus OpenBake(const std::string& path, int& fd, std::string& error) {
+    fd = OpenRegularFile(path, error);
+    if (fd >= 0) return NavBakeStatus::Fresh;
+    if (error == "no such file") return NavBakeStatus::Missing;
+    error = "cannot open the file (" + error + ")";
+    return NavBakeStatus::Unreadable;
 }
 
 } // namespace
@@ -171,41 +182,59 @@ bool WriteNavBake(const std::string& path, const NavMeshData& data, std::string&
 }
 
 NavBakeStatus ReadNavBakeKey(const std::string& path, uint64_t& key, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
+    int fd = -1;
+    NavBakeStatus status = OpenBake(path, fd, error);
+    if (status != NavBakeStatus::Fresh) return status;
+    std::string bytes(sizeof(Header), '\0');
+    ssize_t n = read(fd, bytes.data(), bytes.size());
+    close(fd);
+    bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
     Header h{};
-    NavBakeStatus status = ReadHeader(in, path, h, error);
+    status = ReadHeader(bytes, h, error);
     if (status == NavBakeStatus::Fresh) key = h.key;
     return status;
 }
 
 std::shared_ptr<const NavMeshData> ReadNavBake(const std::string& path, NavBakeStatus& status,
                                                std::string& error) {
-    std::ifstream in(path, std::ios::binary);
+    int fd = -1;
+    status = OpenBake(path, fd, error);
+    if (status != NavBakeStatus::Fresh) return nullptr;
+    close(fd);
+    std::string bytes;
+    // A size beyond this is caught by the header check; the bound keeps a damaged file from being
+    // read whole first.
+    if (!ReadRegularFile(path, bytes, error, sizeof(Header) + kMaxTileBytes)) {
+        status = NavBakeStatus::Unreadable;
+        error = "cannot read the file (" + error + ")";
+        return nullptr;
+    }
+    return DecodeNavBake(bytes, status, error);
+}
+
+std::shared_ptr<const NavMeshData> DecodeNavBake(const std::string& bytes, NavBakeStatus& status,
+                                                 std::string& error) {
     Header h{};
-    status = ReadHeader(in, path, h, error);
+    status = ReadHeader(bytes, h, error);
     if (status != NavBakeStatus::Fresh) return nullptr;
     auto data = std::make_shared<NavMeshData>();
     data->key = h.key;
     data->polygons = h.polygons;
-    // A size beyond the file is caught by the read; this only keeps a damaged header from asking for
-    // gigabytes first.
-    constexpr uint64_t kMaxTile = 256ull << 20;
-    if (h.tileSize == 0 || h.tileSize > kMaxTile || h.storedSize == 0 || h.storedSize > kMaxTile) {
+    if (h.tileSize == 0 || h.tileSize > kMaxTileBytes || h.storedSize == 0 || h.storedSize > kMaxTileBytes) {
         status = NavBakeStatus::Unreadable;
         error = "the header gives a tile of " + std::to_string(h.tileSize) + " bytes stored in " +
                 std::to_string(h.storedSize);
         return nullptr;
     }
-    std::vector<unsigned char> stored(static_cast<size_t>(h.storedSize));
-    if (!in.read(reinterpret_cast<char*>(stored.data()), static_cast<std::streamsize>(h.storedSize)) ||
-        in.peek() != std::char_traits<char>::eof()) {
+    if (bytes.size() - sizeof h != h.storedSize) {
         status = NavBakeStatus::Unreadable;
         error = "the file's length does not match its header";
         return nullptr;
     }
     data->tile.resize(static_cast<size_t>(h.tileSize));
     uLongf inflated = static_cast<uLongf>(h.tileSize);
-    if (uncompress(data->tile.data(), &inflated, stored.data(), static_cast<uLong>(h.storedSize)) != Z_OK ||
+    if (uncompress(data->tile.data(), &inflated, reinterpret_cast<const Bytef*>(bytes.data() + sizeof h),
+                   static_cast<uLong>(h.storedSize)) != Z_OK ||
         inflated != h.tileSize) {
         status = NavBakeStatus::Unreadable;
         error = "the tile does not inflate to its size (a damaged file)";
@@ -214,6 +243,22 @@ std::shared_ptr<const NavMeshData> ReadNavBake(const std::string& path, NavBakeS
     if (Checksum(data->tile) != h.tileChecksum) {
         status = NavBakeStatus::Unreadable;
         error = "the tile's checksum does not match (a damaged file)";
+        return nullptr;
+    }
+    // Whole is not sound: a tile that lies is treated as a bake of something else, and the mesh is
+    // built again.
+    std::string unsound;
+    if (!CheckNavTile(data->tile, unsound)) {
+        status = NavBakeStatus::Stale;
+        error = "its tile does not hold together: " + unsound;
+        return nullptr;
+    }
+    int32_t polygons = 0;
+    std::memcpy(&polygons, data->tile.data() + offsetof(dtMeshHeader, polyCount), sizeof polygons);
+    if (polygons != h.polygons) {
+        status = NavBakeStatus::Stale;
+        error = "its header counts " + std::to_string(h.polygons) + " polygons, its tile " +
+                std::to_string(polygons);
         return nullptr;
     }
     return data;

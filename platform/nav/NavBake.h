@@ -44,10 +44,15 @@ bool WriteNavBake(const std::string& path, const NavMeshData& data, std::string&
 /// with `key` set (the caller compares it).
 NavBakeStatus ReadNavBakeKey(const std::string& path, uint64_t& key, std::string& error);
 
-/// Reads the whole bake at `path`, checking its size and checksum; null with `status` and `error`
-/// saying why when it cannot be used.
+/// Reads the whole bake at `path` (a regular file; a FIFO or a device is refused without blocking),
+/// checking its size, its checksum and that its tile holds together (CheckNavTile); null with
+/// `status` and `error` saying why when it cannot be used. A tile that does not hold together reads
+/// as Stale: the mesh is built again.
 std::shared_ptr<const NavMeshData> ReadNavBake(const std::string& path, NavBakeStatus& status,
                                                std::string& error);
+/// The same from the bake's bytes.
+std::shared_ptr<const NavMeshData> DecodeNavBake(const std::string& bytes, NavBakeStatus& status,
+                                                 std::string& error);
 
 /// Meshes built or read in this process, by key; the oldest are dropped past a few maps.
 class NavMeshCache {

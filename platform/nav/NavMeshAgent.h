@@ -18,8 +18,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Vector3.h"
 #include "platform/nav/NavMeshService.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

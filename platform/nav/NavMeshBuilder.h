@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Vector3.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

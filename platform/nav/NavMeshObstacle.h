@@ -4,7 +4,7 @@
 // floor where a standing agent would reach into it.
 
 #include "platform/core/Component.h"
-#include "platform/core/Vector3.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

@@ -81,7 +81,10 @@ std::shared_ptr<const NavMeshData> NavMeshService::FromBake(uint64_t key,
         // The mesh is at hand; only the file's key is needed to tell whether the bake is fresh.
         uint64_t fileKey = 0;
         m_bakeStatus = ReadNavBakeKey(m_bakePath, fileKey, detail);
-        if (m_bakeStatus == NavBakeStatus::Fresh && fileKey != key) m_bakeStatus = NavBakeStatus::Stale;
+        if (m_bakeStatus == NavBakeStatus::Fresh && fileKey != key) {
+            m_bakeStatus = NavBakeStatus::Stale;
+            detail = "the surfaces, obstacles or build settings changed";
+        }
     } else {
         std::shared_ptr<const NavMeshData> baked = ReadNavBake(m_bakePath, m_bakeStatus, detail);
         if (baked && baked->key == key) {
@@ -89,13 +92,13 @@ std::shared_ptr<const NavMeshData> NavMeshService::FromBake(uint64_t key,
             result = baked;
         } else if (baked) {
             m_bakeStatus = NavBakeStatus::Stale;
+            detail = "the surfaces, obstacles or build settings changed";
         }
     }
     if (m_bakeStatus != NavBakeStatus::Fresh && m_reportedBakes.insert(m_bakePath).second) {
         std::string why = m_bakeStatus == NavBakeStatus::Missing ? "missing"
-                          : m_bakeStatus == NavBakeStatus::Stale
-                              ? "stale (the surfaces, obstacles or build settings changed)"
-                              : "unreadable (" + detail + ")";
+                          : m_bakeStatus == NavBakeStatus::Stale ? "stale (" + detail + ")"
+                                                                 : "unreadable (" + detail + ")";
         // A scene that was never baked only loads slower; a bake that no longer fits its scene is
         // a file the developer forgot to renew.
         std::string line =

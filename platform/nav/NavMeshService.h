@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "platform/core/EngineService.h"
-#include "platform/core/Vector3.h"
 #include "platform/nav/NavBake.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavQuery.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

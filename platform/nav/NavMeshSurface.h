@@ -3,7 +3,7 @@
 // placed by its transform) whose faces no steeper than the agents' slope limit can be walked on.
 
 #include "platform/core/Component.h"
-#include "platform/core/Vector3.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

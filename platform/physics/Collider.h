@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Quaternion.h"
-#include "platform/core/Vector3.h"
 #include "platform/physics/WatchedField.h"
+#include "platform/values/Quaternion.h"
+#include "platform/values/Vector3.h"
 
 class b2Body;
 class b2Fixture;
@@ -37,7 +37,7 @@ public:
     ColliderField<Vector3> center;         ///< offset of the shape in the object's own axes, before its scale
     /// Sliding friction against what it touches (0 slides freely), mixed with the other side's as
     /// the square root of their product; read when the collider's shape is made.
-    ColliderField<float> friction = 0.3f;
+    float friction = 0.3f;
 
     Collider() = default;
     Collider(const Collider&) = default; ///< fields only; the copy joins the world on its own

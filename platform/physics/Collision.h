@@ -2,7 +2,7 @@
 // What OnCollisionEnter receives: the other collider of a new contact between solid colliders, its
 // body, and how fast the two met. Valid for the duration of the call only.
 
-#include "platform/core/Vector3.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

@@ -11,7 +11,6 @@
 #include <box2d/box2d.h>
 
 #include "platform/core/Engine.h"
-#include "platform/core/SameBits.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
@@ -20,6 +19,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/TriggerPairs.h"
+#include "platform/values/SameBits.h"
 
 namespace tk {
 
@@ -125,13 +125,29 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
             if (Collider* c = ColliderOf(f)) pairs.MarkMoved(*c);
     }
 
+    void MarkBodySwitched(b2Body* b) {
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            if (Collider* c = ColliderOf(f)) pairs.MarkSwitched(*c);
+    }
+
     // Marks the body's colliders when the simulation or a transform moved it since the last look.
     void NoteBodyMove(Rigidbody& rb) {
-        const b2Transform& xf = rb.m_rt.body->GetTransform();
-        const float pose[4] = {xf.p.x, xf.p.y, xf.q.s, xf.q.c};
-        if (std::equal(pose, pose + 4, rb.m_rt.pairPose)) return;
-        std::copy(pose, pose + 4, rb.m_rt.pairPose);
+        if (SamePose(*rb.m_rt.body, rb.m_rt.pairPose)) return;
+        KeepPose(*rb.m_rt.body, rb.m_rt.pairPose);
         MarkBodyMoved(rb.m_rt.body);
+    }
+
+    static bool SamePose(const b2Body& b, const float (&kept)[4]) {
+        const b2Transform& xf = b.GetTransform();
+        return xf.p.x == kept[0] && xf.p.y == kept[1] && xf.q.s == kept[2] && xf.q.c == kept[3];
+    }
+
+    static void KeepPose(const b2Body& b, float (&kept)[4]) {
+        const b2Transform& xf = b.GetTransform();
+        kept[0] = xf.p.x;
+        kept[1] = xf.p.y;
+        kept[2] = xf.q.s;
+        kept[3] = xf.q.c;
     }
 
     // --- Watching transforms ------------------------------------------------------------------------
@@ -315,6 +331,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
         if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
         rb.m_rt.position = p;
         rb.m_rt.rotation = q;
+        KeepPose(*b, rb.m_rt.agreedPose);
     }
 
     void TakeBodyFields(Rigidbody& rb) {
@@ -423,7 +440,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
 
     void WriteBack(Rigidbody& rb) {
         b2Body* b = rb.m_rt.body;
-        if (b->GetType() != b2_dynamicBody || !b->IsAwake()) return;
+        if (b->GetType() != b2_dynamicBody || !b->IsAwake() || SamePose(*b, rb.m_rt.agreedPose)) return;
         Transform& t = rb.transform();
         b2Vec2 p = b->GetPosition();
         Vector3 now = t.position();
@@ -435,6 +452,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
         rb.m_rt.position = t.position();
         rb.m_rt.rotation = t.rotation();
         rb.m_rt.poseVersion = t.poseVersion(); // its own write, already in the body
+        KeepPose(*b, rb.m_rt.agreedPose);
     }
 
     // What was written since the last step goes into Box2D, in the order of the world's lists (as a
@@ -463,7 +481,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
             auto byIndex = [](const Rigidbody* x, const Rigidbody* y) {
                 return x->m_rt.index < y->m_rt.index;
             };
-            std::sort(posedBodies.begin(), posedBodies.end(), byIndex);
+            if (posedBodies.size() > 1) std::sort(posedBodies.begin(), posedBodies.end(), byIndex);
             for (Rigidbody* rb : posedBodies)
                 SyncPose(*rb);
         }
@@ -478,8 +496,11 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
         // No field was written: only poses, and the shapes of collider types of their own, can have changed.
         posedColliders.insert(posedColliders.end(), otherKinds.begin(), otherKinds.end());
         auto byIndex = [](const Collider* x, const Collider* y) { return x->m_rt.index < y->m_rt.index; };
-        std::sort(posedColliders.begin(), posedColliders.end(), byIndex);
-        posedColliders.erase(std::unique(posedColliders.begin(), posedColliders.end()), posedColliders.end());
+        if (posedColliders.size() > 1) {
+            std::sort(posedColliders.begin(), posedColliders.end(), byIndex);
+            posedColliders.erase(std::unique(posedColliders.begin(), posedColliders.end()),
+                                 posedColliders.end());
+        }
         for (Collider* c : posedColliders) {
             if (c->m_kind == Collider::Kind::Other) {
                 if (!Unchanged(*c)) TakeColliderChanges(*c);
@@ -659,13 +680,14 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
         rb.m_rt.position = t.position();
         rb.m_rt.rotation = t.rotation();
         rb.m_rt.poseVersion = t.poseVersion();
+        Impl::KeepPose(*rb.m_rt.body, rb.m_rt.agreedPose);
         rb.m_rt.index = w.bodies.size();
         w.bodies.push_back(&rb);
         w.WatchOf(t).bodies.push_back(&rb);
     } else {
         rb.m_rt.body->SetEnabled(true);
         w.SyncPose(rb);
-        w.MarkBodyMoved(rb.m_rt.body);
+        w.MarkBodySwitched(rb.m_rt.body);
     }
     rb.m_rt.active = true;
     w.TakeBodyFields(rb);
@@ -679,7 +701,7 @@ void PhysicsWorld::DisableBody(Rigidbody& rb) {
     if (!rb.m_rt.active) return;
     rb.m_rt.active = false;
     rb.m_rt.body->SetEnabled(false);
-    w.MarkBodyMoved(rb.m_rt.body);
+    w.MarkBodySwitched(rb.m_rt.body);
     // Colliders that stay in the world (the Rigidbody alone was disabled or destroyed) join the next
     // body up, or become static. Those going inactive with it leave in their own OnDisable.
     std::vector<Rigidbody*> touched;

@@ -3,8 +3,8 @@
 // is a yaw about world y in radians; positive yaw turns forward (+z) toward right (+x), as
 // Quaternion::Euler(0, degrees, 0) does.
 
-#include "platform/core/Quaternion.h"
-#include "platform/core/Vector3.h"
+#include "platform/values/Quaternion.h"
+#include "platform/values/Vector3.h"
 
 namespace tk::plane {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
-#include "platform/core/Quaternion.h"
-#include "platform/core/Vector3.h"
 #include "platform/physics/WatchedField.h"
+#include "platform/values/Quaternion.h"
+#include "platform/values/Vector3.h"
 
 class b2Body;
 
@@ -108,6 +108,9 @@ private:
         bool yawKept = false;
         // The body's plane pose (x, y, sine, cosine) when its trigger pairs were last looked at.
         float pairPose[4] = {};
+        // The body's plane pose when it and the transform last agreed (a pose given to the body, or the
+        // body's written back): a step that leaves it there has nothing to write back.
+        float agreedPose[4] = {};
     };
     Runtime m_rt;
 };

@@ -135,6 +135,11 @@ void TriggerPairs::NoteTravel(Collider& c, b2Fixture& f) {
     KeepPose(rt.lastPose, xf);
 }
 
+void TriggerPairs::MarkSwitched(Collider& c) {
+    c.m_rt.travel += kRebuilt;
+    MarkMoved(c);
+}
+
 // The collider's own box left the box it was placed with (or it was built): it is placed again,
 // widened by the margin and ahead of its motion.
 void TriggerPairs::PlaceBox(Collider& c) {
@@ -259,12 +264,14 @@ void TriggerPairs::Test(uint32_t index) {
     Candidate& k = m_candidates[index];
     if (k.tested == m_pass) return;
     k.tested = m_pass;
+    // What could change the answer besides travel (a shape built again, a body switched) counts as a
+    // long way.
+    double travelled = (k.a->m_rt.travel - k.travelA) + (k.b->m_rt.travel - k.travelB);
+    if (travelled < k.slack) return;
     b2Fixture* fa = Usable(k.a->m_rt.fixture);
     b2Fixture* fb = Usable(k.b->m_rt.fixture);
     bool touching = false;
     if (fa && fb && MayPair(*k.a, fa, *k.b, fb)) {
-        double travelled = (k.a->m_rt.travel - k.travelA) + (k.b->m_rt.travel - k.travelB);
-        if (travelled < k.slack) return;
         float slack = 0;
         if (!fa->IsSensor()) {
             touching = Overlap(fb, fa, slack);

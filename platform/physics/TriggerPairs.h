@@ -44,8 +44,10 @@ public:
     void RemoveProxy(Collider& c);
     /// It leaves the world: its pairs end without messages.
     void Forget(Collider& c);
-    /// Its pairs may have changed (it moved, was built, or its body was switched).
+    /// Its pairs may have changed: it moved, or was built.
     void MarkMoved(Collider& c);
+    /// Its body was switched on or off: no answer found before holds.
+    void MarkSwitched(Collider& c);
 
     /// Tests the candidates of every collider marked since the last pass and fills the lists below.
     void Pass();

@@ -7,8 +7,9 @@
 #include <atomic>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
-#include "platform/core/SameBits.h"
+#include "platform/values/SameBits.h"
 
 namespace tk {
 
@@ -52,14 +53,23 @@ public:
     // Arithmetic reads the value, as it would of a plain T (a vector's operators are its members, which
     // take no conversion on their left).
     template <class U>
-    requires std::is_class_v<T> && std::is_arithmetic_v<U> || std::is_same_v<U, T>
-    friend auto operator+(const WatchedField& f, const U& u) -> decltype(f.get() + u) { return f.get() + u; }
+    requires(std::is_class_v<T>&& std::is_arithmetic_v<U>) || std::is_same_v<U, T> friend auto
+                                                              operator+(const WatchedField& f, const U& u)
+                                                                  -> decltype(std::declval<const T&>() + u) {
+        return f.get() + u;
+    }
     template <class U>
-    requires std::is_class_v<T> && std::is_arithmetic_v<U> || std::is_same_v<U, T>
-    friend auto operator-(const WatchedField& f, const U& u) -> decltype(f.get() - u) { return f.get() - u; }
+    requires(std::is_class_v<T>&& std::is_arithmetic_v<U>) || std::is_same_v<U, T> friend auto
+                                                              operator-(const WatchedField& f, const U& u)
+                                                                  -> decltype(std::declval<const T&>() - u) {
+        return f.get() - u;
+    }
     template <class U>
-    requires std::is_class_v<T> && std::is_arithmetic_v<U> || std::is_same_v<U, T>
-    friend auto operator*(const WatchedField& f, const U& u) -> decltype(f.get() * u) { return f.get() * u; }
+    requires(std::is_class_v<T>&& std::is_arithmetic_v<U>) || std::is_same_v<U, T> friend auto
+                                                              operator*(const WatchedField& f, const U& u)
+                                                                  -> decltype(std::declval<const T&>() * u) {
+        return f.get() * u;
+    }
 
 private:
     static bool Same(const T& a, const T& b) {

@@ -2,10 +2,10 @@
 // A camera draws while its object is active: perspective or orthographic, in depth order, only the
 // layers of its culling mask, onto the screen or into a render texture.
 
-#include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/render/LayerMask.h"
 #include "platform/render/RenderSlot.h"
+#include "platform/values/Color.h"
 
 namespace tk {
 

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "platform/core/Color.h"
 #include "platform/core/EngineService.h"
-#include "platform/core/Vector3.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/values/Color.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

@@ -10,9 +10,9 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/core/Color.h"
 #include "platform/core/Object.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/values/Color.h"
 
 namespace tk {
 struct MeshGeometry;

@@ -12,10 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/Vector3.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/TextRasterizer.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

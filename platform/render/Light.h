@@ -2,9 +2,9 @@
 // A light of the scene. The level's directional light casts the shadows that the graphics setting
 // switches between none and soft.
 
-#include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/render/RenderSlot.h"
+#include "platform/values/Color.h"
 
 namespace tk {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/Vector3.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/Vector3.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Color.h"
 #include "platform/core/Component.h"
-#include "platform/core/Vector3.h"
 #include "platform/render/RenderSlot.h"
+#include "platform/values/Color.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Color.h"
+#include "platform/values/Color.h"
 
 namespace tk {
 

@@ -28,6 +28,9 @@ public:
         fullScreen = full;
         ++resolutionRequests;
     }
+    /// Asks for full screen at the resolution asked for last. A browser grants it only close to the
+    /// player's gesture: ask from a button's press, not from a timer.
+    void RequestFullScreen() { SetResolution(requestedWidth, requestedHeight, true); }
 
     int width = 1024; ///< current size in pixels
     int height = 576;

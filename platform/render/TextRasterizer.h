@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Color.h"
 #include "platform/ui/Text.h"
+#include "platform/values/Color.h"
 
 namespace tk {
 

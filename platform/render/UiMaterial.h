@@ -1,8 +1,8 @@
 #pragma once
 // How an interface image is drawn: a tint and an optional round mask (the mini-map).
 
-#include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/values/Color.h"
 
 namespace tk {
 

@@ -4,12 +4,6 @@
 
 namespace tk {
 
-namespace {
-float Distance(PlanePoint a, PlanePoint b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-} // namespace
-
 PlanePoint RoadLane::PointAt(float s) const {
     if (points.size() < 2 || s <= 0) return points.empty() ? PlanePoint{} : points.front();
     for (size_t i = 1; i < points.size(); ++i) {
@@ -38,7 +32,7 @@ float RoadLane::Project(PlanePoint p, float& distance) const {
         float seg2 = d.x * d.x + d.y * d.y;
         float t = seg2 > 0 ? ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / seg2 : 0;
         t = std::fmax(0.0f, std::fmin(1.0f, t));
-        float dist = Distance(p, a + d * t);
+        float dist = Vector2::Distance(p, a + d * t);
         if (dist < distance) {
             distance = dist;
             best = along[i - 1] + t * (along[i] - along[i - 1]);

@@ -7,10 +7,6 @@
 namespace tk {
 
 namespace {
-float Distance(PlanePoint a, PlanePoint b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 // Reads [x, z] at `path`; false with the reason in `error`.
 bool ReadPoint(const Value& v, PlanePoint& out, std::string& reason) {
     if (!v.isArray() || v.items().size() != 2 || !v.items()[0].isNumber() || !v.items()[1].isNumber())
@@ -125,8 +121,8 @@ bool ParseRoadGraph(const std::string& text, const std::string& file, RoadGraph&
             std::string reason;
             if (!ReadPoint(points->items()[k], p, reason))
                 return fail(path + ".points[" + std::to_string(k) + "]", reason);
-            lane.along.push_back(lane.points.empty() ? 0
-                                                     : lane.along.back() + Distance(lane.points.back(), p));
+            lane.along.push_back(
+                lane.points.empty() ? 0 : lane.along.back() + Vector2::Distance(lane.points.back(), p));
             lane.points.push_back(p);
         }
         if (lane.length() <= 0) return fail(path + ".points", "the lane has no length");

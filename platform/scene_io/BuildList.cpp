@@ -5,13 +5,36 @@
 #include <map>
 #include <set>
 
+#include <unistd.h>
+
 #include "platform/core/Engine.h"
+#include "platform/core/RegularFile.h"
 #include "platform/scene_io/Json.h"
 #include "platform/scene_io/ScenePaths.h"
 
 namespace tk {
 
 namespace {
+// The scene file, or its gzipped copy, can be read as a scene: a regular file (checked without
+// blocking on a FIFO) inside the scenes folder.
+bool SceneFileUsable(const std::string& dir, const std::string& full, std::string& why) {
+    std::error_code ec;
+    std::string real = std::filesystem::exists(std::filesystem::symlink_status(full, ec)) ||
+                               !std::filesystem::exists(full + ".gz", ec)
+                           ? full
+                           : full + ".gz";
+    if (!StaysInside(dir, real, why)) return false;
+    int fd = OpenRegularFile(real, why);
+    if (fd >= 0) {
+        close(fd);
+        return true;
+    }
+    if (why != "no such file")
+        why = why.find("not a regular file") != std::string::npos ? "is " + why
+                                                                  : "cannot be read (" + why + ")";
+    return false;
+}
+
 SceneProblem Problem(const std::string& file, const std::string& path, const std::string& message) {
     SceneProblem p;
     p.file = file;
@@ -69,12 +92,12 @@ std::vector<BuildEntry> ReadBuildList(const std::string& dir, std::vector<SceneP
             continue;
         }
         std::string full = dir + "/" + sceneFile->asString();
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(full, ec) &&
-            !std::filesystem::is_regular_file(full + ".gz", ec)) {
-            problems.push_back(Problem(file, path + ".file",
-                                       "build index " + std::to_string(index->asInteger()) +
-                                           " names a file that does not exist: " + full));
+        if (std::string why; !SceneFileUsable(dir, full, why)) {
+            std::string number = std::to_string(index->asInteger());
+            problems.push_back(Problem(
+                file, path + ".file",
+                why == "no such file" ? "build index " + number + " names a file that does not exist: " + full
+                                      : "build index " + number + " names " + full + ", which " + why));
             continue;
         }
         BuildEntry b;
@@ -89,19 +112,25 @@ std::vector<BuildEntry> ReadBuildList(const std::string& dir, std::vector<SceneP
 std::vector<SceneProblem> CheckScenes(const std::string& dir) {
     std::vector<SceneProblem> problems;
     std::vector<BuildEntry> entries = ReadBuildList(dir, problems);
+    bool unreadable = !problems.empty() && problems.front().path.empty(); // build.json itself did not read
+    bool hasStart =
+        std::any_of(entries.begin(), entries.end(), [](const BuildEntry& e) { return e.index == 0; });
+    if (!hasStart && !unreadable)
+        problems.push_back(Problem(dir + "/build.json", "scenes",
+                                   "no usable scene with build index 0: the game starts there"));
     // A file shared by several scenes (a prefab, a level file listed under several build indexes) is
     // reported once, naming the scenes that use it. Each scene file is read once.
     std::map<std::string, std::vector<SceneProblem>> byFile;
+    std::map<std::string, size_t> seen; // a problem's text, to its place in `problems`
     for (const BuildEntry& e : entries) {
         auto [found, fresh] = byFile.try_emplace(e.path);
         if (fresh) found->second = CheckSceneFile(e.path, dir + "/prefabs");
         for (const SceneProblem& p : found->second) {
-            auto same = std::find_if(problems.begin(), problems.end(), [&](const SceneProblem& q) {
-                return q.file == p.file && q.path == p.path && q.message == p.message && q.line == p.line &&
-                       q.warning == p.warning;
-            });
-            if (same == problems.end()) same = problems.insert(problems.end(), p);
-            same->scenes.push_back(e.name);
+            std::string key = p.file + '\n' + p.path + '\n' + p.message + '\n' + std::to_string(p.line) +
+                              (p.warning ? "w" : "");
+            auto [at, added] = seen.try_emplace(key, problems.size());
+            if (added) problems.push_back(p);
+            problems[at->second].scenes.push_back(e.name);
         }
     }
     return problems;

@@ -1,12 +1,11 @@
 #include "platform/scene_io/Json.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/RegularFile.h"
 #include "platform/scene_io/Gzip.h"
 
 namespace tk {
@@ -157,10 +156,10 @@ std::optional<Value> ParseJson(const std::string& text, JsonError& error) {
 
 bool ReadTextFile(const std::string& path, std::string& out, std::string* why) {
     std::error_code ec;
-    std::filesystem::file_status status = std::filesystem::status(path, ec);
+    std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
     std::error_code gzEc;
     if (status.type() == std::filesystem::file_type::not_found &&
-        std::filesystem::is_regular_file(path + ".gz", gzEc)) {
+        std::filesystem::exists(path + ".gz", gzEc)) {
         // The installed game ships its scene files gzipped.
         std::string packed, error;
         if (!ReadTextFile(path + ".gz", packed, why)) return false;
@@ -170,25 +169,11 @@ bool ReadTextFile(const std::string& path, std::string& out, std::string* why) {
         }
         return true;
     }
-    if (ec || !std::filesystem::is_regular_file(status)) {
-        if (why)
-            *why =
-                ec ? ec.message() : (std::filesystem::exists(status) ? "not a regular file" : "no such file");
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (why) *why = "cannot be opened for reading";
-        return false;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        if (why) *why = "read error";
-        return false;
-    }
-    out = ss.str();
-    return true;
+    // Opened without blocking and refused unless regular: a FIFO would hang the open, a device the read.
+    std::string reason;
+    if (ReadRegularFile(path, out, reason)) return true;
+    if (why) *why = reason;
+    return false;
 }
 
 } // namespace tk

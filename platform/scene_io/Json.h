@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/Value.h"
+#include "platform/values/Value.h"
 
 namespace tk {
 

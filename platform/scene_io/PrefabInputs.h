@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Value.h"
+#include "platform/values/Value.h"
 
 namespace tk {
 

@@ -1,6 +1,6 @@
 #include "platform/scene_io/RequiredReferences.h"
 
-#include "platform/core/Value.h"
+#include "platform/values/Value.h"
 
 namespace tk {
 

@@ -1,9 +1,11 @@
 #include "platform/scene_io/SceneFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
@@ -129,7 +131,7 @@ public:
     }
 
     void Validate() {
-        std::map<std::string, size_t> byId;
+        std::unordered_map<std::string, size_t> byId;
         for (size_t i = 0; i < objects.size(); ++i) {
             auto [it, fresh] = byId.emplace(objects[i].id, i);
             if (!fresh)
@@ -137,23 +139,7 @@ public:
                       "duplicate id \"" + objects[i].id + "\" (first used at " + objects[it->second].path +
                           ")");
         }
-        for (const ObjectSpec& o : objects) {
-            if (o.parent.empty()) continue;
-            if (!byId.contains(o.parent)) {
-                Error(o.file, o.parentPath, "dangling reference: no object with id \"" + o.parent + "\"");
-                continue;
-            }
-            // A parent chain that comes back to the object is a cycle.
-            std::string at = o.parent;
-            for (size_t steps = 0; !at.empty() && steps <= objects.size(); ++steps) {
-                if (at == o.id) {
-                    Error(o.file, o.parentPath, "parent chain of \"" + o.id + "\" forms a cycle");
-                    break;
-                }
-                auto next = byId.find(at);
-                at = next == byId.end() ? "" : objects[next->second].parent;
-            }
-        }
+        CheckParentChains(byId);
         for (const PrefabInputs::Binding& b : m_bindings)
             if (!byId.contains(b.target))
                 Error(b.file, b.path, "dangling reference: no object with id \"" + b.target + "\"");
@@ -161,6 +147,56 @@ public:
             for (const ComponentSpec& c : o.components)
                 ValidateComponent(c, byId);
         if (!hasErrors()) CheckLimits();
+    }
+
+    // Every parent named exists, no chain comes back to where it started, and none is deeper than
+    // kMaxHierarchyDepth. Each object is walked once, so a check of any shape is linear in the objects;
+    // the depths found order the build (Build).
+    void CheckParentChains(const std::unordered_map<std::string, size_t>& byId) {
+        constexpr int kUnknown = -1, kOnWalk = -2, kBroken = -3;
+        std::vector<size_t> parentOf(objects.size(), kNoParent);
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const ObjectSpec& o = objects[i];
+            if (o.parent.empty()) continue;
+            auto parent = byId.find(o.parent);
+            if (parent == byId.end())
+                Error(o.file, o.parentPath, "dangling reference: no object with id \"" + o.parent + "\"");
+            else
+                parentOf[i] = parent->second;
+        }
+        m_depth.assign(objects.size(), kUnknown);
+        std::vector<bool> inCycle(objects.size(), false);
+        std::vector<size_t> walk;
+        for (size_t i = 0; i < objects.size(); ++i) {
+            walk.clear();
+            size_t at = i;
+            int base = 0; // the depth of the first object above the walk, plus one
+            while (at != kNoParent && m_depth[at] == kUnknown) {
+                m_depth[at] = kOnWalk;
+                walk.push_back(at);
+                at = parentOf[at];
+            }
+            if (at != kNoParent && m_depth[at] == kOnWalk) {
+                // The walk came back to itself: the objects from `at` on form a cycle.
+                for (auto it = std::find(walk.begin(), walk.end(), at); it != walk.end(); ++it)
+                    inCycle[*it] = true;
+                base = kBroken;
+            } else if (at != kNoParent) {
+                base = m_depth[at] < 0 ? kBroken : m_depth[at] + 1;
+            }
+            for (auto it = walk.rbegin(); it != walk.rend(); ++it) {
+                m_depth[*it] = base;
+                if (base == kMaxHierarchyDepth + 1)
+                    Error(objects[*it].file, objects[*it].parentPath,
+                          "the parent chain is deeper than " + std::to_string(kMaxHierarchyDepth) +
+                              " objects");
+                if (base != kBroken) ++base;
+            }
+        }
+        for (size_t i = 0; i < objects.size(); ++i)
+            if (inCycle[i])
+                Error(objects[i].file, objects[i].parentPath,
+                      "parent chain of \"" + objects[i].id + "\" forms a cycle");
     }
 
     // Values the physics would refuse at load (ValueLimits.h).
@@ -183,7 +219,7 @@ public:
     }
 
     void Build(Engine& engine) const {
-        std::map<std::string, GameObject*> built;
+        std::unordered_map<std::string, GameObject*> built;
         for (const ObjectSpec& o : objects) {
             GameObject& g = engine.CreateGameObject(o.name);
             g.tag = o.tag;
@@ -194,8 +230,18 @@ public:
             g.transform().SetLocalScale(o.scale);
             built[o.id] = &g;
         }
-        for (const ObjectSpec& o : objects)
-            if (!o.parent.empty()) engine.SetParent(*built[o.id], built[o.parent], false);
+        // Deepest first, each level in file order: every parent is still a root when its children
+        // join it, so no join walks a chain, and each object's children keep the file's order.
+        std::vector<std::vector<size_t>> byDepth;
+        for (size_t i = 0; i < objects.size(); ++i) {
+            if (objects[i].parent.empty()) continue;
+            size_t depth = static_cast<size_t>(m_depth[i]);
+            if (byDepth.size() <= depth) byDepth.resize(depth + 1);
+            byDepth[depth].push_back(i);
+        }
+        for (auto level = byDepth.rbegin(); level != byDepth.rend(); ++level)
+            for (size_t i : *level)
+                engine.SetParent(*built[objects[i].id], built[objects[i].parent], false);
         std::vector<std::pair<Component*, const ComponentSpec*>> placed;
         for (const ObjectSpec& o : objects) {
             for (const ComponentSpec& c : o.components) {
@@ -233,10 +279,7 @@ private:
     void Error(const std::string& file, const std::string& path, const std::string& message,
                bool warning = false, bool requiredReference = false) {
         // A mistake in a prefab shows in every instance of it: it is reported once.
-        for (const SceneProblem& known : problems)
-            if (known.file == file && known.path == path && known.message == message &&
-                known.warning == warning)
-                return;
+        if (!m_said.insert(file + '\n' + path + '\n' + message + (warning ? "\nw" : "")).second) return;
         SceneProblem p;
         p.file = file;
         p.path = path;
@@ -476,6 +519,11 @@ private:
             return;
         }
         std::string prefabFile = m_prefabDir + "/" + prefab->asString() + ".json";
+        if (std::string why; !StaysInside(m_prefabDir, prefabFile, why) ||
+                             !StaysInside(m_prefabDir, prefabFile + ".gz", why)) {
+            Error(file, path + ".prefab", "prefab \"" + prefab->asString() + "\": " + prefabFile + " " + why);
+            return;
+        }
         const Value* doc = Load(prefabFile);
         if (!doc) {
             Error(file, path + ".prefab", "prefab \"" + prefab->asString() + "\" could not be read");
@@ -623,7 +671,7 @@ private:
         }
     }
 
-    void ValidateComponent(const ComponentSpec& c, const std::map<std::string, size_t>& byId) {
+    void ValidateComponent(const ComponentSpec& c, const std::unordered_map<std::string, size_t>& byId) {
         ComponentFields given;
         for (const FieldSpec& f : c.fields) {
             std::vector<std::pair<std::string, std::string>> errors;
@@ -679,7 +727,11 @@ private:
         }
     }
 
+    static constexpr size_t kNoParent = static_cast<size_t>(-1);
+
     std::string m_prefabDir;
+    std::vector<int> m_depth;     ///< each object's depth below its root (0 for a root), once checked
+    std::set<std::string> m_said; ///< the problems reported, each once
     std::map<std::string, std::unique_ptr<Value>> m_docs;
     std::vector<PrefabInputs::Binding> m_bindings;
 };

@@ -12,6 +12,10 @@ namespace tk {
 
 class Engine;
 
+/// Deepest a parent chain of a scene file may go, in objects below the root: far beyond any scene,
+/// and well within what the engine's walks over a hierarchy take.
+inline constexpr int kMaxHierarchyDepth = 1000;
+
 struct SceneProblem {
     std::string file;
     std::string path; ///< JSON path; empty for file-level problems

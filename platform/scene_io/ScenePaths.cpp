@@ -1,6 +1,8 @@
 #include "platform/scene_io/ScenePaths.h"
 
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 namespace tk {
 
@@ -25,6 +27,20 @@ bool IsPlainSceneName(const std::string& name, std::string& why) {
         start = end + 1;
     }
     return true;
+}
+
+bool StaysInside(const std::string& folder, const std::string& path, std::string& why) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) return true;
+    fs::path target = fs::weakly_canonical(path, ec);
+    if (ec) return true; // what cannot be resolved cannot be opened either; the read says why
+    fs::path root = fs::weakly_canonical(folder, ec);
+    if (ec) return true;
+    fs::path relative = target.lexically_relative(root);
+    if (!relative.empty() && *relative.begin() != "..") return true;
+    why = "is a link to " + target.string() + ", outside " + root.string();
+    return false;
 }
 
 } // namespace tk

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include "platform/core/TypeRegistry.h"
 
@@ -91,7 +92,7 @@ struct Placement {
 } // namespace
 
 void CheckValueLimits(const std::vector<LimitObject>& objects, const Report& report) {
-    std::map<std::string_view, size_t> byId;
+    std::unordered_map<std::string_view, size_t> byId;
     for (size_t i = 0; i < objects.size(); ++i)
         byId.emplace(objects[i].id, i);
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Value.h"
-#include "platform/core/Vector3.h"
+#include "platform/values/Value.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

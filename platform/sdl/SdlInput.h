@@ -13,7 +13,7 @@
 
 #include <SDL.h>
 
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
 #include "platform/render/Letterbox.h"
 
 namespace tk {

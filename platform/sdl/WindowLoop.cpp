@@ -39,7 +39,7 @@ bool WindowLoop::Frame() {
     if (m_quit) return false;
     if (screen.resolutionRequests != m_seenRequests) {
         m_seenRequests = screen.resolutionRequests;
-        m_display.SetFullScreen(screen.fullScreen && !m_options.windowed);
+        SetFullScreen(screen.fullScreen && !m_options.windowed);
     }
     m_display.RefreshGeometry();
     screen.width = m_display.screenWidth();
@@ -107,8 +107,15 @@ void WindowLoop::HandleEvent(const SDL_Event& e) {
             m_session.engine().service<Application>().SetHidden(false);
     }
     if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11)
-        m_display.SetFullScreen(!m_display.fullScreen());
+        SetFullScreen(!m_display.fullScreen());
     m_input.Handle(e, m_display.geometry());
+}
+
+void WindowLoop::SetFullScreen(bool full) {
+    if (m_fullScreenHandler)
+        m_fullScreenHandler(full);
+    else
+        m_display.SetFullScreen(full);
 }
 
 } // namespace tk

@@ -33,6 +33,8 @@ public:
 
     /// Called with every SDL event before the input sees it (the browser's own keys, say).
     void SetEventHook(std::function<void(const SDL_Event&)> hook) { m_hook = std::move(hook); }
+    /// Takes the game's full-screen requests instead of the display (a browser asks its page).
+    void SetFullScreenHandler(std::function<void(bool)> handler) { m_fullScreenHandler = std::move(handler); }
     [[nodiscard]] SdlInput& input() { return m_input; }
     /// Seconds of the run so far (the sum of the frame times): the clock of the input script.
     [[nodiscard]] double elapsed() const { return m_elapsed; }
@@ -40,6 +42,7 @@ public:
 
 private:
     void HandleEvent(const SDL_Event& e);
+    void SetFullScreen(bool full);
 
     const RunOptions& m_options;
     std::ostream& m_err;
@@ -47,6 +50,7 @@ private:
     SdlDisplay& m_display;
     SdlInput m_input;
     std::function<void(const SDL_Event&)> m_hook;
+    std::function<void(bool)> m_fullScreenHandler;
     bool m_paceItself;
     bool m_quit = false;
     bool m_failed = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace tk {
 
@@ -24,10 +25,19 @@ constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS kv (key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID";
 // How PRAGMA table_info(kv) must read back, spelled the way Examine() writes it.
 constexpr const char* kExpectedColumns = "key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL";
-// Opening (once, before play) may wait for another instance of the game to let go of its lock.
-constexpr int kBusyTimeoutMs = 2000;
+// Closing may wait as long as opening for another instance of the game to let go of its lock.
+constexpr int kBusyTimeoutMs = SqliteStore::kOpenWaitMs;
+// How long a read of a key read before waits for another process's commit, in ms.
+constexpr int kKnownReadWaitMs = 50;
 // Frames between retries of queued writes grow up to this while the lock stays.
 constexpr int kMaxRetryBackoff = 32;
+// A store that could not be written at all tries the file again after this many frames at first,
+// growing to about half a minute at 60 frames a second.
+constexpr int kFirstReopenWait = 60;
+constexpr int kMaxReopenWait = 1920;
+// Retries in a row that met another process's lock (about three seconds of them) before the player
+// is told that progress is not being saved.
+constexpr int kBusyRetriesBeforeNotice = 8;
 
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -83,27 +93,63 @@ SqlResult Exec(sqlite3* db, const std::string& sql) {
     return result;
 }
 
-bool OpenConnection(const std::string& file, DbHandle& db, std::string& error, bool readOnly = false) {
+// Why a connection could not be had: SQLite's message and its (extended) result code.
+struct OpenFailure {
+    std::string message;
+    int code = SQLITE_OK;
+};
+
+bool OpenConnection(const std::string& file, DbHandle& db, OpenFailure& failure, int busyMs,
+                    bool readOnly = false) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &raw,
                              readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                              nullptr);
     db.reset(raw);
     if (rc != SQLITE_OK) {
-        error =
+        failure.code = raw != nullptr ? sqlite3_extended_errcode(raw) : rc;
+        failure.message =
             "cannot open store " + file + ": " + (raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
         db.reset();
         return false;
     }
     // SQLite falls back to read-only without saying so; a store we cannot write is no store.
     if (!readOnly && sqlite3_db_readonly(raw, "main") == 1) {
-        error = "cannot open store " + file + ": the file is read-only";
+        failure = {"cannot open store " + file + ": the file is read-only", SQLITE_READONLY};
         db.reset();
         return false;
     }
     sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    sqlite3_busy_timeout(raw, busyMs);
     return true;
+}
+
+// A few words for the player on why progress is not being saved.
+std::string PlayerReason(int code) {
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return "the disk is full";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "another game is using the saved progress";
+    case SQLITE_READONLY:
+        return "the save file cannot be written";
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_CANTOPEN:
+        return "the data folder cannot be written";
+    default:
+        return "the saved progress cannot be written";
+    }
+}
+
+// SQLite opens whatever sits at the path; the store is a regular file or nothing (a FIFO would block
+// the open, a device would be written to).
+bool IsRegularOrAbsent(const std::string& file, OpenFailure& failure) {
+    struct stat st {};
+    if (lstat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return true;
+    failure = {"cannot open store " + file + ": it is not a regular file", SQLITE_CANTOPEN};
+    return false;
 }
 
 enum class Health { Good, Damaged, Unreadable, Newer };
@@ -185,7 +231,7 @@ Diagnosis Examine(sqlite3* db) {
 
 // Sets the connection up for durable writes and creates the table and marks if missing. Writing
 // the marks on every open also proves the file and its directory are writable.
-bool PrepareFile(sqlite3* db, const std::string& file, Log& log, std::string& error) {
+bool PrepareFile(sqlite3* db, const std::string& file, Log& log, OpenFailure& failure) {
     std::string mode;
     SqlResult result =
         ForEachRow(db, "PRAGMA journal_mode=DELETE", [&](sqlite3_stmt* stmt) { mode = ColumnText(stmt, 0); });
@@ -199,7 +245,7 @@ bool PrepareFile(sqlite3* db, const std::string& file, Log& log, std::string& er
                          "; PRAGMA user_version=" + std::to_string(SqliteStore::kSchemaVersion) + "; COMMIT");
     if (result.ok()) return true;
     if (sqlite3_get_autocommit(db) == 0) Exec(db, "ROLLBACK");
-    error = "cannot write store " + file + ": " + result.message;
+    failure = {"cannot write store " + file + ": " + result.message, result.rc};
     return false;
 }
 
@@ -261,28 +307,27 @@ bool CarryOver(sqlite3* db, const std::vector<std::pair<std::string, int64_t>>& 
     return ok;
 }
 
-} // namespace
-
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& file, Log& log, std::string& error) {
+// A writable store at `file`: damaged files moved aside, the marks written, a damaged file's rows
+// carried over. Newer stores come back read-only with `newer` set. Null with the failure otherwise.
+DbHandle ConnectWritable(const std::string& file, Log& log, int busyMs, bool& newer, OpenFailure& failure) {
+    newer = false;
     DbHandle db;
-    if (!OpenConnection(file, db, error)) return nullptr;
+    if (!IsRegularOrAbsent(file, failure) || !OpenConnection(file, db, failure, busyMs)) return nullptr;
 
     Diagnosis diagnosis = Examine(db.get());
     if (diagnosis.health == Health::Unreadable) {
-        error = "cannot read store " + file + ": " + diagnosis.detail;
+        failure = {"cannot read store " + file + ": " + diagnosis.detail, sqlite3_extended_errcode(db.get())};
         return nullptr;
     }
     if (diagnosis.health == Health::Newer) {
         // Set aside, the player's progress would be lost to the newer game too: leave the file as it
         // is and only read it.
         db.reset();
-        if (!OpenConnection(file, db, error, true)) return nullptr;
-        sqlite3_busy_timeout(db.get(), kWriteWaitMs);
+        if (!OpenConnection(file, db, failure, busyMs, true)) return nullptr;
         log.Error("store " + file + " was written by a newer version of the game (" + diagnosis.detail +
                   "); opened read-only: progress made now is not saved");
-        std::unique_ptr<SqliteStore> store(new SqliteStore(db.release(), file, log, true));
-        if (!store->PrepareStatements(error)) return nullptr;
-        return store;
+        newer = true;
+        return db;
     }
     std::vector<std::pair<std::string, int64_t>> salvaged;
     if (diagnosis.health == Health::Damaged) {
@@ -291,16 +336,17 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& file, Log& log
         std::string aside;
         std::string moveError;
         if (!MoveAside(file, aside, moveError)) {
-            error = "store " + file + " is unusable (" + diagnosis.detail +
-                    ") and could not be moved aside: " + moveError;
+            failure = {"store " + file + " is unusable (" + diagnosis.detail +
+                           ") and could not be moved aside: " + moveError,
+                       SQLITE_CANTOPEN};
             return nullptr;
         }
         log.Error("store " + file + " is unusable (" + diagnosis.detail + "); moved it to " + aside +
                   " and started a new store");
-        if (!OpenConnection(file, db, error)) return nullptr;
+        if (!OpenConnection(file, db, failure, busyMs)) return nullptr;
     }
 
-    if (!PrepareFile(db.get(), file, log, error)) return nullptr;
+    if (!PrepareFile(db.get(), file, log, failure)) return nullptr;
     if (!salvaged.empty()) {
         if (CarryOver(db.get(), salvaged))
             log.Info("store " + file + ": carried " + std::to_string(salvaged.size()) +
@@ -309,33 +355,103 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& file, Log& log
             log.Error("store " + file +
                       ": could not carry the damaged file's values over: " + ErrorText(db.get()));
     }
-    sqlite3_busy_timeout(db.get(), kWriteWaitMs);
-    std::unique_ptr<SqliteStore> store(new SqliteStore(db.release(), file, log, false));
-    if (!store->PrepareStatements(error)) return nullptr;
+    return db;
+}
+
+// A read-only look at a store that cannot be written: null when it is not a sound store of ours.
+DbHandle ConnectForReading(const std::string& file, int waitMs) {
+    DbHandle db;
+    OpenFailure ignored;
+    struct stat st {};
+    if (lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        !OpenConnection(file, db, ignored, waitMs, true))
+        return nullptr;
+    Health health = Examine(db.get()).health;
+    return health == Health::Good || health == Health::Newer ? std::move(db) : nullptr;
+}
+
+// Counts the waits for a busy file against the budget of the call under way.
+int OnBusy(void* wait, int count) {
+    auto& w = *static_cast<SqliteStore::BusyWait*>(wait);
+    int step = count < 4 ? 1 : count < 12 ? 5 : 20;
+    if (w.waitedMs + step > w.limitMs) return 0;
+    sqlite3_sleep(step);
+    w.waitedMs += step;
+    w.totalMs += step;
+    return 1;
+}
+
+} // namespace
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& file, Log& log, int waitMs) {
+    bool newer = false;
+    OpenFailure failure;
+    DbHandle db = ConnectWritable(file, log, waitMs, newer, failure);
+    if (db) {
+        std::unique_ptr<SqliteStore> store(
+            new SqliteStore(db.release(), file, log, newer ? Mode::Newer : Mode::Writable));
+        std::string error;
+        if (store->PrepareStatements(error)) {
+            if (newer)
+                store->m_persistence = {false, "the saved progress is from a newer version of the game"};
+            return store;
+        }
+        failure = {error, SQLITE_ERROR};
+    }
+    // Play goes on from what can be read, and the file is tried again later.
+    DbHandle reading = ConnectForReading(file, waitMs);
+    log.Error(failure.message + "; progress is kept in memory and not saved" +
+              (reading ? " (the saved progress still reads)" : " (the game starts from its defaults)") +
+              ", and the store is tried again");
+    std::unique_ptr<SqliteStore> store(new SqliteStore(reading.release(), file, log, Mode::Unsaved));
+    std::string error;
+    if (store->m_db && !store->PrepareStatements(error)) store->UseConnection(nullptr);
+    store->m_persistence = {false, PlayerReason(failure.code)};
+    store->m_retryWait = kFirstReopenWait;
+    store->m_retryBackoff = kFirstReopenWait;
     return store;
 }
 
-SqliteStore::SqliteStore(sqlite3* db, std::string file, Log& log, bool readOnly)
-    : m_db(db), m_file(std::move(file)), m_log(log), m_readOnly(readOnly) {
+SqliteStore::SqliteStore(sqlite3* db, std::string file, Log& log, Mode mode)
+    : m_db(nullptr), m_file(std::move(file)), m_log(log), m_mode(mode) {
+    UseConnection(db);
+}
+
+void SqliteStore::UseConnection(sqlite3* db) {
+    FinalizeStatements();
+    if (m_db && sqlite3_close(m_db) != SQLITE_OK)
+        m_log.Error("store " + m_file + ": close failed: " + sqlite3_errmsg(m_db));
+    m_db = db;
+    // Every call waits for a busy file within its own budget (see OnBusy).
+    if (m_db) sqlite3_busy_handler(m_db, OnBusy, &m_busy);
+}
+
+void SqliteStore::FinalizeStatements() {
+    sqlite3_finalize(m_select);
+    sqlite3_finalize(m_upsert);
+    m_select = m_upsert = nullptr;
 }
 
 SqliteStore::~SqliteStore() {
-    if (!m_pending.empty() && !m_readOnly) {
+    if (!m_pending.empty() && m_mode != Mode::Newer) {
         // The last chance for queued writes: the game is closing, so a longer wait is fine.
-        sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-        int rc = SQLITE_OK;
-        if (!FlushPending(rc)) {
+        m_retryWait = 0;
+        if (m_mode == Mode::Unsaved) {
+            Reopen(kBusyTimeoutMs);
+        } else {
+            Budget(kBusyTimeoutMs);
+            int rc = SQLITE_OK;
+            FlushPending(rc);
+        }
+        if (!m_pending.empty()) {
             std::string lost;
             for (const auto& [key, value] : m_pending)
                 lost += (lost.empty() ? "" : ", ") + key + " = " + std::to_string(value);
-            m_log.Error("store " + m_file + ": could not save " + lost +
-                        " before closing: " + ErrorText(m_db));
+            m_log.Error("store " + m_file + ": could not save " + lost + " before closing" +
+                        (m_db ? ": " + ErrorText(m_db) : std::string()));
         }
     }
-    sqlite3_finalize(m_select);
-    sqlite3_finalize(m_upsert);
-    if (sqlite3_close(m_db) != SQLITE_OK)
-        m_log.Error("store " + m_file + ": close failed: " + sqlite3_errmsg(m_db));
+    UseConnection(nullptr);
 }
 
 bool SqliteStore::PrepareStatements(std::string& error) {
@@ -345,7 +461,7 @@ bool SqliteStore::PrepareStatements(std::string& error) {
         error = "cannot prepare store " + m_file + ": " + sqlite3_errmsg(m_db);
         return false;
     };
-    if (m_readOnly) {
+    if (m_mode != Mode::Writable) {
         // A newer layout may lack the table this game reads: then every key reads as absent.
         if (!prepare("SELECT value FROM kv WHERE key = ?1", m_select)) {
             m_log.Error(error + "; every key reads as absent");
@@ -357,6 +473,26 @@ bool SqliteStore::PrepareStatements(std::string& error) {
            prepare("INSERT INTO kv (key, value) VALUES (?1, ?2) "
                    "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
                    m_upsert);
+}
+
+int SqliteStore::TakeLockWait() {
+    int waited = m_busy.totalMs;
+    m_busy.totalMs = 0;
+    return waited;
+}
+
+void SqliteStore::Budget(int ms) {
+    m_busy.limitMs = ms;
+    m_busy.waitedMs = 0;
+}
+
+void SqliteStore::NotSaving(std::string reason) {
+    if (m_persistence.persisting) m_persistence = {false, std::move(reason)};
+}
+
+void SqliteStore::Saving() {
+    m_persistence = {};
+    m_busyRetries = 0;
 }
 
 namespace {
@@ -372,7 +508,13 @@ int BindKey(sqlite3_stmt* stmt, std::string_view key) {
 std::optional<int> SqliteStore::Lookup(std::string_view key) {
     if (auto waiting = m_pending.find(key); waiting != m_pending.end()) return waiting->second;
     std::optional<int> value;
-    if (!m_select) return value;
+    if (!m_select) {
+        if (m_mode == Mode::Unsaved) m_blind.emplace(key); // nothing of the file could be read
+        return value;
+    }
+    // Another process's commit takes milliseconds; a read waits for it rather than answer with a
+    // default. A key read before has that answer to fall back on, and waits less.
+    Budget(m_lastRead.contains(key) ? kKnownReadWaitMs : kReadWaitMs);
     int rc = BindKey(m_select, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(m_select);
     if (rc == SQLITE_ROW) {
@@ -391,7 +533,8 @@ std::optional<int> SqliteStore::Lookup(std::string_view key) {
         // default here could make the game write progress back down.
         value = known->second;
     } else {
-        m_log.Error("store " + m_file + ": cannot read \"" + std::string(key) + "\": " + ErrorText(m_db));
+        m_log.Error("store " + m_file + ": cannot read \"" + std::string(key) + "\": " + ErrorText(m_db) +
+                    "; using the default");
     }
     // Resetting ends the read transaction so other processes may write.
     sqlite3_reset(m_select);
@@ -425,18 +568,23 @@ bool SqliteStore::Upsert(std::string_view key, int value, int& rc) {
 }
 
 StoreWrite SqliteStore::setInt(std::string_view key, int value) {
-    if (m_readOnly) {
-        // Said once at open; reads still see the value until the run ends.
+    if (m_mode != Mode::Writable) {
+        // Said once at open; reads still see the value until the run ends, and an unsaved store
+        // tries the file again.
         m_pending[std::string(key)] = value;
-        return StoreWrite::Failed;
+        return m_mode == Mode::Newer ? StoreWrite::Failed : StoreWrite::Queued;
     }
     int rc = SQLITE_OK;
+    Budget(kWriteWaitMs);
     // A newer value replaces a queued one of the same key, and must not land before the others.
     if (m_pending.empty() && Upsert(key, value, rc)) {
         m_failureSaid = false;
         return StoreWrite::Written;
     }
     m_pending[std::string(key)] = value;
+    // A lock is another game's commit, over in a moment; anything else (a full disk) is news for the
+    // player at once.
+    if (rc != SQLITE_OK && !IsBusy(rc)) NotSaving(PlayerReason(rc));
     if (!m_failureSaid) {
         m_failureSaid = true;
         m_log.Error("store " + m_file + ": cannot save \"" + std::string(key) +
@@ -466,16 +614,20 @@ bool SqliteStore::FlushPending(int& rc) {
 }
 
 size_t SqliteStore::RetryPending() {
-    if (m_readOnly || m_pending.empty()) return 0;
+    if (m_mode == Mode::Newer || m_pending.empty()) return 0;
     if (m_retryWait > 0) {
         --m_retryWait;
         return 0;
     }
+    if (m_mode == Mode::Unsaved) return Reopen(kWriteWaitMs);
     size_t count = m_pending.size();
     int rc = SQLITE_OK;
+    Budget(kWriteWaitMs);
     if (!FlushPending(rc)) {
         if (!IsBusy(rc) && !m_failureSaid)
             m_log.Error("store " + m_file + ": retry failed: " + ErrorText(m_db));
+        if (!IsBusy(rc)) NotSaving(PlayerReason(rc));
+        if (IsBusy(rc) && ++m_busyRetries >= kBusyRetriesBeforeNotice) NotSaving(PlayerReason(rc));
         m_failureSaid = true;
         m_retryBackoff = std::min(m_retryBackoff * 2, kMaxRetryBackoff);
         m_retryWait = m_retryBackoff;
@@ -484,6 +636,67 @@ size_t SqliteStore::RetryPending() {
     m_log.Info("store " + m_file + ": saved " + std::to_string(count) + " waiting write(s)");
     m_failureSaid = false;
     m_retryBackoff = 1;
+    Saving();
+    return count;
+}
+
+// The unsaved store tries to open the file for writing again. Values the file holds for keys this
+// run could not read (it started from defaults) win over this run's writes of them: those writes were
+// made without knowing the saved progress, which they could lower.
+size_t SqliteStore::Reopen(int busyMs) {
+    bool newer = false;
+    OpenFailure failure;
+    DbHandle db = ConnectWritable(m_file, m_log, busyMs, newer, failure);
+    if (db && newer) {
+        m_mode = Mode::Newer;
+        UseConnection(db.release());
+        std::string error;
+        PrepareStatements(error);
+        m_persistence = {false, "the saved progress is from a newer version of the game"};
+        return 0;
+    }
+    if (!db) {
+        m_retryBackoff = std::min(m_retryBackoff * 2, kMaxReopenWait);
+        m_retryWait = m_retryBackoff;
+        return 0;
+    }
+    m_mode = Mode::Writable;
+    UseConnection(db.release());
+    std::string error;
+    if (!PrepareStatements(error)) {
+        m_log.Error(error);
+        m_mode = Mode::Unsaved;
+        UseConnection(nullptr);
+        m_retryWait = m_retryBackoff;
+        return 0;
+    }
+    std::map<std::string, int, std::less<>> pending;
+    pending.swap(m_pending);
+    for (const auto& [key, value] : pending) {
+        std::optional<int> saved = m_blind.contains(key) ? Lookup(key) : std::nullopt;
+        if (saved && *saved != value)
+            m_log.Warning("store " + m_file + ": kept the saved \"" + key + "\" = " + std::to_string(*saved) +
+                          " over " + std::to_string(value) +
+                          ", written while the saved value could not be read");
+        else if (!saved)
+            m_pending.emplace(key, value);
+    }
+    m_blind.clear();
+    size_t count = m_pending.size();
+    int rc = SQLITE_OK;
+    Budget(busyMs);
+    if (!m_pending.empty() && !FlushPending(rc)) {
+        m_failureSaid = true;
+        NotSaving(PlayerReason(rc));
+        m_retryBackoff = 1;
+        m_retryWait = 1;
+        return 0;
+    }
+    m_log.Info("store " + m_file + ": the file can be written again; saved " + std::to_string(count) +
+               " waiting write(s)");
+    m_failureSaid = false;
+    m_retryBackoff = 1;
+    Saving();
     return count;
 }
 

@@ -4,7 +4,7 @@
 // 1,1 its bottom right); the pivot is a fraction of the element's own rectangle.
 
 #include "platform/core/Component.h"
-#include "platform/core/Vector3.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

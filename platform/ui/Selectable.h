@@ -4,7 +4,7 @@
 // is not interactable ignores presses.
 
 #include "platform/core/Component.h"
-#include "platform/core/Vector3.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

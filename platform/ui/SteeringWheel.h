@@ -3,8 +3,8 @@
 // up to `maxAngle` either way; let go, it springs back to straight. It turns its own image on screen
 // (RectTransform::rotation) and reports value() in -1..1, positive when turned clockwise.
 
-#include "platform/core/Vector3.h"
 #include "platform/ui/Selectable.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/values/Color.h"
 
 namespace tk {
 

@@ -45,7 +45,7 @@ Rect UiSystem::CanvasRect() const {
     return {0, 0, kReferenceWidth / m_metrics.scale, kReferenceHeight / m_metrics.scale};
 }
 
-Rect UiSystem::Grown(const Rect& r) const {
+Rect UiSystem::TouchArea(const Rect& r) const {
     Rect g = r;
     if (g.width < m_metrics.minTouch) {
         g.x -= (m_metrics.minTouch - g.width) / 2;
@@ -108,7 +108,7 @@ Rect UiSystem::RestingRect(const GameObject& object) const {
 }
 
 Rect UiSystem::TouchRect(const Selectable& element) const {
-    return Grown(ScreenRect(element.gameObject()));
+    return TouchArea(ScreenRect(element.gameObject()));
 }
 
 std::vector<Selectable*> UiSystem::ShownElements() const {
@@ -162,7 +162,7 @@ Selectable* UiSystem::ElementAt(Vector2 position, bool touch) const {
     float best = std::numeric_limits<float>::max();
     Walk([&](const Visit& v) {
         bool inside = v.rect.Contains(position);
-        if (!inside && (!touch || m_metrics.minTouch <= 0 || !Grown(v.rect).Contains(position))) return;
+        if (!inside && (!touch || m_metrics.minTouch <= 0 || !TouchArea(v.rect).Contains(position))) return;
         float dx = std::max({v.rect.x - position.x, 0.0f, position.x - (v.rect.x + v.rect.width)});
         float dy = std::max({v.rect.y - position.y, 0.0f, position.y - (v.rect.y + v.rect.height)});
         float distance = dx * dx + dy * dy;

@@ -17,11 +17,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Color.h"
 #include "platform/core/EngineService.h"
+#include "platform/core/Input.h"
 #include "platform/core/Ref.h"
-#include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/values/Color.h"
 
 namespace tk {
 
@@ -94,6 +94,8 @@ public:
     /// The part of the screen that presses reach `element` from: its rectangle grown about its centre
     /// to at least the touch size on each side.
     [[nodiscard]] Rect TouchRect(const Selectable& element) const;
+    /// `r` grown about its centre to at least the touch size on each side.
+    [[nodiscard]] Rect TouchArea(const Rect& r) const;
     /// Every enabled element on an active object of an active canvas, in draw order.
     [[nodiscard]] std::vector<Selectable*> ShownElements() const;
     /// The product of the fade tweens of the object and its parents.
@@ -128,7 +130,6 @@ private:
     void Walk(const std::function<void(const Visit&)>& fn) const;
     [[nodiscard]] Rect CanvasRect() const;
     [[nodiscard]] float TextBoost(const Text& text) const;
-    [[nodiscard]] Rect Grown(const Rect& r) const;
     void WalkObject(GameObject& object, const Rect& parentLayout, float parentAlpha,
                     TweenTransform parentTween, const std::function<void(const Visit&)>& fn) const;
     /// The object's layout rectangle (tweens left out) inside its parent's; adds its own tween to

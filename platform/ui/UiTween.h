@@ -5,7 +5,7 @@
 // hidden parent) still toggles, but jumps to the end at once.
 
 #include "platform/core/Component.h"
-#include "platform/core/Vector3.h"
+#include "platform/values/Vector3.h"
 
 namespace tk {
 

@@ -90,9 +90,9 @@ void SweptPathProbe::FixedUpdate() {
             const Transform& t = g->transform();
             float yaw = plane::Yaw(t.rotation());
             Vector3 f = plane::Forward(yaw), r = plane::Right(yaw), scale = t.lossyScale();
-            Vector3 c =
-                t.position() + r * (box->center.get().x * scale.x) + f * (box->center.get().z * scale.z);
-            float hx = 0.5f * box->size.get().x * scale.x, hz = 0.5f * box->size.get().z * scale.z;
+            const Vector3 &centre = box->center, &size = box->size;
+            Vector3 c = t.position() + r * (centre.x * scale.x) + f * (centre.z * scale.z);
+            float hx = 0.5f * size.x * scale.x, hz = 0.5f * size.z * scale.z;
             for (auto [sx, sz] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}}) {
                 Vector3 p = c + r * (sx * hx) + f * (sz * hz);
                 s.corners.push_back({p.x, p.z});

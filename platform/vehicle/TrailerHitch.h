@@ -6,7 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Vector3.h"
+#include "platform/values/Vector3.h"
 
 class b2Body;
 class b2Joint;

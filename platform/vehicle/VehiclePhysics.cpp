@@ -85,7 +85,7 @@ float VehiclePhysics::SlowDown(float along, float against, float dt) {
 
 void VehiclePhysics::FixedUpdate() {
     Rigidbody* rb = Body();
-    if (!rb || rb->isKinematic) { // frozen by a station: no driving
+    if (!rb || rb->isKinematic) { // held kinematic (something took the vehicle in): no driving
         m_rt.turnRate = 0;
         return;
     }

@@ -16,25 +16,28 @@ class TrailerHitch;
 
 class VehiclePhysics : public Component {
 public:
+    /// The defaults of the tuning a driver steers by (PathFollower's VehicleLimits reads them).
+    static constexpr float kTopSpeed = 25, kWheelBase = 4.5f, kMaxSteerAngle = 30, kMinSteerAngle = 6;
+
     // Tuning; world units, seconds, degrees.
-    float topSpeed = 25;              ///< forward, units/s
-    float boostTopSpeed = 30;         ///< forward while `boost` is held
-    float reverseTopSpeed = 6;        ///< backward
-    float engineAcceleration = 4;     ///< pull at low speed, units/s²
-    float boostAcceleration = 5.5f;   ///< pull at low speed while boosting
-    float reverseAcceleration = 2.5f; ///< pull in reverse
-    float powerFade = 2;              ///< the pull fades to 0 over this many units/s below the top speed
-    float brakeDeceleration = 9;      ///< full brake, units/s²
-    float handBrakeDeceleration = 6;  ///< full hand brake
-    float rollingResistance = 0.3f;   ///< units/s², always against the motion
-    float airResistance = 0.0008f;    ///< times speed², units/s² per (unit/s)²
-    float wheelBase = 4.5f;           ///< front to rear axle, units
-    float maxSteerAngle = 30;         ///< wheel lock at standstill, degrees
-    float minSteerAngle = 6;          ///< wheel lock at top speed, degrees
-    float maxLateralAcceleration = 6; ///< the grip limit of a turn, units/s²
-    float lateralGrip = 10;           ///< share of sideways speed the tyres take per second
-    float steerResponse = 5;          ///< how fast the turn follows the wheel, 1/s
-    float handBrakeGrip = 0.3f;       ///< share of grip left at full hand brake
+    float topSpeed = kTopSpeed;           ///< forward, units/s
+    float boostTopSpeed = 30;             ///< forward while `boost` is held
+    float reverseTopSpeed = 6;            ///< backward
+    float engineAcceleration = 4;         ///< pull at low speed, units/s²
+    float boostAcceleration = 5.5f;       ///< pull at low speed while boosting
+    float reverseAcceleration = 2.5f;     ///< pull in reverse
+    float powerFade = 2;                  ///< the pull fades to 0 over this many units/s below the top speed
+    float brakeDeceleration = 9;          ///< full brake, units/s²
+    float handBrakeDeceleration = 6;      ///< full hand brake
+    float rollingResistance = 0.3f;       ///< units/s², always against the motion
+    float airResistance = 0.0008f;        ///< times speed², units/s² per (unit/s)²
+    float wheelBase = kWheelBase;         ///< front to rear axle, units
+    float maxSteerAngle = kMaxSteerAngle; ///< wheel lock at standstill, degrees
+    float minSteerAngle = kMinSteerAngle; ///< wheel lock at top speed, degrees
+    float maxLateralAcceleration = 6;     ///< the grip limit of a turn, units/s²
+    float lateralGrip = 10;               ///< share of sideways speed the tyres take per second
+    float steerResponse = 5;              ///< how fast the turn follows the wheel, 1/s
+    float handBrakeGrip = 0.3f;           ///< share of grip left at full hand brake
 
     bool boost = false; ///< boost held: a higher top speed and a stronger pull
 

@@ -21,6 +21,15 @@ EM_JS(int, JsReadOrientation, (float* beta, float* gamma), {
 });
 
 EM_JS(int, JsScreenAngle, (), { return Module.tankerScreenAngle(); });
+
+EM_JS(void, JsStoreProblem, (char* out, int size), {
+    stringToUTF8(Module.tankerStoreProblem || "", out, size);
+});
+
+EM_JS(void, JsEnterFullScreen, (), { Module.tankerEnterFullScreen(); });
+EM_JS(void, JsLeaveFullScreen, (), { Module.tankerLeaveFullScreen(); });
+EM_JS(int, JsIsFullScreen, (), { return Module.tankerIsFullScreen() ? 1 : 0; });
+EM_JS(int, JsPortrait, (), { return Module.tankerPortrait() ? 1 : 0; });
 // clang-format on
 } // namespace
 
@@ -34,6 +43,28 @@ void OpenInNewTab(const std::string& address) {
 
 bool ReadOrientation(float& beta, float& gamma) {
     return JsReadOrientation(&beta, &gamma) != 0;
+}
+
+std::string StoreProblem() {
+    char text[512] = {};
+    JsStoreProblem(text, sizeof text);
+    return text;
+}
+
+void EnterFullScreen() {
+    JsEnterFullScreen();
+}
+
+void LeaveFullScreen() {
+    JsLeaveFullScreen();
+}
+
+bool IsFullScreen() {
+    return JsIsFullScreen() != 0;
+}
+
+bool Portrait() {
+    return JsPortrait() != 0;
 }
 
 int ScreenAngle() {

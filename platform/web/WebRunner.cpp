@@ -1,11 +1,13 @@
 #include "platform/web/WebRunner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -21,6 +23,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/UrlBackend.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/web/BrowserPage.h"
 #include "platform/web/BrowserVibration.h"
@@ -37,7 +40,12 @@ EM_JS(void, JsConsole, (int level, const char* line), {
     else console.log(text);
 });
 
-EM_JS(void, JsMarkFirstFrame, (), { Module.tankerFirstFrameAt = performance.now(); });
+// The first frame: everything of this build is loaded, so a newer build waiting in the service
+// worker may take over now (for the next visit).
+EM_JS(void, JsMarkFirstFrame, (), {
+    Module.tankerFirstFrameAt = performance.now();
+    if (Module.tankerLetNewBuildIn) Module.tankerLetNewBuildIn();
+});
 // clang-format on
 
 // Everything the frames need, alive for as long as the page: the browser calls Frame until the game
@@ -49,6 +57,7 @@ struct WebGame {
     std::unique_ptr<WindowLoop> loop;
     bool stopped = false;
     bool drawn = false;
+    bool upright = false; ///< the page shows its "Turn your phone" screen
     Vector3 tilt;
 };
 
@@ -58,6 +67,13 @@ void Frame(void* arg) {
     WebGame& game = *static_cast<WebGame*>(arg);
     if (game.stopped) return;
     Engine& engine = game.session->engine();
+    // Held upright, the page covers the game with its hint: the player cannot see it, and it stands
+    // still (a level opens its pause panel) until the phone is turned back.
+    if (bool upright = browser::Portrait(); upright != game.upright) {
+        game.upright = upright;
+        engine.service<Application>().SetHidden(upright);
+    }
+    if (game.upright) return;
     // The page lays the canvas out (the whole window); the game's window follows its size, so that
     // the picture is not stretched and touches land where they are drawn.
     double cssWidth = 0, cssHeight = 0;
@@ -101,7 +117,8 @@ int RunWeb(const RunOptions& options, const GameHooks& hooks, std::ostream& err)
     engine.log().AddSink([log = options.log](LogLevel level, const std::string& message) {
         if (level != LogLevel::Info || log) JsConsole(static_cast<int>(level), message.c_str());
     });
-    engine.tracedStore().SetBackend(std::make_unique<SyncedStore>(engine.tracedStore().TakeBackend()));
+    engine.tracedStore().SetBackend(
+        std::make_unique<SyncedStore>(engine.tracedStore().TakeBackend(), engine.log()));
     engine.service<Application>().SetUrlBackend(
         std::make_unique<FunctionUrlBackend>("browser", [](const std::string& address, std::string&) {
             browser::OpenInNewTab(address);
@@ -121,6 +138,14 @@ int RunWeb(const RunOptions& options, const GameHooks& hooks, std::ostream& err)
     StartSound(engine, sound, nullptr);
     engine.service<Haptics>().SetBackend(std::make_unique<BrowserVibration>());
     game->loop = std::make_unique<WindowLoop>(game->options, err, *game->session, *game->display, false);
+    // Full screen is the page's, through the browser's Fullscreen API (a borderless window the size
+    // of the display means nothing in a page).
+    game->loop->SetFullScreenHandler([](bool full) {
+        if (full)
+            browser::EnterFullScreen();
+        else
+            browser::LeaveFullScreen();
+    });
     game->loop->Begin();
     g_game = game;
     // 0: every animation frame; true: main() does not return, so nothing above is unwound.
@@ -133,17 +158,9 @@ int RunWeb(const RunOptions& options, const GameHooks& hooks, std::ostream& err)
 /// Plays script lines (the headless runner's format, times from now) in the running page:
 /// Module.ccall('tanker_run_script', 'number', ['string'], [lines]). Returns 0 and logs the reason
 /// on a bad line, 1 when queued.
-/// Where the interface element on the active object `name` is on the page, as "[x, y, width,
-/// height]" in CSS pixels of the canvas, or "null" when there is none: the page's test finds its
-/// buttons this way, as a player finds them by looking.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* tanker_element_rect(const char* name) {
-    static std::string answer;
-    answer = "null";
-    if (!tk::g_game || !tk::g_game->session || !name) return answer.c_str();
-    tk::UiSystem& ui = tk::g_game->session->engine().service<tk::UiSystem>();
-    tk::Selectable* element = ui.FindElement(name);
-    if (!element) return answer.c_str();
-    tk::Rect r = ui.ScreenRect(element->gameObject());
+namespace {
+/// A rectangle of reference pixels in CSS pixels of the page's canvas, as "[x, y, width, height]".
+std::string CssRect(const tk::Rect& r) {
     const tk::WindowGeometry& g = tk::g_game->display->geometry();
     float sx = static_cast<float>(g.area.width) / tk::kReferenceWidth;
     float sy = static_cast<float>(g.area.height) / tk::kReferenceHeight;
@@ -154,7 +171,92 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tanker_element_rect(const char* name
                   static_cast<double>((static_cast<float>(g.area.x) + r.x * sx) * toCss),
                   static_cast<double>((static_cast<float>(g.area.y) + r.y * sy) * toCss),
                   static_cast<double>(r.width * sx * toCss), static_cast<double>(r.height * sy * toCss));
-    answer = text;
+    return text;
+}
+
+/// The name as a JSON string (the scenes' names are plain, but a quote or backslash stays legal).
+std::string JsonName(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) >= 0x20) out += c;
+    }
+    return out + "\"";
+}
+} // namespace
+
+/// Where the interface element on the active object `name` is on the page, as "[x, y, width,
+/// height]" in CSS pixels of the canvas, or "null" when there is none: the page's test finds its
+/// buttons this way, as a player finds them by looking.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tanker_element_rect(const char* name) {
+    static std::string answer;
+    answer = "null";
+    if (!tk::g_game || !tk::g_game->session || !name) return answer.c_str();
+    tk::UiSystem& ui = tk::g_game->session->engine().service<tk::UiSystem>();
+    tk::Selectable* element = ui.FindElement(name);
+    if (!element) return answer.c_str();
+    answer = CssRect(ui.ScreenRect(element->gameObject()));
+    return answer.c_str();
+}
+
+/// Every element that takes presses in the running game, shown or not, as a JSON list of {"name",
+/// "shown", "rect" (where it is now), "rest" (where it is once shown, its panels open), "touch" (the
+/// touch area at rest)}, all in CSS pixels of the canvas, and the interface "scale": the page's test
+/// checks the sizes of every button against a finger this way.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tanker_elements() {
+    static std::string answer;
+    answer = "{}";
+    if (!tk::g_game || !tk::g_game->session) return answer.c_str();
+    tk::Engine& engine = tk::g_game->session->engine();
+    tk::UiSystem& ui = engine.service<tk::UiSystem>();
+    std::vector<tk::Selectable*> shown = ui.ShownElements();
+    char scale[32];
+    std::snprintf(scale, sizeof scale, "%.3f", static_cast<double>(ui.metrics().scale));
+    answer = std::string("{\"scale\": ") + scale + ", \"elements\": [";
+    bool first = true;
+    for (const auto& object : engine.objects()) {
+        if (object->isDestroying()) continue;
+        for (tk::Selectable* s : object->GetComponents<tk::Selectable>()) {
+            if (!s->enabled()) continue;
+            bool isShown = std::find(shown.begin(), shown.end(), s) != shown.end();
+            tk::Rect rest = ui.RestingRect(*object);
+            tk::Rect touch = ui.TouchArea(rest);
+            answer += std::string(first ? "" : ", ") + "{\"name\": " + JsonName(object->name) +
+                      ", \"shown\": " + (isShown ? "true" : "false") +
+                      ", \"rect\": " + CssRect(ui.ScreenRect(*object)) + ", \"rest\": " + CssRect(rest) +
+                      ", \"touch\": " + CssRect(touch) + "}";
+            first = false;
+        }
+    }
+    answer += "]}";
+    return answer.c_str();
+}
+
+/// Every text the player sees now, as a JSON list of {"name", "text", "size" (its glyphs' size at
+/// rest, in CSS pixels), "rect"}: the page's test checks that each is readable.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tanker_texts() {
+    static std::string answer;
+    answer = "[]";
+    if (!tk::g_game || !tk::g_game->session) return answer.c_str();
+    tk::UiSystem& ui = tk::g_game->session->engine().service<tk::UiSystem>();
+    std::vector<tk::UiDrawItem> items;
+    ui.CollectDrawList(items);
+    const tk::InterfaceMetrics& m = ui.metrics();
+    float cssPerReference = m.pointsPerReference > 0 ? m.pointsPerReference : 1;
+    answer = "[";
+    bool first = true;
+    for (const tk::UiDrawItem& item : items) {
+        if (!item.text || item.text->text().empty() || item.alpha <= 0.01f) continue;
+        char size[32];
+        std::snprintf(size, sizeof size, "%.2f",
+                      static_cast<double>(static_cast<float>(item.text->fontSize) * item.textBoost * m.scale *
+                                          cssPerReference));
+        answer += std::string(first ? "" : ", ") + "{\"name\": " + JsonName(item.object->name) +
+                  ", \"text\": " + JsonName(item.text->text()) + ", \"size\": " + size +
+                  ", \"rect\": " + CssRect(item.rect) + "}";
+        first = false;
+    }
+    answer += "]";
     return answer.c_str();
 }
 

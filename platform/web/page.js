@@ -107,8 +107,10 @@ Module.tankerAudioContext = function () {
 (function () {
   var asked = false;
   function gesture() {
+    Module.tankerHeardGesture = true;
     var context = Module.tankerAudioContext();
-    if (context && context.state !== 'running' && !document.hidden) context.resume().catch(function () {});
+    if (context && context.state !== 'running' && !document.hidden && !Module.tankerPortrait())
+      context.resume().catch(function () {});
     if (!asked && typeof DeviceOrientationEvent !== 'undefined' &&
         typeof DeviceOrientationEvent.requestPermission === 'function') {
       asked = true;

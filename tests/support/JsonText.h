@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/Value.h"
+#include "platform/values/Value.h"
 
 namespace tk::test {
 

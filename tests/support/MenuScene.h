@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/menu/MainMenuController.h"
+#include "game/menu/loading.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/BuildSettings.h"
 #include "platform/services/ConsentPrompt.h"
@@ -27,6 +28,8 @@ public:
     MenuScene() {
         MainMenuController::selectionshow = false;
         MainMenuController::ShowRateUs = true;
+        loading::startupShown = false;
+        loading::menuHeadStart = 0;
         UseProjectScenes(t.engine);
         BuildSettingsValues settings;
         settings.videoAds = {"", ""};

@@ -92,4 +92,38 @@ inline std::vector<std::string> StationLife(const ScriptedRun& r) {
     return out;
 }
 
+/// Every job a station finished was heard while it ran: oil pouring (filled, delivered, emptied) or
+/// welding (repaired) started between the station taking the truck and the job's end.
+inline void ExpectStationWorkHeard(const ScriptedRun& r) {
+    int jobs = 0;
+    for (size_t i = 0; i < r.events.size(); ++i) {
+        const Value& e = r.events[i];
+        std::string event = Str(e, "event");
+        if (Str(e, "kind") != "station" ||
+            (event != "filled" && event != "delivered" && event != "emptied" && event != "repaired"))
+            continue;
+        ++jobs;
+        std::string clip = event == "repaired" ? "welding" : "oil_pour";
+        bool heard = false;
+        for (size_t j = i; j-- > 0;) {
+            const Value& before = r.events[j];
+            if (Str(before, "kind") == "station" && Str(before, "object") == Str(e, "object") &&
+                Str(before, "event") == "accepted")
+                break;
+            heard = heard || (Str(before, "kind") == "sound" && Str(before, "clip") == clip);
+        }
+        EXPECT_TRUE(heard) << Str(e, "object") << " " << event << " at " << Num(e, "t") << " s without "
+                           << clip;
+    }
+    EXPECT_GT(jobs, 0) << "no station finished a job";
+}
+
+/// How many times `clip` started.
+inline int Sounds(const ScriptedRun& r, const std::string& clip) {
+    int n = 0;
+    for (const Value& e : OfKind(r.events, "sound"))
+        n += Str(e, "clip") == clip && !e.find("pitch");
+    return n;
+}
+
 } // namespace tk::test

@@ -1,6 +1,7 @@
 #pragma once
 // A headless engine for unit tests: steps time by hand and captures the log.
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,7 +36,10 @@ class TestEngine {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    explicit TestEngine(uint64_t seed = 1) : engine(EngineConfig{seed, nullptr}) {
+    explicit TestEngine(uint64_t seed = 1) : TestEngine(nullptr, seed) {}
+    /// An engine on `store` (in memory when null), as a run of the game on a data directory has.
+    explicit TestEngine(std::unique_ptr<KeyValueStore> store, uint64_t seed = 1)
+        : engine(EngineConfig{seed, std::move(store)}) {
         engine.log().AddSink(
             [this](LogLevel level, const std::string& m) { log.lines.emplace_back(level, m); });
     }

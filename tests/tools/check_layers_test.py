@@ -20,6 +20,11 @@ PLANTED = [
     ("game/menu/exit.cpp", "#include <sqlite3.h>", "<sqlite3.h>"),
     ("platform/core/Engine.cpp", '#include "platform/render/RenderService.h"', "platform/render"),
     ("platform/physics/Rigidbody.cpp", '#include "platform/vehicle/VehiclePhysics.h"', "platform/vehicle"),
+    # Nothing goes up from the bottom layer, and no folder includes another of its own layer.
+    ("platform/values/Color.h", '#include "platform/core/Log.h"', "platform/core"),
+    ("platform/core/Engine.cpp", '#include "platform/store/SqliteStore.h"', "platform/store"),
+    ("platform/core/Engine.cpp", '#include "platform/input/OrientationTilt.h"', "platform/input"),
+    ("platform/ui/Button.cpp", '#include "platform/physics/Rigidbody.h"', "platform/physics"),
     ("platform/ui/Button.cpp", '#include "game/hud/UIController.h"', "never sees game/"),
     ("platform/physics/Rigidbody.cpp", "#include <SDL.h>", "<SDL.h>"),
     ("platform/render/RenderService.cpp", "#include <GLES3/gl3.h>", "<GLES3/gl3.h>"),

@@ -1,18 +1,27 @@
 #!/usr/bin/env python3
-"""The web build played in headless Chromium, driven over its DevTools protocol.
+"""The web build played in headless Chromium as a phone, driven over its DevTools protocol.
 
 usage: tests/web/browser_test.py [BUILD_WEB_DIR]   (default build-web; make web-test runs it)
 
-Serves the page on 127.0.0.1, opens it with a fresh profile and checks, in order: the first frame
-comes within 2 s of the navigation and the menu shows; real taps on Play and on level 1 load the
-level; a finger held on the pickup's HOLD button fills the tank; a device-orientation override
-reaches the game in the tilt steering mode; completing the level stores "maxLevels", and after a
-reload the level 2 button is unlocked. The page's console must carry no error. Last, the logic of a
-level frame is timed in the page (wasm) against the desktop program's own measure.
+Serves the page on 127.0.0.1 and opens it with a fresh profile as a phone held in landscape (844 x 390
+CSS pixels at a device pixel ratio of 3, touch only, a mobile user agent, and no autoplay flag), then
+checks, in order: the first frame comes within 2 s of the navigation; one tap (the consent answer)
+starts the sound; the manifest is found and Chromium reports no installability errors; the menu
+shows its Play button; a tap on Play makes the page full screen; taps on level 1 load the level;
+every button of the menu and of the level's interface (wheel and buttons modes, pause panel) has a
+touch area of at least 44 x 44 CSS pixels, the ones shown stay inside the screen without overlapping,
+and every text shown is at least 12 CSS pixels; hiding the page (another tab in front) opens the pause
+panel and suspends the sound; held upright the page shows its "Turn your phone" screen and the game
+stands still; a device-orientation override steers in the tilt mode; a finger held on HOLD fills the
+tank; completing the level stores "maxLevels"; on the return visit Play can be tapped within 4 s and
+the level 2 button is unlocked; with the server gone and the network off the page starts again from
+its service worker; without IndexedDB the menu still comes, and the game says progress is not kept.
+The page's console must carry no error. Last, the logic of a level frame is timed in the page (wasm)
+against the desktop program's own measure.
 
-What the test does not do by touch (the consent answer, the start-up video, the full-screen ads,
-the tutorial, the drive to the pickup, the delivery) it hands to the page as lines of the headless
-runner's input script (tanker_run_script), timed in game seconds.
+What the test does not do by touch (the start-up video, the full-screen ads, the drive to the
+pickup, the delivery) it hands to the page as lines of the headless runner's input script
+(tanker_run_script), timed in game seconds.
 """
 
 import base64
@@ -37,7 +46,15 @@ sys.path.insert(0, os.path.join(ROOT, "tools"))
 from web_serve import make_server  # noqa: E402
 
 FIRST_FRAME_BUDGET_MS = 2000
-WIDTH, HEIGHT = 1024, 576
+PLAY_ON_RETURN_BUDGET_MS = 4000
+WIDTH, HEIGHT = 844, 390  # a phone held in landscape, CSS pixels
+PHONE = {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 3, "mobile": True,
+         "screenOrientation": {"type": "landscapePrimary", "angle": 90}}
+UPRIGHT = {"width": HEIGHT, "height": WIDTH, "deviceScaleFactor": 3, "mobile": True,
+           "screenOrientation": {"type": "portraitPrimary", "angle": 0}}
+MOBILE_UA = ("Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) "
+             "Chrome/120.0.0.0 Mobile Safari/537.36")
+FINGER, SMALLEST_TEXT = 44, 12  # CSS pixels
 
 
 class Failure(Exception):
@@ -60,7 +77,7 @@ class Browser:
             find_chromium(), "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
             "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
             "--disable-component-update", "--disable-sync", "--disable-quic", "--disable-extensions",
-            "--autoplay-policy=no-user-gesture-required", f"--window-size={WIDTH},{HEIGHT}",
+            f"--window-size={WIDTH},{HEIGHT}",
             f"--user-data-dir={self.profile}", "--remote-debugging-port=0", "about:blank",
         ]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
@@ -75,6 +92,7 @@ class Browser:
         port = int(open(port_file).read().split()[0])
         targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=10))
         page = next(t for t in targets if t["type"] == "page")
+        self.target_id = page["id"]
         self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=60, suppress_origin=True)
         self.next_id = 0
         self.errors = []
@@ -146,9 +164,17 @@ class Browser:
             self.pump(0.1)
         raise Failure(f"timed out after {seconds} s waiting for {what}")
 
-    def screenshot(self):
-        data = base64.b64decode(self.send("Page.captureScreenshot", format="png")["data"])
+    def screenshot(self, css_scale=None):
+        """The page as a decoded PNG; with css_scale 1, one pixel per CSS pixel (small files)."""
+        params = {"format": "png"}
+        if css_scale:
+            size = self.eval("[innerWidth, innerHeight]")
+            params["clip"] = {"x": 0, "y": 0, "width": size[0], "height": size[1], "scale": css_scale}
+        data = base64.b64decode(self.send("Page.captureScreenshot", **params)["data"])
         return decode_png(data)
+
+    def as_phone(self, metrics):
+        self.send("Emulation.setDeviceMetricsOverride", **metrics)
 
     def tap(self, x, y, hold=0.1):
         point = [{"x": x, "y": y, "id": 1}]
@@ -215,10 +241,19 @@ def region_colours(shot, rect):
     return seen, [t / max(n, 1) for t in total]
 
 
+def overlap(a, b):
+    """The area two [x, y, w, h] rectangles share."""
+    w = min(a[0] + a[2], b[0] + b[2]) - max(a[0], b[0])
+    h = min(a[1] + a[3], b[1] + b[3]) - max(a[1], b[1])
+    return max(0, w) * max(0, h)
+
+
 class Run:
     def __init__(self, browser, url):
         self.b, self.url = browser, url
         self.passed, self.failed = [], []
+        self.shots = {}
+        self.figures = []
 
     def check(self, name, ok, detail=""):
         (self.passed if ok else self.failed).append(name)
@@ -243,6 +278,10 @@ class Run:
             self.b.pump(0.25)
         raise Failure(f"timed out after {seconds} s waiting for {what}")
 
+    def wait_active(self, name, value, seconds, what):
+        return self.wait_trace(what, seconds, lambda e: e.get("kind") == "active" and e.get("object") == name and
+                               e.get("value") is value)
+
     def element(self, name, seconds=20):
         """The element's rectangle on the page once it shows at its full size (its tween done)."""
         query = f"JSON.parse(Module.ccall('tanker_element_rect', 'string', ['string'], ['{name}']))"
@@ -260,58 +299,174 @@ class Run:
         x, y, w, h = self.element(name)
         self.b.tap(x + w / 2, y + h / 2, hold)
 
+    def elements(self):
+        return json.loads(self.b.eval("Module.ccall('tanker_elements', 'string', [], [])"))
+
     def open(self):
+        self.b.as_phone(PHONE)
+        self.b.send("Emulation.setUserAgentOverride", userAgent=MOBILE_UA)
         self.b.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
         self.b.send("Page.navigate", url=self.url)
+
+    def audio_state(self):
+        return self.b.eval("Module.tankerAudioContext() ? Module.tankerAudioContext().state : 'none'")
 
     def first_frame_and_menu(self):
         self.open()
         at = self.b.wait_for("Module.tankerFirstFrameAt", 30, "the first frame")
         self.check("first frame within 2 s of the navigation", at <= FIRST_FRAME_BUDGET_MS, f"{at:.0f} ms")
         self.first_frame_ms = at
-        # The consent question, then the start-up video, as a player answers them.
-        self.script('{"t": 0.3, "tap": "ConsentAccept"}\n{"t": 1.0, "call": "VideoAdsSettings.SkipVideo"}\n')
+        # One tap, the consent answer, as a player gives it: the sound must start with it.
+        before = self.audio_state()
+        self.tap_element("ConsentAccept")
+        self.b.wait_for("Module.tankerAudioContext() && Module.tankerAudioContext().state === 'running'", 5,
+                        "the sound to start after one tap")
+        self.check("one tap starts the sound (no autoplay flag)", before != "running",
+                   f"{before} before the tap, running after it")
+        self.skip_start_up_video()
         play = self.element("PlayButton", 30)
         self.b.pump(1.0)  # the menu's fade
         shot = self.b.screenshot()
-        colours, mean = region_colours(shot, play)
-        whole, _ = region_colours(shot, (0, 0, WIDTH, HEIGHT))
+        colours, mean = region_colours(shot, [v * 3 for v in play])
+        whole, _ = region_colours(shot, (0, 0, WIDTH * 3, HEIGHT * 3))
         self.check("the menu shows its Play button", len(colours) >= 3 and max(mean) > 40 and len(whole) > 20,
                    f"{len(colours)} colours, mean {[round(m) for m in mean]} in {play}")
+        manifest = self.b.send("Page.getAppManifest")
+        errors = self.b.send("Page.getInstallabilityErrors").get("installabilityErrors", [])
+        self.check("the manifest is found and Chromium sees no installability errors",
+                   manifest.get("url", "").endswith("tanker-run.webmanifest") and not manifest.get("errors") and
+                   not errors, f"{manifest.get('url')}; {errors or 'no errors'}")
+
+    def skip_start_up_video(self):
+        """A first visit's start-up video, skipped once it plays (as its skip control does)."""
+        self.wait_trace("the start-up video", 30, lambda e: e.get("kind") == "video" and e.get("event") == "started")
+        self.script('{"t": 0.1, "call": "VideoAdsSettings.SkipVideo"}\n')
+
+    def button_table(self, where, all_of_scene):
+        """Every button's touch area against a finger; the shown ones inside the screen, apart."""
+        view = self.b.eval("[innerWidth, innerHeight]")
+        table = self.elements()
+        canvas = [0, 0, view[0], view[1]]
+        small, outside, crossing, checked = [], [], [], 0
+        shown = []
+        for e in table["elements"]:
+            rest = e["rest"]
+            if rest[2] >= view[0] and rest[3] >= view[1]:
+                continue  # a modal panel's backdrop, which takes every press around its panel
+            if all_of_scene or e["shown"]:
+                checked += 1
+                w, h = e["touch"][2], e["touch"][3]
+                if w < FINGER - 0.05 or h < FINGER - 0.05:
+                    small.append(f"{e['name']} {w:.0f}x{h:.0f}")
+            if e["shown"]:
+                r = e["rect"]
+                shown.append(e)
+                if r[0] < -0.5 or r[1] < -0.5 or r[0] + r[2] > view[0] + 0.5 or r[1] + r[3] > view[1] + 0.5:
+                    outside.append(e["name"])
+        for i, a in enumerate(shown):
+            for b in shown[i + 1:]:
+                if overlap(a["rect"], b["rect"]) > 1:
+                    crossing.append(f"{a['name']}/{b['name']}")
+        print(f"  {where}: {checked} buttons at interface scale {table['scale']}, view {view[0]}x{view[1]}: " +
+              ", ".join(f"{e['name']} {e['touch'][2]:.0f}x{e['touch'][3]:.0f}" for e in shown), flush=True)
+        self.check(f"{where}: every button's touch area is at least {FINGER} x {FINGER}", checked > 0 and not small,
+                   ", ".join(small) or f"{checked} buttons")
+        self.check(f"{where}: the buttons shown are inside the screen and apart", not outside and not crossing,
+                   "; ".join(outside + crossing) or f"{len(shown)} shown")
+        texts = json.loads(self.b.eval("Module.ccall('tanker_texts', 'string', [], [])"))
+        tiny = [f"{t['name']} ({t['text'][:20]}) {t['size']:.1f}" for t in texts if t["size"] < SMALLEST_TEXT - 0.05]
+        self.check(f"{where}: every text shown is at least {SMALLEST_TEXT} CSS pixels", texts and not tiny,
+                   ", ".join(tiny) or f"{len(texts)} texts, the smallest "
+                   f"{min(t['size'] for t in texts):.1f}" if texts else "no texts")
+
+    def play_goes_full_screen(self):
+        self.button_table("the menu", True)
+        self.tap_element("PlayButton")
+        full = self.b.wait_for("!!document.fullscreenElement", 5, "full screen after the tap on Play")
+        self.check("a tap on Play makes the page full screen", bool(full))
 
     def into_level_1(self):
-        self.tap_element("PlayButton")
         self.tap_element("Level1Button")
         self.wait_trace("level 1", 40, lambda e: e.get("kind") == "scene" and e.get("index") == 1)
         self.check("taps on Play and level 1 load the level", True)
         # The level's full-screen ad, then its goal panel gives way to the tutorial, closed by a tap.
         self.script('{"t": 0.5, "tap": "AdClose"}\n')
-        self.wait_trace("the tutorial", 30, lambda e: e.get("kind") == "active" and
-                        e.get("object") == "TutorialPanel" and e.get("value") is True)
+        self.wait_trace("the tutorial", 30, lambda e: e.get("kind") == "tween" and
+                        e.get("object") == "TutorialPanel" and e.get("open") is True)
         self.tap_element("CloseTutorialButton")
-        self.wait_trace("the driving controls", 20, lambda e: e.get("kind") == "active" and
-                        e.get("object") == "InGame" and e.get("value") is True)
+        self.wait_active("InGame", True, 20, "the driving controls")
+        self.b.pump(1.0)
+        self.button_table("the level, wheel mode", True)
+        self.shots["web.png"] = self.b.screenshot(css_scale=1 / 3)
+        self.tap_element("SteeringModeButton")
+        self.wait_active("LeftRightCarControllers", True, 10, "the buttons mode")
+        self.b.pump(0.5)
+        self.button_table("the level, buttons mode", False)
+
+    def hidden_page_pauses(self):
+        tab = self.b.send("Target.createTarget", url="about:blank")["targetId"]
+        try:
+            self.b.wait_for("document.hidden", 10, "the page to be hidden behind another tab")
+            self.b.pump(0.5)
+            sound = self.audio_state()
+        finally:
+            self.b.send("Target.closeTarget", targetId=tab)
+            self.b.send("Target.activateTarget", targetId=self.b.target_id)
+        self.b.wait_for("!document.hidden", 10, "the page to be shown again")
+        opened = self.wait_trace("the pause panel", 20, lambda e: e.get("kind") == "tween" and
+                                 e.get("object") == "PausePanel" and e.get("open") is True)
+        self.b.pump(0.6)
+        self.check("hiding the page opens the pause panel and suspends the sound",
+                   opened is not None and sound == "suspended", f"sound {sound} while hidden")
+        self.button_table("the pause panel", False)
+        self.tap_element("ResumeButton")
+        self.wait_trace("play to resume", 10, lambda e: e.get("kind") == "tween" and
+                        e.get("object") == "PausePanel" and e.get("open") is False)
+
+    def upright_shows_the_hint(self):
+        self.b.as_phone(UPRIGHT)
+        try:
+            hint = self.b.wait_for("document.body.classList.contains('portrait') && "
+                                   "getComputedStyle(document.getElementById('turn')).display === 'flex' && "
+                                   "[document.getElementById('turn').innerText, parseFloat(getComputedStyle("
+                                   "document.getElementById('turn')).fontSize)]", 10, "the turn hint")
+            self.b.pump(1.0)
+            before = len(self.trace())
+            self.b.pump(1.0)
+            still = len(self.trace()) == before  # every frame of play traces the truck
+            self.shots["web-portrait.png"] = self.b.screenshot(css_scale=1 / 3)
+        finally:
+            self.b.as_phone(PHONE)
+        self.check("held upright, the page shows its turn hint and the game stands still",
+                   "Turn your phone" in hint[0] and hint[1] >= 16 and still,
+                   f"{hint[0].splitlines()[0]!r} at {hint[1]:.0f} px; {'no frames' if still else 'frames ran'}")
+        self.b.wait_for("!document.body.classList.contains('portrait')", 10, "landscape again")
+        self.wait_trace("the pause panel under the hint", 20, lambda e: e.get("kind") == "tween" and
+                        e.get("object") == "PausePanel" and e.get("open") is True)
+        self.b.pump(0.6)
+        self.tap_element("ResumeButton")
+        self.wait_active("InGame", True, 10, "play again")
 
     def headings(self):
         return [e["heading"] for e in self.trace() if e.get("kind") == "truck"]
 
-    def turn_with_tilt(self, gamma, seconds):
-        """The truck's change of heading (degrees) while the phone is turned by `gamma`."""
-        self.b.send("DeviceOrientation.setDeviceOrientationOverride", alpha=0, beta=0, gamma=gamma)
-        self.wait_trace(f"the tilt {gamma} to reach the game", 20, lambda e: e.get("kind") == "tilt" and
-                        abs(e.get("x", 0) - math.sin(math.radians(gamma))) < 0.02)
+    def turn_with_tilt(self, beta, seconds):
+        """The truck's change of heading (degrees) while the phone, held in landscape, is turned by
+        `beta` (its front-back axis, which runs along the screen's width held this way)."""
+        self.b.send("DeviceOrientation.setDeviceOrientationOverride", alpha=0, beta=beta, gamma=0)
+        self.wait_trace(f"the tilt {beta} to reach the game", 20, lambda e: e.get("kind") == "tilt" and
+                        abs(e.get("x", 0) - math.sin(math.radians(beta))) < 0.02)
         before = self.headings()[-1]
         self.b.pump(seconds)
         after = self.headings()[-1]
         return (after - before + 180) % 360 - 180
 
     def tilt_steers(self):
-        # The tilt mode (wheel -> buttons -> tilt), a little speed, then the phone turned one way and
-        # the other: the truck turns with it.
-        self.script('{"t": 0.1, "call": "UIController.SwitchSteering"}\n'
-                    '{"t": 0.2, "call": "UIController.SwitchSteering"}\n{"t": 0.3, "key": "W", "down": true}\n')
-        mode = self.wait_trace("the tilt mode", 10, lambda e: e.get("kind") == "active" and
-                               e.get("object") == "tilt" and e.get("value") is True)
+        # From the buttons mode a tap on MODE is the tilt mode; a little speed, then the phone turned
+        # one way and the other: the truck turns with it.
+        self.tap_element("SteeringModeButton")
+        mode = self.wait_active("tilt", True, 10, "the tilt mode")
+        self.script('{"t": 0.1, "key": "W", "down": true}\n')
         self.b.pump(1.5)
         right = self.turn_with_tilt(30, 1.5)
         left = self.turn_with_tilt(-30, 1.5)
@@ -335,12 +490,11 @@ class Run:
         try:
             filled = self.wait_trace("the tank to fill", 40,
                                      lambda e: e.get("kind") == "station" and e.get("event") == "filled")
-            self.level_shot = self.b.screenshot()
         finally:
             self.b.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
         self.check("a finger on HOLD fills the tank", filled is not None)
 
-    def complete_and_reload(self):
+    def complete_and_return(self):
         # The bot serves the delivery point, which completes the level.
         self.script('{"t": 0.5, "driveTo": "DeliveryStation"}\n{"t": 0.5, "hold": "DeliverButton"}\n')
         stored = self.wait_trace("maxLevels to be stored", 120,
@@ -348,13 +502,49 @@ class Run:
         self.b.wait_for("Module.tankerStoreSync.writes > 0 && !Module.tankerStoreSync.busy", 20,
                         "the store to reach IndexedDB")
         self.check("completing level 1 stores maxLevels = 2", stored.get("value") == 2, str(stored))
+        # The return visit: no start-up video, a short splash, Play at once.
         self.open()
         self.b.wait_for("Module.tankerFirstFrameAt", 30, "the first frame after the reload")
-        self.script('{"t": 1.0, "call": "VideoAdsSettings.SkipVideo"}\n')
+        ready = self.b.wait_for("(function () { var t = JSON.parse(Module.ccall('tanker_elements', 'string', [], "
+                                "[])); var p = t.elements.find(function (e) { return e.name === 'PlayButton'; });"
+                                " return p && p.shown && p.rect[2] > 0 && p.rect[2] === p.rest[2] && "
+                                "performance.now(); })()", 30, "Play on the return visit")
+        self.check(f"on a return visit Play can be tapped within {PLAY_ON_RETURN_BUDGET_MS / 1000:.0f} s",
+                   ready <= PLAY_ON_RETURN_BUDGET_MS, f"{ready:.0f} ms after the navigation")
+        self.figures.append(f"Play tappable {ready:.0f} ms after opening the page on a return visit")
         self.tap_element("PlayButton")
         opened = self.wait_trace("the level 2 button to open", 20, lambda e: e.get("kind") == "interactable" and
                                  e.get("object") == "Level2Button" and e.get("value") is True)
         self.check("after a reload the level 2 button is unlocked", opened is not None)
+
+    def offline(self, server):
+        """The network gone: the page starts from its service worker's copy."""
+        self.b.wait_for("navigator.serviceWorker.getRegistration().then(function (r) { return r && r.active && "
+                        "r.active.state === 'activated'; })", 30, "the service worker")
+        server.shutdown()
+        server.server_close()
+        self.b.send("Network.enable")
+        self.b.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                    uploadThroughput=-1)
+        self.open()
+        self.b.wait_for("Module.tankerFirstFrameAt", 30, "the first frame with the network off")
+        self.element("PlayButton", 30)
+        self.check("with the network off the page starts from its offline copy", True)
+
+    def without_indexeddb(self):
+        """A browser without IndexedDB: the game plays from memory and says so."""
+        self.b.send("Page.addScriptToEvaluateOnNewDocument",
+                    source="Object.defineProperty(window, 'indexedDB', {value: undefined, configurable: true});")
+        self.open()
+        self.b.wait_for("Module.tankerFirstFrameAt", 30, "the first frame without IndexedDB")
+        # Nothing was kept, so this is a first visit again: the consent question, the video.
+        self.tap_element("ConsentAccept")
+        self.skip_start_up_video()
+        self.element("PlayButton", 30)
+        said = self.wait_trace("the game to say progress is not kept", 10, lambda e: e.get("kind") == "log" and
+                               "progress will not be kept" in e.get("message", ""))
+        self.check("without IndexedDB the menu comes, and the game says progress is not kept", said is not None,
+                   said.get("message", "") if said else "")
 
     def benchmark(self, native):
         """Level 1's logic per frame in the page against the desktop program, in ms."""
@@ -397,12 +587,12 @@ def native_level_frame_ms():
 
 
 def download_size(build):
-    """Bytes of the page's files once gzipped, as a server would send them."""
+    """Bytes of the page's files as the server sends them to a browser (their Brotli copies)."""
     total = 0
     for name in ("tanker-run.html", "tanker-run.js", "tanker-run.wasm", "tanker-run.data",
                  "recast-navigation.wasm.js", "recast-navigation.wasm.wasm"):
-        with open(os.path.join(build, name), "rb") as f:
-            total += len(zlib.compress(f.read(), 9))
+        path = os.path.join(build, name)
+        total += os.path.getsize(path + ".br" if os.path.exists(path + ".br") else path)
     return total
 
 
@@ -432,17 +622,24 @@ def main():
     run = Run(browser, url)
     try:
         run.first_frame_and_menu()
+        run.play_goes_full_screen()
         run.into_level_1()
+        run.hidden_page_pauses()
+        run.upright_shows_the_hint()
         run.tilt_steers()
         run.hold_fills_the_tank()
-        run.complete_and_reload()
+        run.complete_and_return()
         browser.pump(0.5)
         run.check("the page's console carries no error", not browser.errors, "; ".join(browser.errors[:5]))
-        if os.environ.get("TANKER_WEB_SHOT"):
-            save_png(os.environ["TANKER_WEB_SHOT"], run.level_shot)
+        run.offline(server)
+        run.without_indexeddb()
+        shots = os.environ.get("TANKER_WEB_SHOTS")
+        if shots:
+            for name, shot in run.shots.items():
+                save_png(os.path.join(shots, name), shot)
         run.benchmark(native_level_frame_ms())
         print(f"figures: first frame {run.first_frame_ms:.0f} ms after navigation; download "
-              f"{download_size(build) / 1e6:.2f} MB gzip", flush=True)
+              f"{download_size(build) / 1e6:.2f} MB brotli; " + "; ".join(run.figures), flush=True)
     except (Failure, websocket.WebSocketException, OSError) as e:
         run.check("the browser run went through", False, str(e))
         for line in browser.console[-15:]:
@@ -451,7 +648,10 @@ def main():
             print("  error", line)
     finally:
         browser.close()
-        server.shutdown()
+        try:
+            server.shutdown()
+        except OSError:
+            pass
     print(f"{len(run.passed)} passed, {len(run.failed)} failed")
     return 0 if not run.failed else 1
 

@@ -73,6 +73,20 @@ TEST(VideoAdsHandler, StartUpInitialisesLoadsAndShowsTheFullScreenVideo) {
     EXPECT_TRUE(f.kit().appOpenAllowed) << "3 s of game time after the video";
 }
 
+TEST(VideoAdsHandler, AReturnVisitInitialisesWithoutTheStartUpVideoAndLaterVideosStillPlay) {
+    VideoFixture f;
+    f.t.engine.store().setInt(StoredKeys::kStartupSeen, 1);
+    VideoAdsHandler& h = f.AddHandler();
+    f.t.Seconds(3);
+    EXPECT_TRUE(f.service().isInitialized());
+    EXPECT_FALSE(f.service().isPlaying());
+    EXPECT_EQ(f.Video(), std::vector<std::string>{"initialized:"});
+    EXPECT_EQ(f.timeScale(), 1);
+    h.LoadInerstitialAd(); // as the ads kit asks when it has no full-screen ad of its own
+    f.t.Seconds(1.2);
+    EXPECT_TRUE(f.service().isPlaying());
+}
+
 TEST(VideoAdsHandler, OnAnIPhoneTheIPhoneIdIsUsed) {
     VideoFixture f;
     f.t.engine.service<Application>().SetPlatformName(kPlatformIPhone);

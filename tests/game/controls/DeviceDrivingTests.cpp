@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/controls/DeviceDriving.h"
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
 #include "support/StationFixture.h"
 
 namespace tk {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UiSystem.h"
 #include "support/StationFixture.h"

@@ -11,6 +11,7 @@
 #include "game/garage/Paints.h"
 #include "game/menu/StoredKeys.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "support/MenuScene.h"
 
@@ -48,6 +49,22 @@ TEST(Garage, ItsButtonOpensItOnTheTruckAndBackClosesIt) {
     m.t.Seconds(0.5);
     EXPECT_FALSE(m.Open("GaragePanel"));
     EXPECT_FALSE(m.Shown("GarageStandCamera"));
+}
+
+TEST(Garage, TheLevelSelectionOpensItTooAndBackReturnsThere) {
+    MenuScene m;
+    m.Start();
+    m.t.Seconds(MenuScene::kSplashSeconds + 2);
+    m.Press("PlayButton");
+    m.t.Seconds(8 + MenuScene::kFadeSeconds);
+    ASSERT_TRUE(m.Shown("LevelSelectionPanel"));
+    m.Press("SelectionGarageButton");
+    m.t.Seconds(0.5);
+    EXPECT_TRUE(m.Open("GaragePanel"));
+    m.Press("GarageBackButton");
+    m.t.Seconds(0.5);
+    EXPECT_FALSE(m.Open("GaragePanel"));
+    EXPECT_TRUE(m.Shown("LevelSelectionPanel"));
 }
 
 TEST(Garage, APurchaseWithTooFewCoinsChangesNothingAndSaysWhy) {
@@ -116,6 +133,8 @@ TEST(Garage, APaintJobRepaintsTheTruckOnTheStand) {
         }
     EXPECT_EQ(cab, 2) << "the stand truck's cab and roof fairing";
     EXPECT_EQ(tank, 3) << "the stand trailer's tank and its two ends";
+    EXPECT_EQ(m.Obj("MenuTruckCab")->GetComponent<Image>()->color, Paints::Of(2).cab)
+        << "the menu's drawn truck";
     m.Obj("GarageController")->GetComponent<Garage>()->BuyPaint(2);
     EXPECT_EQ(m.Stored(StoredKeys::kCoins), 150) << "the truck wears it already";
     EXPECT_EQ(m.Text("GarageNote"), "The truck wears Forest already.");

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ads/VideoAdsHandler.h"
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
 #include "platform/services/AdsKit.h"
 #include "platform/services/BuildSettings.h"
 #include "platform/services/ConsentPrompt.h"

@@ -12,6 +12,7 @@
 #include "game/hud/StationLegend.h"
 #include "game/stations/OilFill.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/roads/RoadNetwork.h"
 #include "platform/ui/RectTransform.h"
 #include "support/LevelFixture.h"
 #include "support/ProjectScenes.h"
@@ -87,6 +88,9 @@ TEST(GoalGuide, LevelOneFromThePickupToTheDelivery) {
              [](ProjectLevel& l) { l.SetLoad(450); }, "Fill the tank", "PickupStation"},
             {"filled, the next station not open yet", [](ProjectLevel& l) { l.SetLoad(1000); },
              "Drive off the pad", ""},
+            {"off the pad, the pickup closing: not back to it",
+             [](ProjectLevel& l) { l.Obj("PickupStation").GetComponent<OilFill>()->isTruckEnter = false; },
+             "Deliver the oil: 1 of 1 point", ""},
             {"filled, the pickup done", LeaveThePickup, "Deliver the oil: 1 of 1 point", "DeliveryStation"},
             {"emptied before delivering",
              [](ProjectLevel& l) {
@@ -126,9 +130,21 @@ TEST(GoalGuide, LevelTwoThroughBothDeliveries) {
            });
 }
 
+TEST(GoalGuide, ADriveThroughLevelLeadsToItsPadFromTheStart) {
+    // Level 6 opens with only its drive-through pickup; the deliveries open once it has filled the truck.
+    PlayThrough(
+        6, {
+               {"at the start", [](ProjectLevel&) {}, "Drive to the pickup station", "DriveThroughStation"},
+               {"filled on the pad", [](ProjectLevel& l) { l.SetLoad(1000); },
+                "Deliver the oil: 1 of 2 points", ""},
+           });
+}
+
 TEST(GoalGuide, TheArrowPointsFromTheTrucksHeadingAndTheDistanceIsOnTheGround) {
-    // Level 2's truck starts at (0, 0, -80) heading north; its pickup is at (-60, 0, 30).
+    // Level 2's truck starts at (0, 0, -80) heading north; its pickup is at (-60, 0, 30). Without a
+    // road graph (along the roads RouteGuide leads) the arrow points straight at the station.
     ProjectLevel l(2);
+    l.t.engine.service<RoadNetwork>().Use(RoadGraph{});
     l.t.Frames(1);
     const RectTransform& arrow = *l.Obj("GoalArrow").GetComponent<RectTransform>();
     EXPECT_NEAR(arrow.rotation, -28.61f, 0.1f) << "to the left of straight ahead";
@@ -205,10 +221,12 @@ TEST(GoalGuide, StationsThatAppearLaterAndDeliveriesBeforeTheMechanic) {
     OilStation& pickup = s.Add("Pickup", K::oilPickup);
     OilStation& delivery = s.Add("Delivery", K::OilDelivery, false); // switched on by the pickup's end
     s.Add("Mechanic", K::Mechanics);
-    s.Add("DriveThrough", K::oilPickup); // a drive-through fills nothing: never the pickup goal
+    s.Add("LaterPickup", K::oilPickup); // a second pickup: the first in scene order leads
 
     EXPECT_EQ(s.Decide(0).station, &pickup.gameObject());
-    EXPECT_EQ(s.Decide(1000).station, &pickup.gameObject()) << "no delivery is on yet";
+    Goal waiting = s.Decide(1000);
+    EXPECT_EQ(waiting.text, "Deliver the oil: 1 of 2 points") << "filled: never back to the pickup";
+    EXPECT_EQ(waiting.station, nullptr) << "no delivery is on yet: no arrow";
     pickup.gameObject().SetActive(false);
     delivery.gameObject().SetActive(true);
     Goal g = s.Decide(1000);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/render/Screen.h"
 #include "platform/services/AdsKit.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Application.h"
@@ -96,8 +97,9 @@ TEST(UIController, EveryOperationLeavesTheTimeScaleAsItShould) {
         float want; // -1: unchanged
     };
     const Case cases[] = {
-        {"PauseGame", 0},   {"ResumeGame", 1},    {"CloseTutorial", 1}, {"LevelComplete", 0},
-        {"LevelFailed", 0}, {"RestartLevel", -1}, {"NextLevel", -1},    {"MainMenucall", -1},
+        {"PauseGame", 0},     {"ResumeGame", 1},    {"CloseTutorial", 1},
+        {"LevelComplete", 0}, {"LevelFailed", 0},   {"RestartLevel", -1},
+        {"NextLevel", -1},    {"MainMenucall", -1}, {"FullScreen", -1},
     };
     for (const Case& c : cases) {
         LevelFixture f;
@@ -326,6 +328,21 @@ TEST(UIController, HidingTheApplicationDuringPlayOpensThePausePanelOnlyFromRunni
         }
         EXPECT_EQ(f.t.log.Count(LogLevel::Error), 0);
     }
+}
+
+TEST(UIController, ThePausePanelsFullScreenButtonAsksForFullScreenAgain) {
+    LevelFixture f;
+    f.LoadLevel(1, {.startingcamera = true});
+    Screen& screen = f.t.engine.service<Screen>();
+    int before = screen.resolutionRequests; // the level's own, at its start
+    f.ui().PauseGame();
+    f.t.Seconds(0.5);
+    ASSERT_EQ(CallOperation(f.t.engine, "UIController", "FullScreen", {}), "");
+    EXPECT_EQ(screen.resolutionRequests, before + 1);
+    EXPECT_TRUE(screen.fullScreen);
+    EXPECT_EQ(screen.requestedWidth, 1024);
+    EXPECT_EQ(ButtonSounds(f), 2) << "the pause and the full-screen button";
+    EXPECT_TRUE(f.Open("PausePanel")) << "the game stays paused";
 }
 
 } // namespace

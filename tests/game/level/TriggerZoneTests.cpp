@@ -6,7 +6,7 @@
 #include "game/hud/UIController.h"
 #include "game/level/TriggerActionScript.h"
 #include "game/level/TriggerActionScript_Old.h"
-#include "game/level/test.h"
+#include "game/level/TruckZoneLog.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene_io/Json.h"
 #include "platform/ui/Text.h"
@@ -291,7 +291,8 @@ TEST(SceneChecks, ShortActionListsAreWarningsAndUnconnectedNodesErrors) {
 
 TEST(DiagnosticZone, LogsTheTruckEnteringStayingAndLeavingAndNothingElse) {
     ZoneScene s;
-    s.zone->AddComponent<level::test>();
+    s.zone->AddComponent<TruckZoneLog>();
+    EXPECT_EQ(s.zone->GetComponent<TruckZoneLog>()->TypeName(), "test") << "scene files name it test";
     s.Enter();
     s.Leave();
     std::vector<std::string> lines = s.t.log.Of(LogLevel::Info);

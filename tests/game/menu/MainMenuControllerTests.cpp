@@ -2,11 +2,14 @@
 // the quality buttons, the reward, the external pages and the timed screen changes.
 
 #include <algorithm>
+#include <climits>
+#include <optional>
 
 #include <gtest/gtest.h>
 
 #include "game/menu/StoredKeys.h"
 #include "game/menu/exit.h"
+#include "platform/render/Screen.h"
 #include "platform/services/AdsKit.h"
 #include "platform/ui/UiSystem.h"
 #include "support/MenuScene.h"
@@ -19,17 +22,22 @@ using test::MenuScene;
 
 TEST(MainMenuController, LevelButtonsBecomeSelectableUpToTheStoredProgress) {
     struct Case {
-        int stored; // -1: no value stored
+        std::optional<int> stored; // nothing: no value stored
         int unlocked;
+        bool damaged; ///< below 1: a damaged store, read as 1 so that level 1 stays playable
     };
-    for (Case c : {Case{-1, 1}, Case{4, 4}, Case{10, 10}, Case{25, 10}, Case{0, 0}, Case{-3, 0}}) {
-        SCOPED_TRACE(c.stored);
+    const Case cases[] = {{std::nullopt, 1, false}, {4, 4, false}, {10, 10, false},
+                          {25, 10, false},          {0, 1, true},  {-3, 1, true},
+                          {INT_MIN, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.value_or(-999));
         MenuScene m;
-        if (c.stored != -1) m.t.engine.store().setInt(StoredKeys::kMaxLevels, c.stored);
+        if (c.stored) m.t.engine.store().setInt(StoredKeys::kMaxLevels, *c.stored);
         m.Start();
         EXPECT_EQ(m.UnlockedPrefix(), c.unlocked);
         EXPECT_EQ(m.UnlockedCount(), c.unlocked) << "the locked buttons stay as the scene set them";
-        EXPECT_EQ(m.menu().maxLevels, c.stored == -1 ? 1 : c.stored);
+        EXPECT_EQ(m.menu().maxLevels, c.damaged ? 1 : c.stored.value_or(1));
+        EXPECT_EQ(m.t.log.Contains("damaged value \"maxLevels\""), c.damaged);
     }
 }
 
@@ -201,8 +209,12 @@ TEST(MainMenuController, PlayShowsLevelSelectionSevenSecondsPlusTheFadeLater) {
     MenuScene m;
     m.Start();
     m.t.Seconds(MenuScene::kSplashSeconds + 1.5f);
+    int requests = m.t.engine.service<Screen>().resolutionRequests;
     m.Press("PlayButton");
     EXPECT_EQ(m.sent().back(), "MainMenu Play Clicked");
+    EXPECT_EQ(m.t.engine.service<Screen>().resolutionRequests, requests + 1)
+        << "the tap on Play asks for full screen, inside the player's gesture";
+    EXPECT_TRUE(m.t.engine.service<Screen>().fullScreen);
     EXPECT_FALSE(m.Open("PlayButton")) << "the main menu's elements animate out at once";
     m.t.Seconds(1.02);
     EXPECT_TRUE(m.Open("FadePanel"));

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/menu/exit.h"
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
 #include "platform/services/AdsKit.h"
 #include "support/LevelFixture.h"
 #include "support/TraceCapture.h"

@@ -38,6 +38,32 @@ TEST(loading, AFreshStartShowsTheSplashThenTheMainMenu) {
     EXPECT_EQ(test::Field(ads.back(), "op"), "show_large_banner");
 }
 
+TEST(loading, AReturnVisitOpensTheMainMenuAfterHalfASecondOnlyAtTheRunsFirstStart) {
+    // A first visit marks the splash as seen at its end; a later run is a return visit, whose first
+    // splash is short, while the splash after a level's main-menu button keeps its length.
+    for (bool returning : {false, true}) {
+        SCOPED_TRACE(returning);
+        MenuScene m;
+        if (returning) m.t.engine.store().setInt(StoredKeys::kStartupSeen, 1);
+        m.Start();
+        m.t.Seconds(0.45f);
+        EXPECT_FALSE(m.Shown("Mainmenu"));
+        m.t.Seconds(0.1f);
+        EXPECT_EQ(m.Shown("Mainmenu"), returning);
+        m.t.Seconds(0.75f); // the Play button's own entry, 0.4 s after the splash, and its tween
+        EXPECT_EQ(m.Open("PlayButton") && m.Shown("PlayButton"), returning) << "Play comes with the menu";
+        m.t.Seconds(MenuScene::kSplashSeconds);
+        EXPECT_TRUE(m.Shown("Mainmenu"));
+        EXPECT_EQ(m.t.engine.store().getInt(StoredKeys::kStartupSeen, 0), 1);
+
+        m.Start(); // the menu again in the same run, as from a level's main-menu button
+        m.t.Seconds(MenuScene::kSplashSeconds - 0.05f);
+        EXPECT_FALSE(m.Shown("Mainmenu")) << "only a run's first splash is short";
+        m.t.Seconds(0.1f);
+        EXPECT_TRUE(m.Shown("Mainmenu"));
+    }
+}
+
 TEST(loading, TheSplashStandsStillWhileGameTimeIsStopped) {
     MenuScene m;
     m.Start();
@@ -51,7 +77,7 @@ TEST(loading, TheSplashStandsStillWhileGameTimeIsStopped) {
 }
 
 TEST(loading, NextLevelOpensLevelSelectionAtOnceWithTheRateUsPanelAtSomeCounts) {
-    for (int stored = 0; stored <= 10; ++stored) {
+    for (int stored = 1; stored <= 10; ++stored) { // below 1 is damage, read as 1 (MainMenuController)
         for (bool showRateUs : {true, false}) {
             SCOPED_TRACE(testing::Message() << "maxLevels " << stored << " ShowRateUs " << showRateUs);
             MenuScene m;

@@ -10,7 +10,7 @@
 #include "game/menu/StoredKeys.h"
 #include "game/progress/StoredProgress.h"
 #include "platform/core/Log.h"
-#include "platform/store/MemoryStore.h"
+#include "platform/core/MemoryStore.h"
 
 namespace tk {
 namespace {

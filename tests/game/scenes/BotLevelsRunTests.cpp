@@ -83,10 +83,12 @@ std::pair<double, double> StationAt(int scene, const std::string& name) {
 
 class BotPlays : public testing::TestWithParam<BotLevel> {};
 
-/// The bot plays `scene` to its level-complete panel; checks the run and returns the `score` event.
-Value PlayToCompletion(const TempDir& dir, int scene, double par) {
+/// The bot plays `scene` to its level-complete panel; checks the run and returns the `score` event
+/// (and the run in `run`).
+Value PlayToCompletion(const TempDir& dir, int scene, double par, ScriptedRun& run) {
     std::string n = std::to_string(scene);
-    ScriptedRun r = Play(dir, "", {"--scene", n, "--bot", "--until", std::to_string(par * 1.25 + 10)});
+    run = Play(dir, "", {"--scene", n, "--bot", "--until", std::to_string(par * 1.25 + 10)});
+    const ScriptedRun& r = run;
     EXPECT_EQ(r.game.exitCode, 0) << r.game.err;
     ExpectNoErrorsOrWarnings(r);
     int complete = Find(r.events, 0, Is("tween", "object", "LevelCompletePanel"));
@@ -108,6 +110,9 @@ Value PlayToCompletion(const TempDir& dir, int scene, double par) {
                    Is("analytics", "name", "LevelProgression:Level" + n + "Level Complete")),
               0);
     EXPECT_NE(r.game.err.find("bot: scene " + n + ": complete"), std::string::npos) << r.game.err;
+    ExpectStationWorkHeard(r);
+    EXPECT_EQ(Sounds(r, "level_complete"), 1) << "the fanfare";
+    EXPECT_EQ(Sounds(r, "level_failed"), 0);
     int scored = Find(r.events, static_cast<size_t>(complete),
                       [](const Value& e) { return Str(e, "kind") == "score"; });
     EXPECT_GE(scored, 0);
@@ -129,7 +134,8 @@ TEST_P(BotPlays, TheLevelToItsCompletionWithinItsParTimeWithThreeStars) {
     TempDir dir;
     double par = LevelPar(level.scene);
     ASSERT_GT(par, 0);
-    Value score = PlayToCompletion(dir, level.scene, par);
+    ScriptedRun r;
+    Value score = PlayToCompletion(dir, level.scene, par, r);
     EXPECT_EQ(Num(score, "stars"), 3) << "in " << Num(score, "time") << " s, par " << par;
 }
 
@@ -139,16 +145,19 @@ TEST_P(BotPlays, TheLevelWithEveryUpgradeTheGarageSells) {
     std::filesystem::create_directories(dir.File("data"));
     {
         Log log;
-        std::string error;
-        std::unique_ptr<SqliteStore> store = SqliteStore::Open(dir.File("data") + "/store.db", log, error);
-        ASSERT_TRUE(store) << error;
+        std::unique_ptr<SqliteStore> store = SqliteStore::Open(dir.File("data") + "/store.db", log);
+        ASSERT_TRUE(store->persistence().persisting) << store->persistence().reason;
         for (const char* key : {"upgradeEngine", "upgradeBrakes", "upgradeTank"})
             store->setInt(key, 3);
         store->setInt("paint", 4);
     }
     double par = LevelPar(level.scene);
-    Value score = PlayToCompletion(dir, level.scene, par);
+    ScriptedRun r;
+    Value score = PlayToCompletion(dir, level.scene, par, r);
     EXPECT_EQ(Num(score, "stars"), 3) << "in " << Num(score, "time") << " s, par " << par;
+    EXPECT_GE(
+        Find(r.events, 0, Is("log", "message", "truck fitted: engine 3, brakes 3, tank 3, paint Royal")), 0)
+        << "the truck drove with what the store holds";
 }
 
 TEST_P(BotPlays, StraightToTheStationsOutOfOrderCompletesNothing) {

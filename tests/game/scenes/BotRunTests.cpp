@@ -60,6 +60,15 @@ TEST_P(BotCompletes, TheLevelFromItsStartInTheOrderItsStationsNeed) {
     EXPECT_EQ(Count(r, "pedestrian", "event", "hit"), 0) << "the bot waits for pedestrians";
     EXPECT_NE(r.game.err.find("bot: scene " + std::to_string(c.scene) + ": complete"), std::string::npos)
         << r.game.err;
+    // Heard and felt: the pouring at every station, a chime for the stations the pickup opened (not for
+    // the pickup, open from the start), a pulse for each job done, and the fanfare.
+    ExpectStationWorkHeard(r);
+    int released = Find(r.events, 0, Is("station", "event", "released"));
+    int chime = Find(r.events, 0, Is("sound", "clip", "station_chime"));
+    EXPECT_GT(chime, released) << "the first chime comes when the pickup has opened the next stations";
+    EXPECT_EQ(static_cast<int>(OfKind(r.events, "haptic").size()), 1 + static_cast<int>(c.deliveries.size()))
+        << "a pulse for the fill and for each delivery";
+    EXPECT_EQ(Sounds(r, "level_complete"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BotCompletes,
@@ -108,6 +117,8 @@ struct FailureCase {
     int scene;
     /// The trace shows the cause of the failure before the failed panel.
     std::function<bool(const Value&)> cause;
+    /// The clip heard at the cause, with a pulse; none for a quiet cause.
+    const char* clip = nullptr;
 };
 
 class BotFailureRoute : public testing::TestWithParam<FailureCase> {};
@@ -141,20 +152,35 @@ TEST_P(BotFailureRoute, FailsTheLevelOnceForItsCause) {
     if (std::string(c.goal) != "pedestrian") {
         EXPECT_EQ(Count(r, "pedestrian", "event", "hit"), 0);
     }
+    // The cause and the end are heard (and the hard ones felt): the low tone once, after the cause.
+    EXPECT_EQ(Sounds(r, "level_failed"), 1);
+    EXPECT_GT(Find(r.events, 0, Is("sound", "clip", "level_failed")), cause);
+    EXPECT_EQ(Sounds(r, "level_complete"), 0);
+    if (c.clip) {
+        int heard = Find(r.events, static_cast<size_t>(cause), Is("sound", "clip", c.clip));
+        EXPECT_GE(heard, 0) << c.clip;
+        bool felt = false;
+        for (size_t i = static_cast<size_t>(cause); i < r.events.size(); ++i)
+            felt = felt || (Str(r.events[i], "kind") == "haptic" && Num(r.events[i], "ms") >= 250);
+        EXPECT_TRUE(felt) << "a long pulse for the " << c.clip;
+    }
+    if (std::string(c.goal) == "explode") {
+        EXPECT_GE(Find(r.events, 0, Is("sound", "clip", "welding")), 0) << "the welder was heard at work";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Goals, BotFailureRoute,
-                         testing::Values(FailureCase{"explode", 1, Is("station", "event", "exploded")},
-                                         FailureCase{"dry", 1, Is("station", "event", "leak_failed")},
-                                         FailureCase{"clock", 2, Is("log", "message", "Timer")},
-                                         FailureCase{"pedestrian", 2,
-                                                     [](const Value& e) {
-                                                         return Str(e, "kind") == "pedestrian" &&
-                                                                Str(e, "event") == "hit" &&
-                                                                Str(e, "object").rfind("MarkedWalker", 0) ==
-                                                                    0;
-                                                     }}),
-                         GoalName);
+INSTANTIATE_TEST_SUITE_P(
+    Goals, BotFailureRoute,
+    testing::Values(FailureCase{"explode", 1, Is("station", "event", "exploded"), "explosion"},
+                    FailureCase{"dry", 1, Is("station", "event", "leak_failed")},
+                    FailureCase{"clock", 2, Is("log", "message", "Timer")},
+                    FailureCase{"pedestrian", 2,
+                                [](const Value& e) {
+                                    return Str(e, "kind") == "pedestrian" && Str(e, "event") == "hit" &&
+                                           Str(e, "object").rfind("MarkedWalker", 0) == 0;
+                                },
+                                "pedestrian_hit"}),
+    GoalName);
 
 TEST(BotGoals, TheCommandLineTakesTheGamesGoalsAndNamesThemWhenOneIsWrong) {
     TempDir dir;

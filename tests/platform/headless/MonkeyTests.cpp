@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -37,35 +39,39 @@ RunOptions MonkeyOptions(const TempDir& dir, const std::string& name) {
     return o;
 }
 
-TEST(Monkey, AFailureLeavesAScriptThatReplaysTheRunExactly) {
+TEST(Monkey, AFailureLeavesACommandThatReplaysTheRunExactly) {
     TempDir dir;
     RunOptions o = MonkeyOptions(dir, "failed");
+    o.scene = 0;
+    o.frameTime = 1.0 / 50; // an option that shapes the run, which the replay must repeat
     GameHooks hooks;
     hooks.watches.push_back([] { return std::make_unique<StopAfter>(300); });
     std::ostringstream err;
     EXPECT_EQ(RunMonkey(o, hooks, err), 1);
     EXPECT_NE(err.str().find("stopped by the test"), std::string::npos) << err.str();
-    EXPECT_NE(err.str().find("replay with: tanker-run --headless --seed 21 --script " + o.monkeyScript),
-              std::string::npos)
-        << err.str();
+    const std::string prefix = "replay with: tanker-run ";
+    size_t at = err.str().find(prefix);
+    ASSERT_NE(at, std::string::npos) << err.str();
+    std::string command = err.str().substr(at + prefix.size());
+    command = command.substr(0, command.find('\n'));
+    for (const std::string& part : std::vector<std::string>{"--scenes " + o.scenesDir, "--frame-time 0.02",
+                                                            "--script " + o.monkeyScript})
+        EXPECT_NE(command.find(part), std::string::npos) << command;
 
-    // The replay, with the same seed and a fresh store, traces byte for byte what the monkey's run did.
+    // The printed command, run as it stands, traces byte for byte what the monkey's run did.
     std::string script;
     ASSERT_TRUE(ReadTextFile(o.monkeyScript, script));
     EXPECT_GT(std::count(script.begin(), script.end(), '\n'), 50);
-    RunOptions replay = o;
-    replay.monkeyEvents = 0;
-    replay.script = o.monkeyScript;
-    replay.until = 300 * replay.frameTime;
-    replay.trace = dir.File("replay-trace.jsonl");
-    replay.dataDir = dir.File("replay-data");
-    std::ostringstream replayErr;
-    ASSERT_EQ(RunHeadless(replay, {}, replayErr), 0) << replayErr.str();
-    std::string monkeyTrace, replayTrace;
+    const std::string replayTrace = dir.File("replay-trace.jsonl");
+    int status = std::system((Quote(GameExecutable()) + " " + command + " --trace " + Quote(replayTrace) +
+                              " 2>" + Quote(dir.File("replay-err.txt")))
+                                 .c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    std::string monkeyTrace, replayed;
     ASSERT_TRUE(ReadTextFile(o.trace, monkeyTrace));
-    ASSERT_TRUE(ReadTextFile(replay.trace, replayTrace));
+    ASSERT_TRUE(ReadTextFile(replayTrace, replayed));
     EXPECT_FALSE(monkeyTrace.empty());
-    EXPECT_TRUE(monkeyTrace == replayTrace) << "the replay went another way";
+    EXPECT_TRUE(monkeyTrace == replayed) << "the replay went another way";
 }
 
 TEST(Monkey, ARunWhereEveryCheckHoldsSaysSoFromTheCommandLine) {

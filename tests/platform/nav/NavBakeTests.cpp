@@ -1,11 +1,15 @@
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <sys/stat.h>
 
 #include "platform/headless/CommandLine.h"
 #include "platform/headless/HeadlessRunner.h"
@@ -258,6 +262,159 @@ TEST(NavBake, EnginesWithTheSameGeometryShareOneBuild) {
               NavPathStatus::Complete);
     EXPECT_EQ(b.engine.service<NavMeshService>().CalculatePath({-10, 0, 0}, {10, 0, 5}, corners),
               NavPathStatus::Complete);
+}
+
+} // namespace
+} // namespace tk
+
+namespace tk {
+namespace {
+
+// The parts of a Detour tile, as the check and Detour lay them out.
+struct TileView {
+    std::vector<unsigned char>& tile;
+    dtMeshHeader& header() { return *reinterpret_cast<dtMeshHeader*>(tile.data()); }
+    size_t polysAt() { return Align(sizeof(dtMeshHeader)) + Align(12 * size_t(header().vertCount)); }
+    dtPoly& poly(int i) { return reinterpret_cast<dtPoly*>(tile.data() + polysAt())[i]; }
+    size_t detailsAt() {
+        return polysAt() + Align(sizeof(dtPoly) * size_t(header().polyCount)) +
+               Align(sizeof(dtLink) * size_t(header().maxLinkCount));
+    }
+    dtPolyDetail& detail(int i) { return reinterpret_cast<dtPolyDetail*>(tile.data() + detailsAt())[i]; }
+    size_t treeAt() {
+        return detailsAt() + Align(sizeof(dtPolyDetail) * size_t(header().detailMeshCount)) +
+               Align(12 * size_t(header().detailVertCount)) + Align(4 * size_t(header().detailTriCount));
+    }
+    dtBVNode& node(int i) { return reinterpret_cast<dtBVNode*>(tile.data() + treeAt())[i]; }
+    static size_t Align(size_t n) { return (n + 3) & ~size_t{3}; }
+};
+
+// A bake with the right key and a recomputed checksum whose tile lies: each lie is refused before
+// Detour sees it, as a stale bake, and the level builds its mesh instead.
+TEST(NavBake, ATileThatLiesIsRefusedBeforeDetourSeesItAndReadsAsStale) {
+    struct Lie {
+        const char* what;
+        std::function<void(TileView&)> tell;
+        const char* message;
+    };
+    const Lie lies[] = {
+        {"one polygon more", [](TileView& v) { ++v.header().polyCount; }, "polygon list"},
+        {"one link more", [](TileView& v) { ++v.header().maxLinkCount; }, "add up to"},
+        {"a polygon count past 16 bits", [](TileView& v) { v.header().polyCount = 0x7fffffff; },
+         "polygon count"},
+        {"vertices moved to the detail vertices",
+         [](TileView& v) {
+             int moved = v.header().vertCount - 3;
+             v.header().vertCount = 3;
+             v.header().detailVertCount += moved; // the sizes still add up, the polygons move
+         },
+         "polygon 0"},
+        {"a vertex index past the vertices", [](TileView& v) { v.poly(0).verts[1] = 60000; }, "names vertex"},
+        {"a polygon of seven vertices", [](TileView& v) { v.poly(1).vertCount = 7; }, "has 7 vertices"},
+        {"a neighbour past the polygons",
+         [](TileView& v) { v.poly(0).neis[0] = static_cast<unsigned short>(v.header().polyCount + 5); },
+         "neighbour"},
+        {"a detail mesh past the detail vertices", [](TileView& v) { v.detail(0).vertBase = 1u << 30; },
+         "detail"},
+        {"a tree leaf past the polygons",
+         [](TileView& v) {
+             for (int i = 0; i < v.header().bvNodeCount; ++i)
+                 if (v.node(i).i >= 0) {
+                     v.node(i).i = v.header().polyCount;
+                     return;
+                 }
+         },
+         "tree node"},
+        {"a random body",
+         [](TileView& v) {
+             std::mt19937 random(7);
+             for (size_t i = sizeof(dtMeshHeader); i < v.tile.size(); ++i)
+                 v.tile[i] = static_cast<unsigned char>(random());
+         },
+         ""},
+        {"another format", [](TileView& v) { v.header().version = 3; }, "version"},
+    };
+    TempDir dir;
+    for (const Lie& lie : lies) {
+        SCOPED_TRACE(lie.what);
+        NavMeshData data = BuiltData();
+        TileView view{data.tile};
+        ASSERT_GT(view.header().bvNodeCount, 0);
+        lie.tell(view);
+        std::string error, path = dir.File("nav/lie.nav");
+        ASSERT_TRUE(WriteNavBake(path, data, error)) << error;
+        NavBakeStatus status = NavBakeStatus::Fresh;
+        EXPECT_EQ(ReadNavBake(path, status, error), nullptr);
+        EXPECT_EQ(status, NavBakeStatus::Stale);
+        EXPECT_NE(error.find("does not hold together"), std::string::npos) << error;
+        EXPECT_NE(error.find(lie.message), std::string::npos) << error;
+    }
+
+    // The bake header's own polygon count must agree with its tile.
+    NavMeshData data = BuiltData();
+    ++data.polygons;
+    std::string error, path = dir.File("nav/count.nav");
+    ASSERT_TRUE(WriteNavBake(path, data, error)) << error;
+    NavBakeStatus status = NavBakeStatus::Fresh;
+    EXPECT_EQ(ReadNavBake(path, status, error), nullptr);
+    EXPECT_EQ(status, NavBakeStatus::Stale);
+}
+
+TEST(NavBake, ALevelWhoseBakeLiesBuildsItsMeshAndTheCheckSaysSo) {
+    TempDir dir;
+    WriteScenes(dir, 0);
+    ASSERT_EQ(BakeNav(dir.File("scenes")).size(), 1u);
+    std::string bake = dir.File("scenes/nav/town.nav");
+    NavBakeStatus status;
+    std::string error;
+    std::shared_ptr<const NavMeshData> good = ReadNavBake(bake, status, error);
+    ASSERT_NE(good, nullptr) << error;
+    NavMeshData lie = *good;
+    TileView view{lie.tile};
+    view.poly(0).verts[0] = 65000;
+    ASSERT_TRUE(WriteNavBake(bake, lie, error)) << error;
+
+    NavMeshCache::Clear();
+    Loaded loaded(dir);
+    EXPECT_EQ(loaded.nav().bakeStatus(), NavBakeStatus::Stale);
+    ASSERT_EQ(loaded.bakeLines(LogLevel::Warning).size(), 1u);
+    EXPECT_NE(loaded.bakeLines(LogLevel::Warning)[0].find("names vertex 65000"), std::string::npos)
+        << loaded.bakeLines(LogLevel::Warning)[0];
+    EXPECT_TRUE(loaded.nav().hasNavMesh()) << "built at load instead";
+
+    RunOptions options;
+    options.scenesDir = dir.File("scenes");
+    std::ostringstream out;
+    EXPECT_EQ(RunSceneCheck(options, out), 1);
+    EXPECT_NE(out.str().find(bake + ": navigation bake is stale (its tile does not hold together"),
+              std::string::npos)
+        << out.str();
+}
+
+// A FIFO where a bake or a scene file should be is refused at once: nothing opens it and waits for a
+// writer that never comes.
+TEST(NavBake, AFifoInPlaceOfABakeOrASceneIsRefusedWithoutWaiting) {
+    TempDir dir;
+    WriteScenes(dir, 0);
+    std::filesystem::create_directories(dir.File("scenes/nav"));
+    ASSERT_EQ(mkfifo(dir.File("scenes/nav/town.nav").c_str(), 0644), 0);
+    NavBakeStatus status;
+    std::string error;
+    EXPECT_EQ(ReadNavBake(dir.File("scenes/nav/town.nav"), status, error), nullptr);
+    EXPECT_EQ(status, NavBakeStatus::Unreadable);
+    EXPECT_NE(error.find("a FIFO, not a regular file"), std::string::npos) << error;
+    {
+        Loaded loaded(dir);
+        EXPECT_TRUE(loaded.nav().hasNavMesh());
+    }
+    std::filesystem::remove(dir.File("scenes/town.json"));
+    ASSERT_EQ(mkfifo(dir.File("scenes/town.json").c_str(), 0644), 0);
+    RunOptions options;
+    options.scenesDir = dir.File("scenes");
+    std::ostringstream out;
+    EXPECT_EQ(RunSceneCheck(options, out), 1);
+    EXPECT_NE(out.str().find("town.json, which is a FIFO, not a regular file"), std::string::npos)
+        << out.str();
 }
 
 } // namespace

@@ -1,7 +1,9 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/headless/Script.h"
 #include "platform/scene_io/BuildList.h"
@@ -106,13 +108,18 @@ TEST(BadInput, BuildListEntriesStayInsideTheScenesFolder) {
         {"an absolute path", "/etc/hostname", "scenes[0].file: the scene's file name is an absolute path"},
         {"a name no filesystem takes", std::string(5000, 'x') + ".json", "is longer than 200 characters"},
         {"a control character", "a\nb.json", "holds a character other than"},
-        {"a folder, not a file", "sub", "names a file that does not exist"},
+        {"a folder, not a file", "sub", "which is a folder, not a regular file"},
+        {"a FIFO, not a file", "fifo.json", "which is a FIFO, not a regular file"},
+        {"a link out of the scenes folder", "link.json", "which is a link to "},
+        {"a missing file", "gone.json", "names a file that does not exist"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         dir.Write("outside.json", Scene(""));
         dir.Write("scenes/sub/scene.json", Scene(""));
+        mkfifo(dir.File("scenes/fifo.json").c_str(), 0644);
+        std::filesystem::create_symlink(dir.File("outside.json"), dir.File("scenes/link.json"));
         std::string entry = c.file;
         for (size_t at = 0; (at = entry.find('\n', at)) != std::string::npos;)
             entry.replace(at, 1, "\\n");
@@ -128,9 +135,28 @@ TEST(BadInput, BuildListEntriesStayInsideTheScenesFolder) {
     dir.Write("scenes/build.json/x", "");
     std::vector<SceneProblem> problems;
     ReadBuildList(dir.File("scenes"), problems);
-    EXPECT_NE(Problems(problems).find("build.json: cannot open the file (not a regular file)"),
+    EXPECT_NE(Problems(problems).find("build.json: cannot open the file (a folder, not a regular file)"),
               std::string::npos)
         << Problems(problems);
+}
+
+// A link inside the scenes folder may point within it, never out of it: a prefab that is a link to
+// another file is refused by name, and nothing of that file is read or quoted.
+TEST(BadInput, LinksInTheScenesFolderStayInsideIt) {
+    TempDir dir;
+    dir.Write("secret.json", "the outside file's own words");
+    dir.Write("scenes/prefabs/real.json", Scene(R"({"id": "r", "name": "Real"})"));
+    std::filesystem::create_symlink(dir.File("secret.json"), dir.File("scenes/prefabs/out.json"));
+    std::filesystem::create_symlink(dir.File("scenes/prefabs/real.json"), dir.File("scenes/prefabs/in.json"));
+    dir.Write("scenes/scene.json", Scene(R"({"id": "a", "prefab": "in"}, {"id": "b", "prefab": "out"})"));
+    dir.Write("scenes/build.json", R"({"scenes": [{"index": 0, "file": "scene.json"}]})");
+    std::string report = Problems(CheckScenes(dir.File("scenes")));
+    EXPECT_NE(report.find("objects[1].prefab: prefab \"out\": "), std::string::npos) << report;
+    EXPECT_NE(report.find("is a link to " + std::filesystem::canonical(dir.File("secret.json")).string()),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("objects[0]"), std::string::npos) << "a link within the folder is fine: " << report;
+    EXPECT_EQ(report.find("own words"), std::string::npos) << report;
 }
 
 TEST(BadInput, ScriptLinesOutOfRangeAreLocatedErrors) {
@@ -171,7 +197,7 @@ TEST(BadInput, ScriptLinesOutOfRangeAreLocatedErrors) {
     Script script;
     std::string error;
     EXPECT_FALSE(LoadScript(dir.path(), script, error)) << "a folder is no script";
-    EXPECT_EQ(error, dir.path() + ": cannot open the script (not a regular file)");
+    EXPECT_EQ(error, dir.path() + ": cannot open the script (a folder, not a regular file)");
 }
 
 TEST(BadInput, ScriptActionsReadBackAsWritten) {

@@ -260,13 +260,14 @@ TEST(BuildList, IndexWithoutAFileIsAnError) {
 TEST(BuildList, OneFileMayServeSeveralBuildIndexes) {
     TempDir dir;
     dir.Write("level01.json", R"({"objects": [{"id": "probe", "name": "Probe"}]})");
-    dir.Write("build.json", R"({"scenes": [{"index": 1, "name": "level01", "file": "level01.json"},
+    dir.Write("build.json", R"({"scenes": [{"index": 0, "name": "menu", "file": "level01.json"},
+                                         {"index": 1, "name": "level01", "file": "level01.json"},
                                          {"index": 2, "name": "level02", "file": "level01.json"}]})");
     EXPECT_TRUE(CheckScenes(dir.path()).empty());
     std::vector<SceneProblem> problems;
     std::vector<BuildEntry> entries = ReadBuildList(dir.path(), problems);
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].path, entries[1].path);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[1].path, entries[2].path);
     test::TestEngine t;
     t.engine.scenes().SetBuildList(entries);
     t.engine.scenes().SetSource(std::make_unique<FileSceneSource>(dir.path()));
@@ -275,6 +276,71 @@ TEST(BuildList, OneFileMayServeSeveralBuildIndexes) {
         EXPECT_EQ(t.engine.scenes().activeBuildIndex(), index);
         EXPECT_EQ(t.engine.scenes().activeSceneName(), index == 1 ? "level01" : "level02");
         EXPECT_NE(t.engine.Find("Probe"), nullptr);
+    }
+}
+
+} // namespace
+} // namespace tk
+
+namespace tk {
+namespace {
+
+// The game starts in build index 0: a build list without a usable scene 0 cannot start a game,
+// whatever else it lists.
+TEST(BuildList, AListWithoutAUsableSceneZeroIsAnError) {
+    const std::string level = R"({"index": 1, "file": "level01.json"})";
+    for (const std::string& list : {std::string(R"({"scenes": []})"), R"({"scenes": [)" + level + "]}",
+                                    R"({"scenes": [{"index": 0, "file": "none.json"}, )" + level + "]}"}) {
+        SCOPED_TRACE(list);
+        TempDir dir;
+        dir.Write("level01.json", R"({"objects": []})");
+        dir.Write("build.json", list);
+        std::vector<SceneProblem> problems = CheckScenes(dir.path());
+        ASSERT_FALSE(problems.empty());
+        EXPECT_EQ(problems.back().path, "scenes");
+        EXPECT_NE(problems.back().message.find("no usable scene with build index 0"), std::string::npos)
+            << problems.back().message;
+    }
+}
+
+} // namespace
+} // namespace tk
+
+namespace tk {
+namespace {
+
+// A parent chain as deep as a scene may go loads, with every pose along it; one object deeper is a
+// located error. How long either takes is measured by BM_SceneCheckChains and BM_SceneLoadChains.
+TEST(SceneFile, ParentChainsLoadUpToTheirDepthLimitAndNoDeeper) {
+    for (int depth : {kMaxHierarchyDepth, kMaxHierarchyDepth + 1}) {
+        SCOPED_TRACE(depth);
+        std::string objects = R"({"id": "o0", "name": "Root"})";
+        for (int i = 1; i <= depth; ++i)
+            objects += R"(, {"id": "o)" + std::to_string(i) + R"(", "name": "O)" + std::to_string(i) +
+                       R"(", "parent": "o)" + std::to_string(i - 1) +
+                       R"(", "transform": {"position": [0, 1, 0]}})";
+        TempDir dir;
+        dir.Write("chain.json", R"({"objects": [)" + objects + "]}");
+        test::TestEngine t;
+        std::vector<SceneProblem> problems;
+        bool built = false;
+        t.engine.scenes().AddCodeScene(0, "chain", [&](Engine& e) {
+            built = BuildSceneFile(e, dir.File("chain.json"), dir.File("prefabs"), problems);
+        });
+        t.engine.LoadSceneNow(0);
+        if (depth > kMaxHierarchyDepth) {
+            EXPECT_FALSE(built);
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_EQ(problems[0].path, "objects[" + std::to_string(kMaxHierarchyDepth + 1) + "].parent");
+            EXPECT_NE(problems[0].message.find("deeper than 1000"), std::string::npos) << problems[0].message;
+            continue;
+        }
+        ASSERT_TRUE(built) << (problems.empty() ? "" : problems[0].ToString());
+        t.Frames(1);
+        GameObject* deepest = t.engine.Find("O" + std::to_string(depth));
+        ASSERT_NE(deepest, nullptr);
+        EXPECT_FLOAT_EQ(deepest->transform().position().y, static_cast<float>(depth));
+        EXPECT_EQ(deepest->transform().root()->name, "Root");
     }
 }
 

@@ -246,14 +246,14 @@ TEST(SdlAudio, ALoopsPitchFollowsTheGameOnTheDeviceAndMusicStreams) {
     engineHum.loop = true;
     engineHum.Play();
     constexpr uintmax_t kSecond = 44100 * 4;
-    ASSERT_TRUE(WaitForOutput(out, kSecond / 5));
+    ASSERT_TRUE(WaitForOutput(out, kSecond / 10));
     uintmax_t idleFrom = std::filesystem::file_size(out);
-    ASSERT_TRUE(WaitForOutput(out, idleFrom + kSecond / 2));
+    ASSERT_TRUE(WaitForOutput(out, idleFrom + kSecond / 4));
     engineHum.SetPitch(2);
     uintmax_t revvedFrom = std::filesystem::file_size(out) + kSecond / 10; // a buffer still at pitch 1
-    ASSERT_TRUE(WaitForOutput(out, revvedFrom + kSecond / 2));
-    double idle = CrossingsPerSecond(out, idleFrom, idleFrom + kSecond / 2);
-    double revved = CrossingsPerSecond(out, revvedFrom, revvedFrom + kSecond / 2);
+    ASSERT_TRUE(WaitForOutput(out, revvedFrom + kSecond / 4));
+    double idle = CrossingsPerSecond(out, idleFrom, idleFrom + kSecond / 4);
+    double revved = CrossingsPerSecond(out, revvedFrom, revvedFrom + kSecond / 4);
     EXPECT_GT(idle, 50) << "the engine sounds";
     EXPECT_NEAR(revved / idle, 2.0, 0.3)
         << "twice the pitch, twice the crossings: " << idle << " -> " << revved;
@@ -266,8 +266,8 @@ TEST(SdlAudio, ALoopsPitchFollowsTheGameOnTheDeviceAndMusicStreams) {
     music.Play();
     EXPECT_TRUE(audio->playingMusic());
     EXPECT_EQ(audio->decodedClips(), 1) << "the music streams: only the engine was decoded whole";
-    uintmax_t musicFrom = std::filesystem::file_size(out) + kSecond / 2; // past its fade-in
-    ASSERT_TRUE(WaitForOutput(out, musicFrom + kSecond / 4));
+    uintmax_t musicFrom = std::filesystem::file_size(out) + kSecond * 45 / 100; // past its fade-in
+    ASSERT_TRUE(WaitForOutput(out, musicFrom + kSecond / 10));
     int loudest = 0;
     std::vector<int16_t> s = Samples(out);
     for (size_t i = musicFrom / 2; i < s.size(); ++i)

@@ -4,20 +4,26 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <random>
 #include <set>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/core/TracedStore.h"
 #include "platform/store/SqliteStore.h"
-#include "platform/store/TracedStore.h"
+#include "support/FullDisk.h"
 
 namespace tk {
 namespace {
@@ -111,12 +117,7 @@ protected:
         fs::remove_all(dir, ec);
     }
 
-    std::unique_ptr<SqliteStore> OpenStore(const std::string& path) {
-        std::string error;
-        auto store = SqliteStore::Open(path, log, error);
-        EXPECT_NE(store, nullptr) << error;
-        return store;
-    }
+    std::unique_ptr<SqliteStore> OpenStore(const std::string& path) { return SqliteStore::Open(path, log); }
 
     /// Paths in `where` named like moved-aside copies of `name`: `<name>.damaged-YYYYMMDD-HHMMSS[-N]`.
     static std::vector<std::string> AsideFiles(const fs::path& where, const std::string& name) {
@@ -210,9 +211,8 @@ TEST_F(SqliteStoreTest, ChildProcessReadsWhatParentWrote) {
     }
     int verdict = RunInChild([&] {
         ErrorCounter counter;
-        std::string error;
-        auto store = SqliteStore::Open(file, counter.log, error);
-        if (!store) return 10;
+        auto store = SqliteStore::Open(file, counter.log);
+        if (!store->persistence().persisting) return 10;
         int code = 20;
         for (const auto& [key, value] : values) {
             if (!store->hasKey(key) || store->getInt(key, value + 1) != value) return code;
@@ -232,9 +232,8 @@ TEST_F(SqliteStoreTest, ParentSeesWhatChildWroteWhileItsStoreStayedOpen) {
 
     int verdict = RunInChild([&] {
         ErrorCounter counter;
-        std::string error;
-        auto childStore = SqliteStore::Open(file, counter.log, error);
-        if (!childStore) return 10;
+        auto childStore = SqliteStore::Open(file, counter.log);
+        if (!childStore->persistence().persisting) return 10;
         if (childStore->getInt("round", 0) != 1) return 20;
         childStore->setInt("round", 2);
         childStore->setInt("child", 77);
@@ -256,9 +255,8 @@ TEST_F(SqliteStoreTest, KillDuringWritesLosesNothingCommitted) {
         prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlive a crashed test
         close(ready[0]);
         ErrorCounter counter;
-        std::string error;
-        auto store = SqliteStore::Open(file, counter.log, error);
-        if (!store) _exit(10);
+        auto store = SqliteStore::Open(file, counter.log);
+        if (!store->persistence().persisting) _exit(10);
         // "a" leads "b" by at most one round at any instant.
         for (int i = 1;; ++i) {
             store->setInt("a", i);
@@ -302,9 +300,8 @@ TEST_F(SqliteStoreTest, KillDuringWritesLosesNothingCommitted) {
 void MakeFullStore(const fs::path& file) {
     {
         Log quiet;
-        std::string error;
-        auto store = SqliteStore::Open(file.string(), quiet, error);
-        ASSERT_NE(store, nullptr) << error;
+        auto store = SqliteStore::Open(file.string(), quiet);
+        ASSERT_TRUE(store->persistence().persisting) << store->persistence().reason;
         store->setInt("key0", 0);
     }
     RawDb raw(file);
@@ -524,15 +521,24 @@ TEST_F(SqliteStoreTest, ValuesThatAreNotIntsFallBackAndAreReportedOncePerKey) {
 }
 
 TEST_F(SqliteStoreTest, FailuresAreReportedNotThrown) {
-    // Where no store can be opened at all, Open says why and logs nothing.
+    // Where no store can be opened at all, the store opens unsaved: it says why once, keeps writes in
+    // memory and reads them back.
     WriteBytes(dir / "plain-file", "x");
     for (const fs::path& path : {dir / "no-such-dir" / "store.db", dir / "plain-file" / "store.db", dir}) {
         SCOPED_TRACE(path.string());
-        std::string error;
-        EXPECT_EQ(SqliteStore::Open(path.string(), log, error), nullptr);
-        EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+        errors.clear();
+        auto store = SqliteStore::Open(path.string(), log);
+        EXPECT_FALSE(store->persistence().persisting);
+        EXPECT_FALSE(store->persistence().reason.empty());
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(path.string()), std::string::npos) << errors[0];
+        EXPECT_EQ(store->getInt("score", -1), -1);
+        EXPECT_EQ(store->setInt("score", 4), StoreWrite::Queued);
+        EXPECT_EQ(store->getInt("score", -1), 4);
+        store.reset();
+        EXPECT_EQ(errors.size(), 2u) << "what could not be saved is said when the store closes";
     }
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    errors.clear();
 
     // At run time a failed write is logged once with SQLite's reason, reads see the new value, and
     // the write lands once the fault is gone.
@@ -638,6 +644,187 @@ TEST_F(SqliteStoreTest, AStoreOfANewerVersionIsOnlyReadAndLeftAsItIs) {
     }
     EXPECT_TRUE(AsideFiles(dir, "store.db").empty()) << "a newer store is never set aside";
     EXPECT_TRUE(ReadBytes(file) == original) << "a newer store is left byte for byte";
+}
+
+} // namespace
+} // namespace tk
+
+namespace tk {
+namespace {
+
+// Sets or clears an inode flag (immutable, append-only); false where the filesystem or the user
+// cannot.
+bool SetInodeFlag(const fs::path& path, int flag, bool on) {
+    int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | flag : flags & ~flag;
+    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return ok;
+}
+
+// Each way a store can be unwritable when the game starts. The game plays from what still reads,
+// keeps its writes in memory and says once that progress is not being saved; once the fault is
+// gone, a later retry saves them.
+TEST_F(SqliteStoreTest, AStoreThatCannotBeWrittenAtStartOpensUnsavedAndSavesOnceItCan) {
+    const bool root = geteuid() == 0; // permissions do not stop root; inode flags need it
+    std::unique_ptr<RawDb> locker;
+    struct Case {
+        const char* name;
+        std::function<bool()> apply; ///< false: this machine cannot make the fault
+        std::function<void()> undo;
+        bool reads; ///< the saved progress still reads while the fault lasts
+    };
+    const Case cases[] = {
+        {"read-only file", [&] { return !root && chmod(file.c_str(), 0444) == 0; },
+         [&] { chmod(file.c_str(), 0644); }, true},
+        {"read-only folder", [&] { return !root && chmod(dir.c_str(), 0555) == 0; },
+         [&] { chmod(dir.c_str(), 0755); }, true},
+        {"immutable file", [&] { return SetInodeFlag(file, FS_IMMUTABLE_FL, true); },
+         [&] { SetInodeFlag(file, FS_IMMUTABLE_FL, false); }, true},
+        {"append-only file", [&] { return SetInodeFlag(file, FS_APPEND_FL, true); },
+         [&] { SetInodeFlag(file, FS_APPEND_FL, false); }, true},
+        {"stale journal symlink",
+         [&] {
+             fs::create_symlink(dir / "gone" / "journal", file + "-journal");
+             return true;
+         },
+         [&] { fs::remove(file + "-journal"); }, true},
+        {"another game holding the lock",
+         [&] {
+             locker = std::make_unique<RawDb>(file);
+             locker->Exec("BEGIN EXCLUSIVE");
+             return true;
+         },
+         [&] {
+             locker->Exec("COMMIT");
+             locker.reset();
+         },
+         false},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        OpenStore(file)->setInt("maxLevels", 5);
+        if (!c.apply()) continue;
+        ++made;
+        errors.clear();
+        auto store = SqliteStore::Open(file, log, 20);
+        EXPECT_FALSE(store->persistence().persisting);
+        EXPECT_FALSE(store->persistence().reason.empty());
+        ASSERT_EQ(errors.size(), 1u) << "said once";
+        EXPECT_NE(errors[0].find("not saved"), std::string::npos) << errors[0];
+        EXPECT_EQ(store->getInt("maxLevels", 1), c.reads ? 5 : 1);
+        EXPECT_EQ(store->setInt("maxLevels", 6), StoreWrite::Queued);
+        EXPECT_EQ(store->setInt("Graphics", 0), StoreWrite::Queued);
+        EXPECT_EQ(store->getInt("maxLevels", 1), 6) << "the game reads what it wrote";
+        for (int frame = 0; frame < 200; ++frame)
+            EXPECT_EQ(store->RetryPending(), 0u) << "nothing lands while the fault lasts";
+        c.undo();
+        size_t landed = 0;
+        for (int frame = 0; frame < 2000 && store->pendingWrites() > 0; ++frame)
+            landed += store->RetryPending();
+        EXPECT_TRUE(store->persistence().persisting) << store->persistence().reason;
+        EXPECT_EQ(errors.size(), 1u);
+        store.reset();
+        store = OpenStore(file);
+        // A value written while the saved one could not be read does not replace it: the game wrote
+        // it from a default and could have lowered the player's progress.
+        EXPECT_EQ(store->getInt("maxLevels", 1), c.reads ? 6 : 5);
+        EXPECT_EQ(landed, c.reads ? 2u : 1u);
+        EXPECT_EQ(store->getInt("Graphics", 1), 0);
+    }
+    EXPECT_GE(made, 3) << "as root the inode flags apply, otherwise the permissions";
+}
+
+// A disk that fills during play, or is full when the game starts: writes are kept, the store says it
+// is not saving because the disk is full, and everything lands once there is room again.
+TEST_F(SqliteStoreTest, AFullDiskKeepsWritesUntilThereIsRoomAgain) {
+    int verdict = test::FullDisk::Run(dir, [](test::FullDisk& disk) {
+        Log quiet;
+        const std::string path = (disk.dir() / "store.db").string();
+        const auto landAll = [](SqliteStore& store) {
+            for (int frame = 0; frame < 2000 && store.pendingWrites() > 0; ++frame)
+                store.RetryPending();
+            return store.pendingWrites() == 0;
+        };
+        {
+            auto store = SqliteStore::Open(path, quiet);
+            if (store->setInt("maxLevels", 2) != StoreWrite::Written) return 10;
+            disk.Fill();
+            if (store->setInt("maxLevels", 3) != StoreWrite::Queued) return 11;
+            if (store->persistence().persisting || store->persistence().reason != "the disk is full")
+                return 12;
+            if (store->getInt("maxLevels", 0) != 3) return 13;
+            disk.Free();
+            if (!landAll(*store) || !store->persistence().persisting) return 14;
+        }
+        disk.Fill();
+        {
+            auto store = SqliteStore::Open(path + "2", quiet);
+            if (store->persistence().persisting) return 20;
+            if (store->persistence().reason != "the disk is full") return 21;
+            store->setInt("Graphics", 0);
+            disk.Free();
+            if (!landAll(*store) || !store->persistence().persisting) return 22;
+        }
+        if (SqliteStore::Open(path, quiet)->getInt("maxLevels", 0) != 3) return 30;
+        if (SqliteStore::Open(path + "2", quiet)->getInt("Graphics", 1) != 0) return 31;
+        return disk.mounted() ? 0 : 1;
+    });
+    EXPECT_TRUE(verdict == 0 || verdict == 1)
+        << "1x: the write during play, 2x: the open on a full disk, 3x: what landed (code " << verdict << ")";
+    if (verdict == 1)
+        std::cout << "(no tmpfs could be mounted: the full disk was an injected write failure)\n";
+}
+
+} // namespace
+} // namespace tk
+
+namespace tk {
+namespace {
+
+// Another game on the same data folder commits while this one reads a key it has not read before:
+// the read waits for the commit (a bounded wait, traced) instead of answering with the default.
+TEST_F(SqliteStoreTest, AReadDuringAnotherGamesCommitWaitsForItInsteadOfAnsweringTheDefault) {
+    OpenStore(file)->setInt("maxLevels", 4);
+    Trace trace;
+    std::vector<TraceEvent> events;
+    trace.AddSink([&](const TraceEvent& e) { events.push_back(e); });
+    TracedStore traced(OpenStore(file), trace);
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        RawDb other(file);
+        other.Exec("BEGIN EXCLUSIVE; UPDATE kv SET value = 5 WHERE key = 'maxLevels'");
+        char byte = 1;
+        if (write(ready[1], &byte, 1) != 1) _exit(1);
+        usleep(150 * 1000); // a slow disk's commit
+        other.Exec("COMMIT");
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    EXPECT_EQ(traced.getInt("maxLevels", 1), 5) << "the committed value, not the default nor the old one";
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(ready[0]);
+    close(ready[1]);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, "storeWait");
+    int64_t waited = 0;
+    for (const auto& [key, value] : events[0].fields)
+        if (key == "ms") waited = std::get<int64_t>(value);
+    EXPECT_GE(waited, 100);
+    EXPECT_LE(waited, SqliteStore::kReadWaitMs);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 } // namespace

@@ -1,0 +1,106 @@
+// The way to the goal along the roads, on the project's level 1: the route to the station drawn as
+// chevrons on the road and a line on the mini-map, the next turn on the goal line, the straight arrow
+// on the last stretch, and a new plan only when the truck leaves the route or the goal changes.
+
+#include <gtest/gtest.h>
+
+#include "game/hud/GoalGuide.h"
+#include "game/hud/RouteGuide.h"
+#include "game/hud/UIController.h"
+#include "game/level/GameManager.h"
+#include "game/stations/OilFill.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "support/ProjectScenes.h"
+#include "support/TestEngine.h"
+
+namespace tk {
+namespace {
+
+using namespace test;
+
+struct LevelOne {
+    LevelOne() {
+        LoadProjectScene(t.engine, 1);
+        t.Frames(2);
+        t.engine.time().SetTimeScale(1); // as once the tutorial is closed
+    }
+    GameObject& Obj(const std::string& name) const { return *FindNamed(t.engine, name); }
+    RouteGuide& route() const { return *Obj("GoalGuide").GetComponent<RouteGuide>(); }
+    std::string Turn() const { return Obj("GoalTurn").GetComponent<Text>()->text(); }
+    int Showing(const std::string& name) const {
+        int n = 0;
+        for (const auto& o : t.engine.objects())
+            if (o->name == name && o->activeInHierarchy()) ++n;
+        return n;
+    }
+    // The truck, stopped, put at (x, z) heading `yaw` degrees (game time stopped, so that physics
+    // does not move it meanwhile).
+    void PutTruck(float x, float z, float yaw) {
+        t.engine.time().SetTimeScale(0);
+        GameObject& truck = Obj("OilTruck");
+        truck.transform().SetPosition({x, 0, z});
+        truck.transform().SetEulerAngles({0, yaw, 0});
+    }
+    // Off the filled pickup: it closes and opens the delivery (on the road z = 60, west of the avenue).
+    void LeaveThePickup() {
+        Obj("PickupStation").GetComponent<OilFill>()->isTruckEnter = false;
+        Obj("PickupStation").SetActive(false);
+        Obj("PickupStation").GetComponent<OilFill>()->CompleteAfter();
+        ui().OilPickup->SetFillAmount(1);
+        gm().CurrentgalnCollected = 1000;
+    }
+    UIController& ui() const { return *Obj("UIController").GetComponent<UIController>(); }
+    GameManager& gm() const { return *Obj("GameManager").GetComponent<GameManager>(); }
+    TestEngine t;
+};
+
+TEST(RouteGuide, ShowsTheNextTurnThenTheStraightArrowOnTheLastStretch) {
+    LevelOne l;
+    ASSERT_EQ(l.t.log.Count(LogLevel::Error), 0) << l.t.log.Of(LogLevel::Error)[0];
+    // The pickup is straight up the avenue: no turn to make, the route on the road and the map.
+    EXPECT_EQ(l.Turn(), "");
+    EXPECT_GT(l.Showing("RouteChevron"), 3);
+    EXPECT_GT(l.Showing("RouteMapLine"), 3);
+    EXPECT_FALSE(l.route().route().empty());
+
+    l.LeaveThePickup();
+    l.PutTruck(0, -20, 0);
+    l.t.Frames(1);
+    EXPECT_EQ(l.Turn(), "Turn left in 70 m") << "the delivery is on the road z = 60, to the west";
+    const RectTransform& arrow = *l.Obj("GoalArrow").GetComponent<RectTransform>();
+    EXPECT_NEAR(arrow.rotation, 0, 12) << "along the avenue to the turn, not through the houses";
+    l.PutTruck(0, 48, 0);
+    l.t.Frames(1);
+    EXPECT_EQ(l.Turn(), "Turn left now");
+    l.PutTruck(-12, 57, -90); // round the corner, the station ahead
+    l.t.Frames(1);
+    EXPECT_EQ(l.Turn(), "") << "the last stretch";
+    EXPECT_NEAR(arrow.rotation, 0, 25) << "straight at the station";
+}
+
+TEST(RouteGuide, PlansAgainOnlyWhenTheTruckLeavesTheRouteOrTheGoalChanges) {
+    LevelOne l;
+    int plans = l.route().plans();
+    l.LeaveThePickup();
+    l.t.Frames(1);
+    EXPECT_EQ(l.route().plans(), plans + 1) << "a new goal";
+    l.t.Frames(60); // standing on its route
+    EXPECT_EQ(l.route().plans(), plans + 1) << "no plan a frame";
+    l.PutTruck(60, -60, 90); // far off the route
+    l.t.Frames(1);
+    EXPECT_EQ(l.route().plans(), plans + 2);
+    l.t.Frames(5);
+    EXPECT_EQ(l.route().plans(), plans + 2) << "on its new route";
+}
+
+TEST(RouteGuide, TurnLines) {
+    EXPECT_EQ(RouteGuide::TurnLine(-90, 43), "Turn left in 40 m");
+    EXPECT_EQ(RouteGuide::TurnLine(80, 146), "Turn right in 150 m");
+    EXPECT_EQ(RouteGuide::TurnLine(80, 11), "Turn right in 10 m");
+    EXPECT_EQ(RouteGuide::TurnLine(-80, 5), "Turn left now");
+}
+
+} // namespace
+} // namespace tk
