@@ -195,3 +195,10 @@ LEVELS = {
                     "truck to the mechanic before the clock runs out. The tank leaks on the way to the east!",
     },
 }
+
+
+# --- traffic ------------------------------------------------------------------------------------------
+# The cars (and vans) of each level's traffic (game/traffic): none in level 1, more as the levels go on.
+# make_levels.py puts the traffic prefab in the scenes of levels 3 to 10 with their count, and writes the
+# count into the hand-written scene of level 2 (level 1 has none).
+TRAFFIC = {1: 0, 2: 3, 3: 3, 4: 4, 5: 4, 6: 3, 7: 5, 8: 5, 9: 4, 10: 6}

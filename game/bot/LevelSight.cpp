@@ -84,7 +84,7 @@ void LevelSight::Cars(std::vector<BotObstacle>& out) const {
     const Traffic* traffic = m_traffic.get();
     if (!traffic) return;
     for (const SimCar& c : traffic->simCars())
-        out.push_back({c.position, c.forward, c.speed, c.length / 2, c.width / 2});
+        out.push_back({c.position, c.forward, c.speed, c.length / 2, c.width / 2, c.stopsWithin});
 }
 
 bool LevelSight::ControlsShowing() const {

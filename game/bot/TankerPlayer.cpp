@@ -35,6 +35,15 @@ void TankerPlayer::Look(BotSight& sight, bool newScene) {
         m_lastStation = -1;
     }
     m_sight.Look(sight, newScene);
+    // An emptying point that has done its job has drained the tank, whether or not its button was held
+    // (a tank that leaked dry on the way is done at once).
+    const std::vector<StationSight>& stations = m_sight.stations();
+    if (newScene) m_wasOpen.assign(stations.size(), false);
+    m_wasOpen.resize(stations.size(), false);
+    for (size_t i = 0; i < stations.size(); ++i) {
+        if (stations[i].kind == StationKind::Emptying && m_wasOpen[i] && !stations[i].open) m_load = 0;
+        m_wasOpen[i] = stations[i].open;
+    }
 }
 
 void TankerPlayer::TapBesidesDriving(Bot& bot) {

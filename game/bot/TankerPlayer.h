@@ -62,7 +62,8 @@ private:
     double m_nextTap = 0;
     float m_load = 0;
     bool m_filled = false;
-    int m_lastStation = -1; // the station that last held the truck
+    int m_lastStation = -1;      // the station that last held the truck
+    std::vector<bool> m_wasOpen; // each station's open state at the last look
 };
 
 /// The game's player for the bot, playing toward the goal named `goal` ("" for complete); null for a

@@ -17,6 +17,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/roads/RoadNetwork.h"
+#include "platform/vehicle/TrailerHitch.h"
 
 namespace tk {
 
@@ -33,6 +34,7 @@ constexpr float kKnockedTurnDrag = 2; // 1/s
 constexpr float kRockDegrees = 9;     // the knocked car rocks this far at first
 constexpr float kRockSeconds = 1.2f;
 constexpr int kPulseMs = 150;
+constexpr double kSwingAfter = 3; // seconds the trailer may still swing once a station lets the truck go
 
 PlanePoint Flat(Vector3 v) {
     return {v.x, v.z};
@@ -52,6 +54,7 @@ TK_COMPONENT(Traffic) {
     r.field("templates", &Traffic::templates);
     r.field("truck", &Traffic::truck);
     r.field("score", &Traffic::score);
+    r.field("controls", &Traffic::controls);
     r.field("coinsPerHit", &Traffic::coinsPerHit);
     r.field("hitSpeed", &Traffic::hitSpeed);
     r.field("knockSeconds", &Traffic::knockSeconds);
@@ -106,8 +109,10 @@ void Traffic::MakeCars() {
     }
     if (sources.empty()) return;
     m_sim.Build(graph);
-    // Its own numbers, drawn from the run's seed: the cars' picks do not shift anyone else's.
-    m_random.Seed(random().NextU32());
+    // Numbers of its own from the run's seed and the level: the cars' picks shift nobody else's, so
+    // the level's walkers go the same way with and without traffic.
+    m_random.Seed(engine().seed() * 0x9E3779B97F4A7C15ull +
+                  static_cast<uint64_t>(scenes().activeBuildIndex()) + 1);
     PlanePoint start = truck ? Flat(truck->transform().position()) : PlanePoint{};
     int placed = m_sim.Place(cars, sizes, start, kKeepClear, m_random);
     if (placed < cars)
@@ -159,6 +164,14 @@ void Traffic::SeeObstacles() {
         TrafficSim::Discs(Flat(o->transform().position()), ForwardOf(o->transform()), size.x, size.y,
                           m_obstacles.truck, {v.x, v.z});
     };
+    // While a station has the truck, and a moment after, its trailer may swing round the hitch.
+    const GameObject* shown = controls.get();
+    if (shown && !shown->activeInHierarchy()) m_swingUntil = time().time() + kSwingAfter;
+    m_obstacles.swing.radius = 0;
+    if (const TrailerHitch* hitch = m_hitch.get(); hitch && time().time() < m_swingUntil) {
+        Vector3 at = hitch->TruckHitchPoint();
+        m_obstacles.swing = {{at.x, at.z}, {}, m_swingRadius, {0, 1}};
+    }
     add(truck, m_truckBody, m_truckSize);
     add(m_trailer, m_trailerBody, m_trailerSize);
     for (const Walker& w : m_walkers) {
@@ -271,6 +284,10 @@ void Traffic::Update() {
 }
 
 void Traffic::Hit(int index, float speed) {
+    // While a station has the truck the player has no hands on the wheel: the station sets the truck
+    // down on its pad and the trailer swings after it. A car it meets is knocked, but that is no hit.
+    const GameObject* shown = controls.get();
+    bool stationHasTruck = shown && !shown->activeInHierarchy();
     if (index < 0 || static_cast<size_t>(index) >= m_cars.size() || speed < hitSpeed) return;
     Car& car = m_cars[static_cast<size_t>(index)];
     // One knock is one hit, however often the bodies touch while it lasts.
@@ -282,6 +299,7 @@ void Traffic::Hit(int index, float speed) {
         body->angularDrag = kKnockedTurnDrag;
         m_sim.SetKnockedPose(index, Flat(body->position()), ForwardOf(body->transform()));
     }
+    if (stationHasTruck) return;
     ++m_hits;
     if (LevelScore* s = score.get()) s->Penalise(coinsPerHit);
     if (AudioSource* speaker = m_speaker.get())

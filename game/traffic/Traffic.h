@@ -27,6 +27,7 @@ class NavMeshAgent;
 class PedestrianManager;
 class Rigidbody;
 class TrafficCar;
+class TrailerHitch;
 
 class Traffic : public Component {
 public:
@@ -34,6 +35,7 @@ public:
     std::vector<Ref<GameObject>> templates; ///< the vehicles copied, in turn; each with a BoxCollider
     Ref<GameObject> truck;     ///< the player's truck (its trailer is the object tagged "Trailer")
     Ref<LevelScore> score;     ///< the level's score, which each hit costs coins
+    Ref<GameObject> controls;  ///< the player's driving controls: hidden while a station has the truck
     int coinsPerHit = 10;      ///< coins a hit takes off the level's earnings
     float hitSpeed = 1.5f;     ///< units/s of closing speed from which a touch is a hit
     float knockSeconds = 1.5f; ///< a knocked car is left to its body this long
@@ -82,6 +84,9 @@ private:
     Ref<GameObject> m_trailer;
     Ref<Rigidbody> m_trailerBody;
     PlanePoint m_truckSize{7, 2.5f}, m_trailerSize{9, 2.5f}; // length, width
+    Ref<TrailerHitch> m_hitch;
+    float m_swingRadius = 0; // from the hitch to the trailer's far corner
+    double m_swingUntil = -1;
     Ref<PedestrianManager> m_pool;
     size_t m_pooled = 0; // the pool's size when its walkers were taken
     bool m_walkersStale = true;

@@ -52,7 +52,7 @@ public:
     /// Lateral acceleration a bend is driven at, units/s²: a bend of radius R allows sqrt(a R).
     static constexpr float kLateralAccel = 2.5f;
     /// The limit of a lane whose map gives none, units/s.
-    static constexpr float kDefaultSpeed = 11;
+    static constexpr float kDefaultSpeed = 13;
     /// The longest and the widest vehicle that drives the lanes, units: what a movement's sweep is
     /// measured for.
     static constexpr float kLongest = 5.4f, kWidest = 2.0f;

@@ -15,7 +15,7 @@ constexpr float kPi = 3.14159265f;
 constexpr float kSideMargin = 0.3f;    // kept beside a car's way besides both half widths, units
 constexpr float kGateReach = 10;       // a car asks to go through its node this far before its line
 constexpr float kCommitAt = 1.0f;      // and is committed this near its line, units
-constexpr float kStopShort = 0.3f;     // it stops this short of its line
+constexpr float kStopShort = 1.0f;     // it stops this short of its line
 constexpr float kWatchNode = 40;       // cars this near their line count as coming to the node
 constexpr float kClearTime = 1.0f;     // seconds kept between one car through and the next
 constexpr float kOwnSpeed = 4;         // units/s on its own way
@@ -26,6 +26,14 @@ constexpr float kBrakeResponse = 0.2f; // seconds to brake down to a lower one
 constexpr float kTruckLook[] = {0, 0.5f, 1.0f, 1.5f, 2.0f}; // seconds ahead the truck is looked for
 constexpr float kWalkerLook = 1.0f;                         // seconds ahead a walker is looked for
 constexpr float kOutLaneLook = 8; // units of the lane after a node checked for the truck
+// The truck and its trailer swing wide as they pull away or turn: cars keep this much more to each side
+// of them, and stop this much further back.
+constexpr float kTruckMargin = 1.0f, kTruckGap = 2.0f;
+constexpr float kSwingDisc = 4;    // a truck's disc wider than this is its trailer's swing
+constexpr float kBackAway = 6;     // a car stuck before the truck backs this far, units
+constexpr float kBackSpeed = 1.5f; // units/s
+// A car passes beside the truck, this far from it, no faster than this.
+constexpr float kCautionWidth = 3.5f, kCautionSpeed = 5;
 
 // The speed that still stops (or slows to `to`) within `distance` at the comfortable rate.
 float Reachable(float to, float distance) {
@@ -116,7 +124,7 @@ int TrafficSim::Place(int count, const std::vector<PlanePoint>& sizes, PlanePoin
                 return Distance(c.position, at) > (c.length + size.x) / 2 + kStandingGap + 2;
             });
             if (!free) continue;
-            AddCar(lanes[pick], s, size.x, size.y, random.Range(0.85f, 1.0f), random);
+            AddCar(lanes[pick], s, size.x, size.y, random.Range(0.88f, 1.0f), random);
             ++placed;
             break;
         }
@@ -192,6 +200,11 @@ void TrafficSim::Prepare(const TrafficObstacles& obstacles) {
     m_truckFrom = m_discs.size();
     for (const TrafficObstacle& o : obstacles.truck) {
         m_discs.push_back(o);
+        m_discOwner.push_back(-1);
+    }
+    // The trailer's swing counts as the truck's, where it stands.
+    if (obstacles.swing.radius > 0) {
+        m_discs.push_back(obstacles.swing);
         m_discOwner.push_back(-1);
     }
     m_walkersFrom = m_discs.size();
@@ -306,26 +319,52 @@ TrafficSim::Blocker TrafficSim::NearestAhead(size_t self, const Ahead& a) const 
         if (owner == static_cast<int>(self)) continue;
         if (owner == -2 && i < m_walkersFrom) continue;
         const TrafficObstacle& o = m_discs[i];
-        if (DistanceSquared(o.position, car.position) > (reach + 12) * (reach + 12)) continue;
-        float tolerance = car.width / 2 + o.radius + kSideMargin;
+        if (DistanceSquared(o.position, car.position) > (reach + o.radius + 12) * (reach + o.radius + 12))
+            continue;
+        // A car caught inside the trailer's swing drives on out of it.
+        if (owner == -1 && o.radius > kSwingDisc &&
+            DistanceSquared(o.position, car.position) <
+                (o.radius + car.length / 2) * (o.radius + car.length / 2))
+            continue;
+        // A car already in a junction or turning round gets on past a truck that stands, without the
+        // wide berth: the truck waits for it.
+        bool under = car.mode == SimCar::Mode::Own || car.mode == SimCar::Mode::Turn;
+        bool berth = owner == -1 && !(under && Dot(o.velocity, o.velocity) < 0.1f);
+        float tolerance = car.width / 2 + o.radius + kSideMargin + (berth ? kTruckMargin : 0);
+        if (owner == -1) {
+            // Near the truck a car goes slowly: it may swing out, or be set down somewhere by a station.
+            float at = 0;
+            PlanePoint dir;
+            if (along(o.position, tolerance + kCautionWidth, at, dir))
+                best.caution = std::min(best.caution, at - car.length / 2 - o.radius);
+        }
         bool isCar = owner >= 0 && m_cars[static_cast<size_t>(owner)].mode != SimCar::Mode::Knocked;
         // The truck is looked for where it heads too; a walker a second on.
         const float* looks = kTruckLook;
         int lookCount = 1;
         float walkerLook[] = {0, kWalkerLook};
-        if (owner == -1) lookCount = static_cast<int>(std::size(kTruckLook));
+        // Where the truck heads counts only while it is ahead: coming up behind, it heads past the car.
+        if (owner == -1 && Dot(o.position - car.position, car.forward) > 0)
+            lookCount = static_cast<int>(std::size(kTruckLook));
         if (owner == -2) looks = walkerLook, lookCount = 2;
         for (int l = 0; l < lookCount; ++l) {
             PlanePoint p = o.position + o.velocity * looks[l];
             float at = 0;
             PlanePoint dir;
             if (!along(p, tolerance, at, dir)) continue;
-            float gap = at - car.length / 2 - o.radius;
+            float gap = at - car.length / 2 - o.radius - (berth ? kTruckGap : 0);
+            if (owner == -1 && gap < 0) {
+                // Already alongside the truck within its berth: a car clear of its body drives on, away
+                // from it, rather than stand where the truck may swing round.
+                float base = car.width / 2 + o.radius + kSideMargin;
+                if (!along(p, base, at, dir)) continue;
+                gap = at - car.length / 2 - o.radius;
+            }
             if (gap < best.gap) {
                 best.gap = gap;
                 best.speed = isCar || owner == -1 ? Dot(o.velocity, dir) : 0;
                 best.car = isCar;
-                best.facingTruck = owner == -1 && Dot(o.forward, dir) < -0.5f;
+                best.truck = owner == -1;
             }
         }
     }
@@ -354,14 +393,18 @@ float TrafficSim::FreeSpeed(const SimCar& car, const Ahead& a) const {
     return std::isfinite(v) ? v : TrafficLanes::kDefaultSpeed * car.cruise;
 }
 
-bool TrafficSim::TruckNear(const Way& way, float from, float to, float tolerance) const {
+bool TrafficSim::TruckNear(const SimCar& car, const Way& way, float from, float to, float tolerance) const {
     for (size_t i = m_truckFrom; i < m_walkersFrom; ++i) {
         const TrafficObstacle& o = m_discs[i];
+        // A truck behind the car heads past it: only where it is counts.
+        bool behind = Dot(o.position - car.position, car.forward) < 0;
         for (float look : kTruckLook) {
+            if (look > 0 && behind) break;
             PlanePoint p = o.position + o.velocity * look;
             for (size_t k = 1; k < way.points.size(); ++k) {
                 if (way.along[k] < from || way.along[k - 1] > to) continue;
-                if (DistanceToSegment(p, way.points[k - 1], way.points[k]) < tolerance + o.radius)
+                if (DistanceToSegment(p, way.points[k - 1], way.points[k]) <
+                    tolerance + o.radius + kTruckMargin)
                     return true;
             }
         }
@@ -376,12 +419,12 @@ bool TrafficSim::MayEnter(size_t self) const {
     const RoadNode& node = g.nodes[static_cast<size_t>(m.node)];
     float tolerance = car.width / 2 + kSideMargin;
     // The truck in the junction, or about to be.
-    if (TruckNear(m.way, 0, m.way.length(), tolerance)) return false;
+    if (TruckNear(car, m.way, 0, m.way.length(), tolerance)) return false;
     const RoadLane& out = g.lanes[static_cast<size_t>(m.out)];
     Way exit;
     exit.Add(out.PointAt(m.joinS));
     exit.Add(out.PointAt(m.joinS + kOutLaneLook));
-    if (exit.points.size() > 1 && TruckNear(exit, 0, exit.length(), tolerance)) return false;
+    if (exit.points.size() > 1 && TruckNear(car, exit, 0, exit.length(), tolerance)) return false;
     // Room on the lane beyond, so as not to stand in the junction.
     for (const SimCar& o : m_cars)
         if (&o != &car && o.mode == SimCar::Mode::Lane && o.lane == m.out && o.speed < 2 &&
@@ -443,7 +486,8 @@ bool TrafficSim::TurnRound(size_t self, Random& random) {
         float t = kPi * static_cast<float>(i) / 10;
         own.Add(centre + (p - centre) * std::cos(t) + car.forward * (r * std::sin(t)));
     }
-    if (TruckNear(own, 0, own.length(), car.width / 2 + kSideMargin)) return false;
+    // A car's body swings out past its way on so tight a turn: half a unit more.
+    if (TruckNear(car, own, 0, own.length(), car.width / 2 + kSideMargin + 0.5f)) return false;
     car.mode = SimCar::Mode::Own;
     car.own = std::move(own);
     car.s = 0;
@@ -473,11 +517,14 @@ void TrafficSim::Step(float dt, const TrafficObstacles& obstacles, Random& rando
         float target = FreeSpeed(car, ahead);
         bool heldByCar = false;
         Blocker b = NearestAhead(i, ahead);
-        float turnRoundAfter = b.facingTruck ? kTurnFromTruckAfter : kTurnRoundAfter;
+        float turnRoundAfter = b.truck ? kTurnFromTruckAfter : kTurnRoundAfter;
+        if (std::isfinite(b.caution))
+            target = std::min(target, Reachable(kCautionSpeed, b.caution - kStandingGap));
         if (std::isfinite(b.gap)) {
             float lead = std::max(0.0f, b.speed);
-            float follow = lead + (b.gap - kStandingGap - v * kTimeGap) / kTimeGap;
             float safe = b.car ? Reachable(lead, b.gap - kStandingGap) : Reachable(0, b.gap - kStandingGap);
+            // Behind one on the move, the time gap; up to one that stands, braking to stop behind it.
+            float follow = lead > 0.5f ? lead + (b.gap - kStandingGap - v * kTimeGap) / kTimeGap : INFINITY;
             float v2 = std::max(0.0f, std::min(follow, safe));
             if (b.gap < kStandingGap + 0.5f && v2 < 0.5f) v2 = 0; // close enough: stand
             if (v2 < target) {
@@ -491,8 +538,9 @@ void TrafficSim::Step(float dt, const TrafficObstacles& obstacles, Random& rando
             car.mode == SimCar::Mode::Lane && car.move >= 0 &&
             m_lanes.graph().nodes[static_cast<size_t>(m_lanes.movement(car.move).node)].junction &&
             !m_lanes.movement(car.move).uTurn;
+        bool cleared = true;
         if (junction && !car.committed) {
-            bool cleared = line < v * v / (2 * kComfortBrake) + kGateReach && MayEnter(i);
+            cleared = line < v * v / (2 * kComfortBrake) + kGateReach && MayEnter(i);
             if (cleared && line < kCommitAt) car.committed = true;
             if (!cleared) {
                 float stop = Reachable(0, line - kStopShort);
@@ -506,9 +554,16 @@ void TrafficSim::Step(float dt, const TrafficObstacles& obstacles, Random& rando
             car.waitingAtLine = !cleared && atLine ? car.waitingAtLine + dt : 0;
         }
         wanted[i] = target;
+        car.stopsWithin = INFINITY;
+        if (target < 0.5f) car.stopsWithin = v * v / (2 * kComfortBrake);
+        if (junction && !car.committed && !cleared)
+            car.stopsWithin = std::min(car.stopsWithin, std::max(0.0f, line));
         if (v < kStanding && target < kStanding) {
             car.standing += dt;
-            if (car.standing > turnRoundAfter && !heldByCar) TurnRound(i, random);
+            // Stuck before the truck with no room to turn round: back away to make some.
+            if (car.standing > turnRoundAfter && !heldByCar && !TurnRound(i, random) && b.truck &&
+                car.mode == SimCar::Mode::Lane && car.backing <= 0)
+                car.backing = kBackAway;
         } else {
             car.standing = 0;
         }
@@ -525,6 +580,25 @@ void TrafficSim::Step(float dt, const TrafficObstacles& obstacles, Random& rando
 }
 
 void TrafficSim::Advance(SimCar& car, float dt, Random& random) {
+    if (car.backing > 0) {
+        // Backing along its lane, while nothing is close behind and the lane goes back that far.
+        float step = kBackSpeed * dt;
+        bool room = car.mode == SimCar::Mode::Lane && car.s - step > car.length;
+        for (const SimCar& o : m_cars)
+            if (&o != &car &&
+                Distance(o.position, car.position) < (o.length + car.length) / 2 + kStandingGap &&
+                Dot(o.position - car.position, car.forward) < 0)
+                room = false;
+        if (room) {
+            car.s -= step;
+            car.backing -= step;
+        } else {
+            car.backing = 0;
+        }
+        car.speed = 0;
+        Pose(car);
+        return;
+    }
     float ds = car.speed * dt;
     car.s += ds;
     for (int guard = 0; guard < 4; ++guard) {

@@ -4,7 +4,8 @@
 // is and where it is heading), stops at the end of its lane until the node's rule lets it through
 // (RightOfWay; a car already in the junction goes first, and one that has waited long at its line goes
 // when all it waits for stand too), picks its way at each node at random, and when it has stood still
-// for long behind something that does not move, turns round onto the lane the other way. A car knocked
+// for long behind something that does not move, turns round onto the lane the other way (and before the
+// truck with no room to turn, backs away a little first). A car knocked
 // out of its lane is left to its body and later finds its way back onto the nearest lane.
 //
 // Deterministic: the same graph, cars, obstacles and random numbers give the same cars. Traffic.h puts
@@ -33,6 +34,10 @@ struct TrafficObstacles {
     std::vector<TrafficObstacle> truck;
     /// People on foot.
     std::vector<TrafficObstacle> walkers;
+    /// Where the trailer may swing, while the truck is in a station's hands and just after (the station
+    /// sets the truck down on its pad, facing its own way, and the trailer swings round after it): a
+    /// disc round the hitch, kept clear of like the truck itself. Radius 0: none.
+    TrafficObstacle swing{{}, {}, 0};
 };
 
 /// One car as the simulation has it.
@@ -52,10 +57,13 @@ struct SimCar {
     int after = -1; ///< the movement at the end of move's lane
     float joinS = 0;
     Way own;
-    float speed = 0;          ///< units/s, along its way
-    bool committed = false;   ///< it may go through the node ahead and has reached its line
-    float standing = 0;       ///< seconds at a standstill
-    float waitingAtLine = 0;  ///< seconds standing at its line, let through by nobody
+    float speed = 0;         ///< units/s, along its way
+    bool committed = false;  ///< it may go through the node ahead and has reached its line
+    float standing = 0;      ///< seconds at a standstill
+    float waitingAtLine = 0; ///< seconds standing at its line, let through by nobody
+    /// It means to stand before it has gone this far (at its line, or for what is ahead), units.
+    float stopsWithin = INFINITY;
+    float backing = 0;        ///< units it still backs along its lane, away from the truck
     PlanePoint position;      ///< its centre
     PlanePoint forward{0, 1}; ///< unit
     std::deque<int> route;    ///< lanes to take next (tests); picked at random when empty
@@ -64,7 +72,7 @@ struct SimCar {
 class TrafficSim {
 public:
     /// Seconds a car stands behind something that stays before it turns round, where it can; sooner
-    /// when the truck stands in its lane facing it.
+    /// behind the truck, which may stand for long (at a station) or wait for the car to go.
     static constexpr float kTurnRoundAfter = 8, kTurnFromTruckAfter = 3;
     /// Seconds a car stands at its line before it may go while all it gives way to stand too.
     static constexpr float kWaitedLong = 4;
@@ -110,10 +118,13 @@ public:
 private:
     struct Ahead; // the car's way ahead, as stretches of polylines
     struct Blocker {
-        float gap = INFINITY;     ///< units from the car's front to it
-        float speed = 0;          ///< its speed along the car's way
-        bool car = false;         ///< another car (else the truck, a walker or a knocked car)
-        bool facingTruck = false; ///< the truck, facing the car
+        float gap = INFINITY; ///< units from the car's front to it
+        float speed = 0;      ///< its speed along the car's way
+        bool car = false;     ///< another car (else the truck, a walker or a knocked car)
+        bool truck = false;   ///< the truck (or its trailer)
+        int owner = 0;
+        float ox = 0, oy = 0, orad = 0;
+        float caution = INFINITY; ///< units to where the car passes close to the truck
     };
 
     void Prepare(const TrafficObstacles& obstacles);
@@ -123,7 +134,10 @@ private:
     [[nodiscard]] Blocker NearestAhead(size_t self, const Ahead& ahead) const;
     [[nodiscard]] float FreeSpeed(const SimCar& car, const Ahead& ahead) const;
     [[nodiscard]] bool MayEnter(size_t self) const;
-    [[nodiscard]] bool TruckNear(const Way& way, float from, float to, float tolerance) const;
+    /// True when the truck is, or heads within two seconds, within `tolerance` of `way` (from..to);
+    /// where a truck behind `car` heads does not count.
+    [[nodiscard]] bool TruckNear(const SimCar& car, const Way& way, float from, float to,
+                                 float tolerance) const;
     [[nodiscard]] float FrontToLine(const SimCar& car) const;
     /// True while `car` can still stop at its line at the comfortable rate.
     [[nodiscard]] bool CanStop(const SimCar& car) const;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/bot/Overtake.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -16,18 +17,24 @@
 namespace tk {
 
 namespace {
-constexpr double kRefreshEvery = 0.5; // seconds between looks at the places and walkers
-constexpr double kStuckAfter = 2.0;   // seconds pressing on without moving
-constexpr double kReverseFor = 2.5;   // seconds of backing out
-constexpr int kStuckLimit = 5;        // backing out this often without arriving: give up
-constexpr double kHoldLimit = 30;     // no button is held longer
-constexpr float kPassBy = 14;         // a way-point is passed this far before it
-constexpr double kWaitLimit = 5;      // seconds waiting for a walker before creeping on
-constexpr float kCreep = 1.5f;        // units/s: slower than a vehicle that hurts
-constexpr float kChaseReach = 45;     // a marked walker this near is worth chasing
-constexpr float kChaseRunUp = 14;     // leave the lane this far before the walker
-constexpr float kChaseOffset = 0.6f;  // and run this much further from the road than it
-constexpr float kBackingRoom = 6;     // backing up needs this much free behind the vehicle, units
+constexpr double kRefreshEvery = 0.5;   // seconds between looks at the places and walkers
+constexpr double kStuckAfter = 2.0;     // seconds pressing on without moving
+constexpr double kReverseFor = 2.5;     // seconds of backing out
+constexpr int kStuckLimit = 5;          // backing out this often without arriving: give up
+constexpr double kHoldLimit = 30;       // no button is held longer
+constexpr float kPassBy = 14;           // a way-point is passed this far before it
+constexpr double kWaitLimit = 5;        // seconds waiting for a walker before creeping on
+constexpr float kCreep = 1.5f;          // units/s: slower than a vehicle that hurts
+constexpr float kChaseReach = 45;       // a marked walker this near is worth chasing
+constexpr float kChaseRunUp = 14;       // leave the lane this far before the walker
+constexpr float kChaseOffset = 0.6f;    // and run this much further from the road than it
+constexpr float kBackingRoom = 6;       // backing up needs this much free behind the vehicle, units
+constexpr double kTrafficWaitLimit = 4; // seconds held by a vehicle that stands before backing away
+constexpr float kCrawlPast = 2;         // units/s past a vehicle beside the way the wheel takes
+constexpr float kCloseGap = 2.5f;       // but nearer than this it stands
+constexpr float kSlowLeader = 7;        // units/s: a vehicle ahead this slow is worth passing
+constexpr float kPassReach = 30;        // if it is this near
+constexpr double kPassAfter = 2;        // seconds behind it before trying
 
 PlanePoint Flat(Vector3 v) {
     return {v.x, v.z};
@@ -35,8 +42,9 @@ PlanePoint Flat(Vector3 v) {
 
 // How far the vehicle of `body` reaches to the front and to the back (with a trailer hitched to it)
 // from its origin, and half its width, from its box.
-VehicleSize SizeOf(const Engine& engine, const Rigidbody* body) {
+VehicleSize SizeOf(const Engine& engine, const Rigidbody* body, Ref<TrailerHitch>& trailer) {
     VehicleSize size;
+    trailer = nullptr;
     if (!body) return size;
     if (Ref<BoxCollider> box = body->GetComponent<BoxCollider>()) {
         Vector3 c = box->center.get(), s = box->size.get();
@@ -46,6 +54,7 @@ VehicleSize SizeOf(const Engine& engine, const Rigidbody* body) {
     }
     for (TrailerHitch* hitch : engine.FindObjectsOfType<TrailerHitch>()) {
         if (hitch->truck.get() != body) continue;
+        trailer = hitch;
         float length = 0;
         if (Ref<BoxCollider> box = hitch->GetComponent<BoxCollider>())
             length = box->size.get().z / 2 - box->center.get().z;
@@ -223,23 +232,73 @@ float Bot::WalkerCap() {
 float Bot::TrafficCap() {
     m_obstacles.clear();
     m_player->Obstacles(m_obstacles);
-    if (m_obstacles.empty() || m_mode != Mode::Driving) return INFINITY;
+    if (m_obstacles.empty() || m_mode != Mode::Driving) {
+        m_trafficHeldSince = -1;
+        return INFINITY;
+    }
     VehicleState v = vehicle();
     float speed = std::fabs(v.speed);
     float reach = std::clamp(speed * speed / (2 * PathFollower::kComfortBrake) + 30, 30.0f, 150.0f);
     ObstacleAhead ahead =
         FindObstacleAhead(m_follower.route(), m_follower.progress(), v, m_size, m_obstacles, reach);
-    // And where the vehicle goes on its own, turning as it does now or running straight on, should it
-    // stray from the route (a wide turn, a turn that ends sooner than it began).
+    float cap = SpeedBehind(ahead, speed);
+    if (Overtake(ahead, v)) return INFINITY;
+    // And where the vehicle goes on its own, should it stray from the route (a wide turn, a turn that ends
+    // sooner than it began): turning as it turns now, as its wheel is turned now, or straight on. What
+    // stands there only slows it to a crawl until it is close: the wheel turns it away, as a rule.
     float turning = 0;
     if (const Rigidbody* rb = m_body.get()) turning = rb->angularVelocity().y;
+    VehicleLimits l = limits();
+    float share = std::clamp(speed / std::max(l.topSpeed, 1.0f), 0.0f, 1.0f);
+    float lock = (l.maxSteerAngle + (l.minSteerAngle - l.maxSteerAngle) * share) * 0.01745329f;
+    float wheel = std::max(speed, 1.0f) * std::tan(m_last.steer * lock) / std::max(l.wheelBase, 1.0f);
     float stopping = std::clamp(speed * speed / (2 * PathFollower::kComfortBrake) + 4, 6.0f, 40.0f);
-    for (float turn : {turning, 0.0f}) {
+    for (float turn : {turning, wheel, 0.0f}) {
         Route sweep = SweepAhead(v, turn, stopping);
         ObstacleAhead near = FindObstacleAhead(sweep, 0, v, m_size, m_obstacles, sweep.length());
-        if (near.gap < ahead.gap) ahead = near;
+        if (near.index < 0) continue;
+        float crawl = near.gap < kCloseGap ? 0 : std::max(SpeedBehind(near, speed), kCrawlPast);
+        if (crawl < cap) {
+            cap = crawl;
+            ahead = near;
+        }
     }
-    return SpeedBehind(ahead, speed);
+    // Held by a vehicle (each may wait for the other): noted, to back away in time.
+    bool held = cap < 0.3f && speed < 0.4f;
+    if (!held)
+        m_trafficHeldSince = -1;
+    else if (m_trafficHeldSince < 0)
+        m_trafficHeldSince = m_now;
+    return cap;
+}
+
+bool Bot::Overtake(const ObstacleAhead& ahead, const VehicleState& v) {
+    if (m_follower.progress() < m_passEnd) return false; // passing now
+    bool slow = ahead.index >= 0 && ahead.gap < kPassReach && ahead.speed < kSlowLeader;
+    if (!slow) {
+        m_slowLeaderSince = -1;
+        return false;
+    }
+    if (m_slowLeaderSince < 0) m_slowLeaderSince = m_now;
+    if (m_now - m_slowLeaderSince < kPassAfter || m_now < m_nextPassTry) return false;
+    m_nextPassTry = m_now + kRefreshEvery;
+    OvertakeRequest req;
+    req.route = &m_follower.route();
+    req.progress = m_follower.progress();
+    req.vehicle = v;
+    req.size = m_size;
+    req.obstacles = &m_obstacles;
+    req.leader = ahead.index;
+    req.leaderGap = ahead.gap;
+    req.avoid = PlacesToAvoid(m_drive.place);
+    Route pass;
+    float passEnd = 0;
+    if (!PlanOvertake(graph(), req, pass, passEnd)) return false;
+    m_follower.SetRoute(std::move(pass));
+    m_passEnd = passEnd;
+    m_slowLeaderSince = -1;
+    Emit("overtaking", m_drive.target);
+    return true;
 }
 
 bool Bot::ChoiceDue() const {
@@ -327,6 +386,23 @@ bool Bot::Arrived(const VehicleState& v) const {
 }
 
 void Bot::WatchForStuck(const DriveInput& in, float speedCap, const VehicleState& v) {
+    // Held for long by a vehicle, which may wait for this one: back away a little, straight, to give it
+    // room.
+    if (m_trafficHeldSince >= 0 && m_now - m_trafficHeldSince > kTrafficWaitLimit &&
+        !ObstacleBehind(v, m_size, m_obstacles, kBackingRoom)) {
+        m_trafficHeldSince = -1;
+        Emit("stuck", m_drive.target);
+        if (++m_stuckCount > kStuckLimit) {
+            Emit("gave_up", m_drive.target, "stuck");
+            Finish("gave_up");
+            return;
+        }
+        m_mode = Mode::Reversing;
+        m_reverseUntil = m_now + kReverseFor;
+        m_reverseSteer = 0;
+        Apply({0, 0, 1, 0});
+        return;
+    }
     // Pressing on without moving: something is in the way. Back out, turned the other way.
     if (in.accel > 0.3f && speedCap > 0.5f && std::fabs(v.speed) < 0.4f) {
         if (m_stuckSince < 0) m_stuckSince = m_now;
@@ -414,7 +490,7 @@ void Bot::Look(bool newScene) {
     m_player->Look(m_sight, newScene);
     GameObject* v = m_sight.vehicle.get();
     Ref<Rigidbody> body = v ? v->GetComponent<Rigidbody>() : Ref<Rigidbody>();
-    if (body != m_body) m_size = SizeOf(m_engine, body.get());
+    if (body != m_body) m_size = SizeOf(m_engine, body.get(), m_trailer);
     m_body = body;
     m_physics = v ? v->GetComponent<VehiclePhysics>() : Ref<VehiclePhysics>();
 }
@@ -525,6 +601,7 @@ bool Bot::StartDrive(Drive drive) {
     // A chase replans all the time: only a new drive starts the stuck watch afresh.
     if (!drive.chase || !m_drive.chase || m_mode != Mode::Driving) m_stuckSince = -1;
     m_follower.SetRoute(std::move(route));
+    m_passEnd = 0;
     m_drive = std::move(drive);
     m_mode = Mode::Driving;
     m_lastReplan = m_now;

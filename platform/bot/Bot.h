@@ -28,6 +28,8 @@
 namespace tk {
 
 class Rigidbody;
+class TrailerHitch;
+class TrailerHitch;
 class VehiclePhysics;
 
 /// One scripted task for the bot.
@@ -113,6 +115,8 @@ private:
     float WalkerCap();
     /// The speed cap for the vehicles ahead on the route (the player's obstacles, asked now).
     float TrafficCap();
+    /// Passes the slow vehicle `ahead` on the route where the road allows; true when a pass begins.
+    bool Overtake(const ObstacleAhead& ahead, const VehicleState& v);
     /// True when the bot has nothing to do, or has stood parked for a while.
     [[nodiscard]] bool ChoiceDue() const;
     void ChooseNext();
@@ -165,6 +169,7 @@ private:
     Ref<Rigidbody> m_body;                // the vehicle's, looked up when the vehicle changes
     Ref<VehiclePhysics> m_physics;        // the vehicle's
     VehicleSize m_size;                   // the vehicle's, with its trailer
+    Ref<TrailerHitch> m_trailer;          // the trailer hitched to the vehicle, if any
     std::vector<BotObstacle> m_obstacles; // this frame's, kept to spare allocations
     PathFollower m_follower;
     std::vector<BotOrder> m_orders; // the player's last choice, kept to spare allocations
@@ -195,6 +200,10 @@ private:
     double m_stuckSince = -1;
     double m_waitSince = -1;
     double m_reverseUntil = 0;
+    double m_trafficHeldSince = -1; // since when a standing vehicle holds this one, or -1
+    double m_slowLeaderSince = -1;  // since when a slow vehicle leads this one, or -1
+    double m_nextPassTry = 0;
+    float m_passEnd = 0; // along the route, where the pass under way ends (0: none)
     float m_reverseSteer = 0;
     int m_stuckCount = 0;
     double m_idleSince = 0;

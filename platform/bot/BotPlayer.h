@@ -42,6 +42,8 @@ struct BotObstacle {
     PlanePoint forward{0, 1}; ///< unit
     float speed = 0;          ///< along `forward`, units/s
     float halfLength = 2, halfWidth = 1;
+    float stopsWithin =
+        INFINITY; ///< it will stand before it has gone this far (it gives way at a line), units
 };
 
 /// What the player sees of the scene.

@@ -39,8 +39,12 @@ ObstacleAhead FindObstacleAhead(const Route& route, float progress, const Vehicl
         const BotObstacle& o = obstacles[k];
         PlanePoint rel = o.position - vehicle.position;
         if (Dot(rel, rel) > (reach + 10) * (reach + 10)) continue;
+        // Where it heads counts only for one ahead already: one coming up behind heads past, not into, it.
+        bool aheadNow = Dot(rel, vehicle.forward) > -o.halfLength;
         for (float look : kLooks) {
-            ForEachDisc(o, o.forward * (o.speed * look), [&](PlanePoint p, float r) {
+            if (look > 0 && !aheadNow) break;
+            float travel = std::min(o.speed * look, std::max(0.0f, o.stopsWithin));
+            ForEachDisc(o, o.forward * travel, [&](PlanePoint p, float r) {
                 // Only what is ahead of the vehicle's front counts.
                 if (Dot(p - vehicle.position, vehicle.forward) < size.front * 0.5f) return;
                 float tolerance = size.halfWidth + r + kMargin;

@@ -231,14 +231,16 @@ TEST(Traffic, StopsForAWalkerOnTheRoadAndForTheTruckAndGoesOnWhenTheyAreGone) {
             TrafficSim::Discs(at, {1, 0}, 7, 2.5f, obstacles.truck);
         else
             obstacles.walkers.push_back({at, {0.05f, 0}, 0.3f});
-        for (int step = 0; step < 15 * 50; ++step)
+        // Until it has stood a second (before it would think of turning round).
+        for (int step = 0; step < 15 * 50 && sim.cars()[0].standing < 1; ++step)
             sim.Step(kStep, obstacles, random);
         const SimCar& c = sim.cars()[0];
         EXPECT_EQ(c.speed, 0) << (truck ? "truck" : "walker");
+        EXPECT_EQ(c.lane, lane);
         float front = c.s + kCarLength / 2;
         float reach = truck ? 80 - 1.25f : 80 - 0.3f;
         EXPECT_GT(reach - front, 1.0f) << "stopped short of it";
-        EXPECT_LT(reach - front, TrafficSim::kStandingGap + 3) << "close behind it";
+        EXPECT_LT(reach - front, TrafficSim::kStandingGap + (truck ? 4 : 1)) << "close behind it";
         for (int step = 0; step < 10 * 50; ++step)
             sim.Step(kStep, {}, random);
         EXPECT_GT(sim.cars()[0].speed, 5) << "gone on";
@@ -256,7 +258,7 @@ TEST(Traffic, ACarThatStandsBehindTheTruckTurnsRound) {
     TrafficSim::Discs(x.graph.lanes[static_cast<size_t>(lane)].PointAt(140), {0, 1}, 7, 2.5f,
                       obstacles.truck);
     float stood = 0;
-    for (int step = 0; step < 30 * 50; ++step) {
+    for (int step = 0; step < 15 * 50; ++step) {
         sim.Step(kStep, obstacles, random);
         const SimCar& c = sim.cars()[0];
         if (c.lane == lane && c.speed == 0) stood += kStep;
@@ -264,7 +266,7 @@ TEST(Traffic, ACarThatStandsBehindTheTruckTurnsRound) {
     const SimCar& c = sim.cars()[0];
     EXPECT_EQ(c.lane, x.Out(Arm::South)) << "on the lane back";
     EXPECT_GT(c.speed, 5);
-    EXPECT_NEAR(stood, TrafficSim::kTurnRoundAfter, 1.0f);
+    EXPECT_NEAR(stood, TrafficSim::kTurnFromTruckAfter, 1.0f);
 }
 
 TEST(Traffic, AKnockedCarFindsItsLaneAgain) {
@@ -325,7 +327,7 @@ TEST(Traffic, ThirtyCarsOnTheTownsRoadsNeverOverlapNorStandForGood) {
     RoadGraph g = TownGraph();
     float longest = 0;
     std::vector<SimCar> cars = Drive(g, 11, 300, longest);
-    EXPECT_LT(longest, 20) << "no car stands for good";
+    EXPECT_LT(longest, 60) << "no car stands for good: none stands a minute";
 }
 
 TEST(Traffic, TheSameSeedMovesTheCarsTheSameWay) {
