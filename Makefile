@@ -13,7 +13,7 @@ CMAKE_ARGS ?=
 
 PREFIX     ?= /usr/local
 
-.PHONY: play test bench asan-test odr-check setup configure build install bake-nav fuzz check-scenes screenshots format \
+.PHONY: play test bench bench-report asan-test odr-check setup configure build install bake-nav fuzz check-scenes screenshots format \
 	format-check clean web web-serve web-test sound-test
 
 # tanker-run exits with 3 when there is no display; its one line says what to run instead.
@@ -28,6 +28,14 @@ bench: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	./$(BUILD)/bench/benchmarks --benchmark_min_time=0.2
+
+# Measures everything the docs quote (benchmarks pinned to one core, whole-process timings, sizes, the
+# test time, instruction counts) and writes the figures into docs/benchmarks.md, the README and the other
+# docs' marked blocks (tools/bench_report.py; BENCH_CPU, BENCH_REPETITIONS, BENCH_ARGS).
+bench-report: setup
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	JOBS=$(JOBS) python3 ./tools/bench_report.py --build $(BUILD) $(BENCH_ARGS)
 
 asan-test: setup
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTANKER_SANITIZE=ON -DTANKER_BENCH=OFF \

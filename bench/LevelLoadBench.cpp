@@ -1,7 +1,8 @@
 // Loading a level in process: the project's scene file read, checked and built, its navigation mesh
 // taken from the bake beside it. First load (a new engine: the file parsed, the bake read), reload
 // (the same engine again: the checked file and the mesh are reused), and, for comparison, a first load
-// with no bake, which builds the mesh with Recast as every load did before meshes were baked.
+// with no bake, which builds the mesh with Recast as every load did before meshes were baked. Scenes
+// 1 and 2 are the town; 7 is the largest map (the 1,000-unit highway, 3,300 objects), 10 the next.
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,7 +51,7 @@ void BM_LevelLoad(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LevelLoad)->ArgName("scene")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelLoad)->ArgName("scene")->Arg(1)->Arg(2)->Arg(7)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void BM_LevelReload(benchmark::State& state) {
     int index = static_cast<int>(state.range(0));
@@ -62,7 +63,7 @@ void BM_LevelReload(benchmark::State& state) {
         if (!LoadedWithMesh(engine, state)) return;
     }
 }
-BENCHMARK(BM_LevelReload)->ArgName("scene")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelReload)->ArgName("scene")->Arg(1)->Arg(2)->Arg(7)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // The scenes folder without its bakes, copied once.
 std::string UnbakedScenes() {

@@ -25,6 +25,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
 namespace tk {
 namespace {
@@ -241,6 +242,26 @@ void BM_LevelFrameCpu(benchmark::State& state) {
     state.counters["quads"] = static_cast<double>(painter.quads) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_LevelFrameCpu)->ArgName("town")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The HUD's interface work alone on a phone held in landscape (a reference pixel of 390 / 576 CSS
+// pixels): the canvas grown about its anchors, texts held at their readable minimum. Against
+// BM_LevelFrameCpu/town:0, the same HUD at the desktop's size.
+void BM_LevelInterfacePhone(benchmark::State& state) {
+    SdlDisplay* display = Offscreen(state);
+    if (!display) return;
+    std::unique_ptr<Engine> engine = MakeTown();
+    AddHud(*engine);
+    engine->Tick(1.0 / 60);
+    engine->service<UiSystem>().SetPointsPerReference(390.0f / 576.0f);
+    InterfaceOverlay& ui = engine->service<RenderService>().interface();
+    ui.SetTextRasterizer(display->textRasterizer());
+    CountingPainter painter;
+    for (auto _ : state)
+        ui.DrawOverlay(painter);
+    state.counters["scale"] = static_cast<double>(engine->service<UiSystem>().metrics().scale);
+    state.counters["quads"] = static_cast<double>(painter.quads) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LevelInterfacePhone)->Unit(benchmark::kMicrosecond);
 
 // Issuing the GL calls of a level frame with its HUD and mini-map (Mesa's vertex work included).
 void BM_LevelFrameSubmission(benchmark::State& state) {

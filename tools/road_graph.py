@@ -184,6 +184,12 @@ def build_road_graph(roads, junction_radius=None):
                     if d < _MEET:
                         junction_at(end[0], end[1], width)
     for k, line in enumerate(lines):
+        # A ring starts at its first junction, so that its lanes run from junction to junction.
+        if _closed(line):
+            firsts = [(s, jn) for jn in junctions for s in _passes(line["points"], line["cum"], jn[:2])]
+            if firsts:
+                line["points"] = _rotated(line["points"], line["cum"], min(firsts, key=lambda e: e[0])[0])
+                line["cum"] = _lengths(line["points"])
         for jn in junctions:
             for s in _passes(line["points"], line["cum"], jn[:2]):
                 stops[k].append((s, jn))
@@ -244,6 +250,16 @@ def build_road_graph(roads, junction_radius=None):
             lane["speed"] = _r(float(lines[k]["speed"]))
         out_lanes.append(lane)
     return {"version": 1, "nodes": nodes, "lanes": out_lanes}
+
+
+def _rotated(points, cum, s):
+    """A closed polyline begun again at arc length `s`."""
+    if s <= _EPS or s >= cum[-1] - _EPS:
+        return points
+    start = _point_at(points, cum, s)
+    after = [list(p) for p, c in zip(points, cum) if c > s + _EPS]
+    before = [list(p) for p, c in zip(points[1:], cum[1:]) if c < s - _EPS]
+    return [start] + after + before + [start]
 
 
 def _closed(line):

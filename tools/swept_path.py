@@ -382,12 +382,14 @@ def lane_bends(lane, figures):
     tight = figures["centreRadius"]
     for i in range(1, len(pts) - 1):
         a, b, c = pts[i - 1], pts[i], pts[i + 1]
+        # The circle through the three points.
         la = math.hypot(b[0] - a[0], b[1] - a[1])
         lc = math.hypot(c[0] - b[0], c[1] - b[1])
-        turn = abs(_turn_angle(_unit(b[0] - a[0], b[1] - a[1]), _unit(c[0] - b[0], c[1] - b[1])))
-        if turn < 1e-3:
+        lac = math.hypot(c[0] - a[0], c[1] - a[1])
+        area2 = abs((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]))
+        if area2 < 1e-9:
             continue
-        radius = min(la, lc) / (2 * math.sin(turn / 2)) if turn < math.pi else 0
+        radius = la * lc * lac / (2 * area2)
         if radius < tight * 0.98:
             return b, radius
     return None
@@ -439,7 +441,7 @@ def check_map(objects, graph, stations=(), figures=None, label="map"):
                           f"radius {bend[1]:.1f} at {_where(bend[0])}, tighter than the truck's "
                           f"{figures['centreRadius']:.1f}")
             continue
-        found = first_hit(sweep(lane["points"], figures, skip=rig_length(figures)), grid)
+        found = first_hit(sweep(_lane_driven(graph, lane, figures), figures, skip=rig_length(figures)), grid)
         if found:
             ob, rect = found
             faults.append(f"{label}: lane from {_where(lane['points'][0])} to {_where(lane['points'][-1])} meets "
@@ -467,8 +469,17 @@ def swept_rects(graph, objects, figures=None):
         if radius is not None:
             out += rects
     for lane in graph["lanes"]:
-        out += sweep(lane["points"], figures, skip=rig_length(figures))
+        out += sweep(_lane_driven(graph, lane, figures), figures, skip=rig_length(figures))
     return out
+
+
+def _lane_driven(graph, lane, figures):
+    """The lane as far as a truck drives it: short of a free road end by its cab's front."""
+    pts = lane["points"]
+    if graph["nodes"][lane["to"]]["junction"]:
+        return pts
+    front = figures["cab"]["size"][1] / 2 + figures["cab"]["centre"][1] + 1
+    return _walk_on(pts, max(0.5, _length(pts) - front))
 
 
 class SweptArea:

@@ -144,7 +144,7 @@ void TankerPlayer::Next(const Bot& bot, std::vector<BotOrder>& orders) {
         Otherwise(bot, orders);
         return;
     case BotGoal::Roam:
-        orders = {BotOrder::Roam(), BotOrder::Park()};
+        orders = {BotOrder::Tour(), BotOrder::Park()};
         return;
     }
 }

@@ -24,9 +24,10 @@ struct FieldTraits<ChaseView> {
             return;
         }
         for (const auto& [key, member] : v.members()) {
-            const std::string& name = key; // a structured binding cannot be captured before clang 16
-            if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return name == k; }) ==
-                std::end(kKeys))
+            bool known = false;
+            for (const char* k : kKeys)
+                known = known || key == k;
+            if (!known)
                 c.Error("unknown key \"" + key +
                         "\" in a camera view (distance, height, lookAhead, lookHeight)");
             else if (!member.isNumber())
@@ -144,6 +145,8 @@ void ChaseCamera::LateUpdate() {
     const Transform& followed = target->transform();
     Vector3 at = followed.position();
     Vector3 forward = followed.forward();
+    // A target the physics lost (not a finite place) is not followed: the camera stays where it was.
+    if (!std::isfinite(at.x + at.y + at.z + forward.x + forward.y + forward.z)) return;
     // A target pointing straight up or down has no heading; the camera keeps the last one.
     bool hasHeading = forward.x * forward.x + forward.z * forward.z > 1e-8f;
     float targetYaw = hasHeading ? std::atan2(forward.x, forward.z) * kDegrees : m_yaw;

@@ -61,9 +61,8 @@ void DeviceDriving::Update() {
     MobileInput& holder = *m_holder;
     float stick = input().deviceAxis("Horizontal");
     if (m_feeder && m_feeder->steer) {
-        if (m_feeder->steering)
-            if (Ref<SteeringWheel> wheel = m_feeder->steering->GetComponent<SteeringWheel>())
-                wheel->SetDeviceValue(WheelValue(stick));
+        if (SteeringWheel* wheel = m_wheel.Of(m_feeder->steering.get()))
+            wheel->SetDeviceValue(WheelValue(stick));
     } else if (Changed(stick, m_stick)) {
         holder.SetSteer(stick); // the holder reads the arrow keys itself in the buttons mode
     }

@@ -9,6 +9,7 @@
 // up). Values are written when they change, so the touch controls and the keyboard keep working
 // beside it.
 
+#include "platform/core/CachedComponent.h"
 #include "platform/core/Component.h"
 
 namespace tk {
@@ -38,6 +39,7 @@ private:
     Ref<UIController> m_ui;
     float m_stick = 0, m_accel = 0, m_brake = 0, m_handBrake = 0; // the gamepad's last values
     float m_keyTurn = 0;                                          ///< the arrows' turn so far, -1..1
+    CachedComponent<SteeringWheel> m_wheel;                       ///< the feeder's wheel
 };
 
 } // namespace tk

@@ -9,11 +9,21 @@ TK_COMPONENT(FollowCharacter) {
 }
 
 void FollowCharacter::LateUpdate() {
-    const Transform& target = MainTarget->transform();
+    const GameObject& followed = *MainTarget;
+    const Transform& target = followed.transform();
+    Transform& self = transform();
+    if (m_settled && m_target == followed.id() && m_targetVersion == target.poseVersion() &&
+        m_ownVersion == self.poseVersion())
+        return; // the same poses as a frame that moved nothing: it would move nothing again
+    uint64_t before = self.poseVersion();
     Vector3 at = target.position();
-    transform().SetPosition({at.x, transform().position().y, at.z});
-    Vector3 own = transform().eulerAngles();
-    transform().SetEulerAngles({own.x, target.eulerAngles().y, own.z});
+    self.SetPosition({at.x, self.position().y, at.z});
+    Vector3 own = self.eulerAngles();
+    self.SetEulerAngles({own.x, target.eulerAngles().y, own.z});
+    m_settled = self.poseVersion() == before;
+    m_target = followed.id();
+    m_targetVersion = target.poseVersion();
+    m_ownVersion = self.poseVersion();
 }
 
 } // namespace tk

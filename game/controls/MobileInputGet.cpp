@@ -29,21 +29,23 @@ void MobileInputGet::Start() {
 void MobileInputGet::FixedUpdate() {
     if (!setter) return;
     const Input& in = input();
+    const MobileInput& holder = *setter;
     accelerationDelta = in.acceleration() - accelerationPrev;
     accelerationPrev = in.acceleration();
-    vp->SetAccelerator(setter->accel);
-    vp->SetBrake(setter->brake);
+    VehiclePhysics& vehicle = *vp;
+    vehicle.SetAccelerator(holder.accel);
+    vehicle.SetBrake(holder.brake);
     if (steer)
-        vp->SetSteering(sensitivity * steering->GetComponent<SteeringWheel>()->value());
+        vehicle.SetSteering(sensitivity * Ref<SteeringWheel>(m_wheel.Of(&*steering))->value());
     else if (button)
-        vp->SetSteering(setter->steer);
+        vehicle.SetSteering(holder.steer);
     else if (tilt)
-        vp->SetSteering(sensitivity * steerFactor *
-                        (in.acceleration().x + deltaFactor * accelerationDelta.x));
-    vp->SetHandBrake(setter->ebrake);
-    vp->boost = setter->boost;
-    vp->SetYaw(in.acceleration().x * flipFactor);
-    vp->SetPitch(-in.acceleration().z * flipFactor);
+        vehicle.SetSteering(sensitivity * steerFactor *
+                            (in.acceleration().x + deltaFactor * accelerationDelta.x));
+    vehicle.SetHandBrake(holder.ebrake);
+    vehicle.boost = holder.boost;
+    vehicle.SetYaw(in.acceleration().x * flipFactor);
+    vehicle.SetPitch(-in.acceleration().z * flipFactor);
 }
 
 } // namespace tk

@@ -4,12 +4,14 @@
 // tilting the device). The HUD's steering-mode button switches the mode through `steer`, `button`
 // and `tilt`. The wheel and the tilt steer as strongly as the player's steering sensitivity says.
 
+#include "platform/core/CachedComponent.h"
 #include "platform/core/Component.h"
 #include "platform/values/Vector3.h"
 
 namespace tk {
 
 class MobileInput;
+class SteeringWheel;
 class VehiclePhysics;
 
 class MobileInputGet : public Component {
@@ -25,6 +27,7 @@ public:
 private:
     Vector3 accelerationPrev;
     Vector3 accelerationDelta;
+    CachedComponent<SteeringWheel> m_wheel; // the wheel of `steering`
 
 public:
     Ref<GameObject> steering; ///< the object of the on-screen SteeringWheel

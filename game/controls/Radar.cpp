@@ -35,7 +35,40 @@ void Radar::PutOnLayer(GameObject& blip, int layer) {
     if (GameObject* sprite = blip.transform().Find("radarSprite")) sprite->layer = layer;
 }
 
+bool Radar::Moved() const {
+    if (!m_placed || m_range != switchDistance) return true;
+    size_t n = radarObjects.size();
+    if (m_versions.size() != 2 + 2 * n) return true;
+    const GameObject* help = helpTransform.get();
+    if (m_versions[0] != transform().poseVersion() || !help ||
+        m_versions[1] != help->transform().poseVersion())
+        return true;
+    for (size_t i = 0; i < n; ++i) {
+        const GameObject* nearBlip = radarObjects[i].get();
+        const GameObject* edgeBlip = i < borderObjects.size() ? borderObjects[i].get() : nullptr;
+        if (!nearBlip || !edgeBlip || m_versions[2 + 2 * i] != nearBlip->transform().poseVersion() ||
+            m_versions[3 + 2 * i] != edgeBlip->transform().poseVersion())
+            return true;
+    }
+    return false;
+}
+
+void Radar::KeepVersions() {
+    m_versions.clear();
+    m_versions.push_back(transform().poseVersion());
+    m_versions.push_back(helpTransform->transform().poseVersion());
+    for (size_t i = 0; i < radarObjects.size(); ++i) {
+        m_versions.push_back(radarObjects[i]->transform().poseVersion());
+        m_versions.push_back(borderObjects[i]->transform().poseVersion());
+    }
+    m_range = switchDistance;
+    m_placed = true;
+}
+
 void Radar::FixedUpdate() {
+    // With nothing moved, the step would place every blip where it is and turn the help transform to
+    // look where it looks.
+    if (!Moved()) return;
     Vector3 centre = transform().position();
     for (size_t i = 0; i < radarObjects.size(); ++i) {
         GameObject& nearBlip = *radarObjects[i];
@@ -52,6 +85,7 @@ void Radar::FixedUpdate() {
             PutOnLayer(nearBlip, Layers::kRadar);
         }
     }
+    KeepVersions();
 }
 
 } // namespace tk

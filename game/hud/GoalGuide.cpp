@@ -28,6 +28,8 @@ TK_COMPONENT(GoalGuide) {
 
 namespace {
 constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
+// Beyond this a distance is no distance in a level (which spans a few hundred metres).
+constexpr float kFarthestShown = 1e6f;
 
 // The first switched-on station of `kind`, in scene order (the order the level's designer set).
 OilStation* First(const std::vector<OilStation*>& stations, StationKind kind) {
@@ -96,6 +98,8 @@ float GoalGuide::Bearing(Vector3 at, Vector3 forward, Vector3 target) {
 }
 
 std::string GoalGuide::DistanceLabel(float metres) {
+    // A distance the world cannot hold (a truck the physics lost) is not shown at all.
+    if (!(metres < kFarthestShown)) return "";
     long rounded = std::lround(std::max(metres, 0.0f) / 5.0f) * 5;
     return std::to_string(rounded) + " m";
 }
@@ -107,19 +111,37 @@ void GoalGuide::Start() {
     m_route = GetComponent<RouteGuide>();
 }
 
-std::vector<OilStation*> GoalGuide::stations() const {
-    std::vector<OilStation*> out;
-    out.reserve(m_stations.size());
+const std::vector<OilStation*>& GoalGuide::stations() const {
+    m_live.clear();
     for (const Ref<OilStation>& s : m_stations)
-        if (s) out.push_back(s.get());
-    return out;
+        if (OilStation* station = s.get()) m_live.push_back(station);
+    return m_live;
+}
+
+void GoalGuide::ReadInputs(const UIController& hud, float gallons, Inputs& out) const {
+    const GameManager& level = *hud.gm;
+    out.levelEnded = hud.levelEnded();
+    out.allComplete = level.AllComplete;
+    out.served = level.DeliveryPoint;
+    out.needed = level.PointComp;
+    out.gallons = gallons;
+    out.requireGallons = level.RequireGallons;
+    out.stations.clear();
+    for (const OilStation* s : stations())
+        out.stations.push_back({s->id(), s->gameObject().activeInHierarchy(), s->isTruckEnter,
+                                s->drivesThrough(), static_cast<int>(s->TYpe), s->Required_Oil});
 }
 
 void GoalGuide::LateUpdate() {
     const UIController& hud = *ui;
     if (!hud.gm || !hud.CurrentCar) return; // a HUD placed without a level state or truck (a test scene)
     float gallons = hud.OilPickup->fillAmount() * kGallonsPerFill;
-    m_goal = Decide(*hud.gm, hud.levelEnded(), gallons, stations());
+    ReadInputs(hud, gallons, m_reading);
+    if (!m_decided || !(m_reading == m_inputs)) {
+        m_goal = Decide(*hud.gm, hud.levelEnded(), gallons, stations());
+        std::swap(m_inputs, m_reading);
+        m_decided = true;
+    }
 
     bool shown = m_goal.task != Goal::Task::None;
     if (goalPanel->activeSelf() != shown) goalPanel->SetActive(shown);
@@ -131,14 +153,38 @@ void GoalGuide::LateUpdate() {
 
     bool pointing = m_goal.station != nullptr;
     if (arrowHolder->activeSelf() != pointing) arrowHolder->SetActive(pointing);
-    if (!pointing) return;
-    Vector3 at = truck.position(), target = m_goal.station->transform().position();
-    // Along the roads the arrow follows the road to the next turn; on the last stretch (and without
-    // roads) it points straight at the station.
-    arrow->rotation = route.turnAhead ? route.bearing : Bearing(at, truck.forward(), target);
-    Vector3 gap{target.x - at.x, 0, target.z - at.z};
-    std::string distance = DistanceLabel(route.routed ? route.remaining : gap.magnitude());
-    if (distanceText->text() != distance) distanceText->SetText(distance);
+    if (pointing) Point(hud, {route.turnAhead, route.routed, route.bearing, route.remaining});
+}
+
+// The arrow and the distance. Along the roads the arrow follows the road to the next turn; on the last
+// stretch (and without roads) it points straight at the station, worked out again only when the truck
+// or the station moved, or the goal points at another station.
+void GoalGuide::Point(const UIController& hud, const Along& route) {
+    const GameObject& car = *hud.CurrentCar;
+    const Transform& truck = car.transform();
+    const Transform& station = m_goal.station->transform();
+    bool same = m_pointedAt == m_goal.station->id() && m_truck == car.id() &&
+                m_truckVersion == truck.poseVersion() && m_stationVersion == station.poseVersion();
+    if (!same) {
+        Vector3 at = truck.position(), target = station.position();
+        m_straightBearing = Bearing(at, truck.forward(), target);
+        Vector3 gap{target.x - at.x, 0, target.z - at.z};
+        m_straightMetres = gap.magnitude();
+        m_pointedAt = m_goal.station->id();
+        m_truck = car.id();
+        m_truckVersion = truck.poseVersion();
+        m_stationVersion = station.poseVersion();
+    }
+    // A bearing the world cannot give leaves the arrow as it was.
+    if (float bearing = route.turnAhead ? route.bearing : m_straightBearing; std::isfinite(bearing))
+        arrow->rotation = bearing;
+    float metres = route.routed ? route.remaining : m_straightMetres;
+    long shown = metres < kFarthestShown ? std::lround(std::max(metres, 0.0f) / 5.0f) : -1;
+    if (shown != m_shownMetres) {
+        m_distance = DistanceLabel(metres);
+        m_shownMetres = shown;
+    }
+    if (distanceText->text() != m_distance) distanceText->SetText(m_distance);
 }
 
 } // namespace tk

@@ -19,7 +19,7 @@ bool MiniMapCover::covered() const {
     for (const Ref<GameObject>& cover : covers)
         if (cover && cover->activeInHierarchy()) return true;
     if (const GameObject* prompt = exit::instanc.get())
-        if (Ref<exit> e = prompt->GetComponent<exit>(); e && e->exitcall) return true;
+        if (const exit* e = m_prompt.Of(prompt); e && e->exitcall) return true;
     return false;
 }
 

@@ -6,11 +6,13 @@
 
 #include <vector>
 
+#include "platform/core/CachedComponent.h"
 #include "platform/core/Component.h"
 
 namespace tk {
 
 class GUIManager;
+class exit;
 
 class MiniMapCover : public Component {
 public:
@@ -24,6 +26,7 @@ public:
 
 private:
     Ref<GUIManager> m_miniMap;
+    mutable CachedComponent<exit> m_prompt; // the exit prompt's component on its shared object
 };
 
 } // namespace tk

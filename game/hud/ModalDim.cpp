@@ -17,7 +17,7 @@ void ModalDim::LateUpdate() {
     float open = 0;
     for (const Ref<UiTween>& panel : panels)
         if (panel && panel->gameObject().activeInHierarchy()) open = std::max(open, panel->progress());
-    Image& dim = *GetComponent<Image>();
+    Image& dim = *Ref<Image>(m_dim.Of(&gameObject()));
     bool shown = open > 0;
     if (dim.enabled() != shown) dim.SetEnabled(shown);
     if (shown) dim.color.a = std::clamp(opacity, 0.0f, 1.0f) * open;

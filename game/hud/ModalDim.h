@@ -5,10 +5,12 @@
 
 #include <vector>
 
+#include "platform/core/CachedComponent.h"
 #include "platform/core/Component.h"
 
 namespace tk {
 
+class Image;
 class UiTween;
 
 class ModalDim : public Component {
@@ -18,6 +20,9 @@ public:
 
     /// Follows the panels; the Image on this object is the dim.
     void LateUpdate() override;
+
+private:
+    CachedComponent<Image> m_dim;
 };
 
 } // namespace tk

@@ -50,12 +50,19 @@ void RadarKindColours::LateUpdate() {
     float phase = pulseSeconds > 0 ? static_cast<float>(std::fmod(m_clock / pulseSeconds, 1.0)) : 0.0f;
     // Between 75 % and 100 % of goalScale, so that the goal's blip is always the biggest.
     float swell = goalScale * (0.875f + 0.125f * std::sin(phase * 2 * std::numbers::pi_v<float>));
+    // Every blip once for a new goal; then only the goal's, which pulse.
+    ObjectId marking = goal ? goal->id() : ObjectId{};
+    bool all = !m_sized || marking != m_marked;
     for (Sprite& s : m_sprites) {
-        if (!s.sprite) continue;
-        bool marked = goal && s.tracked.get() == goal;
+        bool marked = goal && s.tracked.targetId() == marking;
+        if (!marked && !all) continue;
+        GameObject* sprite = s.sprite.get();
+        if (!sprite) continue;
         Vector3 size = marked ? Vector3{s.scale.x * swell, s.scale.y, s.scale.z * swell} : s.scale;
-        s.sprite->transform().SetLocalScale(size);
+        sprite->transform().SetLocalScale(size);
     }
+    m_marked = marking;
+    m_sized = true;
 }
 
 } // namespace tk

@@ -18,7 +18,8 @@ public:
     float goalScale = 1.8f;   ///< the goal blip's size against the others, at the top of its pulse
     float pulseSeconds = 0.8; ///< one swell and shrink of the goal blip, seconds of real time
 
-    /// Colours the blips once, then marks the goal's every frame.
+    /// Colours the blips once, then pulses the goal's every frame (the others are set back to their
+    /// size when the goal moves on).
     void LateUpdate() override;
 
 private:
@@ -32,6 +33,8 @@ private:
     bool m_coloured = false;
     std::vector<Sprite> m_sprites;
     double m_clock = 0;
+    ObjectId m_marked;    ///< the goal whose blips pulse (a null id: none)
+    bool m_sized = false; ///< every blip has been given its size for that goal
 };
 
 } // namespace tk

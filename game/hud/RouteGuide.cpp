@@ -116,6 +116,7 @@ void RouteGuide::SetShown(bool shown) {
 }
 
 void RouteGuide::Hide() {
+    m_held = false;
     m_station = nullptr;
     m_route = {};
     SetShown(false);
@@ -130,13 +131,19 @@ RouteGuide::Hint RouteGuide::Guide(const GameObject* station, const Transform& t
     const RoadGraph& graph = engine().service<RoadNetwork>().graph();
     if (graph.empty()) return {};
     MakeMarks();
+    if (Unmoved(*station, truck)) {
+        if (turnText && turnText->text() != m_hint.line) turnText->SetText(m_hint.line);
+        return m_hint;
+    }
+    m_held = false;
     double now = time().time();
+    bool strayed = false;
     if (station != m_station) {
         Plan(*station, truck);
     } else {
         Follow(truck);
         PlanePoint on = m_route.PointAt(m_progress);
-        bool strayed = Distance(on, Flat(truck.position())) > offRoute;
+        strayed = Distance(on, Flat(truck.position())) > offRoute;
         if (strayed && now - m_plannedAt >= kReplanEvery) Plan(*station, truck);
     }
     if (m_route.empty()) {
@@ -148,7 +155,28 @@ RouteGuide::Hint RouteGuide::Guide(const GameObject* station, const Transform& t
     DrawMap();
     Hint hint = Read(truck, *station);
     if (turnText && turnText->text() != hint.line) turnText->SetText(hint.line);
+    // Off the route the next frames may plan again (after a while, standing still): no hint is held.
+    if (!strayed) {
+        m_held = true;
+        m_hint = hint;
+        m_heldStation = station->id();
+        m_heldTruck = truck.gameObject().id();
+        m_stationVersion = station->transform().poseVersion();
+        m_truckVersion = truck.poseVersion();
+        m_heldPlans = m_plans;
+        m_heldSettings[0] = lastStretch;
+        m_heldSettings[1] = chevronSpacing;
+        m_heldSettings[2] = chevronsFrom;
+    }
     return hint;
+}
+
+bool RouteGuide::Unmoved(const GameObject& station, const Transform& truck) const {
+    return m_held && &station == m_station && station.id() == m_heldStation &&
+           truck.gameObject().id() == m_heldTruck && station.transform().poseVersion() == m_stationVersion &&
+           truck.poseVersion() == m_truckVersion && m_plans == m_heldPlans &&
+           lastStretch == m_heldSettings[0] && chevronSpacing == m_heldSettings[1] &&
+           chevronsFrom == m_heldSettings[2];
 }
 
 void RouteGuide::Plan(const GameObject& station, const Transform& truck) {
@@ -179,7 +207,11 @@ void RouteGuide::Plan(const GameObject& station, const Transform& truck) {
 
 void RouteGuide::Follow(const Transform& truck) {
     if (m_route.empty()) return;
-    m_progress = m_route.Project(Flat(truck.position()), m_progress, kProjectWindow);
+    PlanePoint at = Flat(truck.position());
+    float s = m_route.Project(at, m_progress, kProjectWindow);
+    // Put farther along than the window reaches (a reset onto the lane): the rest of the route.
+    if (Distance(m_route.PointAt(s), at) > offRoute) s = m_route.Project(at, m_progress, m_route.length());
+    m_progress = s;
 }
 
 void RouteGuide::DrawChevrons() {

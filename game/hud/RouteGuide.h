@@ -8,7 +8,8 @@
 //
 // The route is planned again only when the goal changes or the truck leaves it; each frame it only
 // finds the truck's place along it, and the chevrons and the map line move only when that passes
-// one of their marks.
+// one of their marks. While the truck and the station stand still on the route, a frame reads the
+// hint of the last one.
 
 #include <string>
 #include <vector>
@@ -70,6 +71,9 @@ private:
     void MakeMarks();
     void SetShown(bool shown);
     [[nodiscard]] Hint Read(const Transform& truck, const GameObject& station) const;
+    /// True when the last frame's hint holds: the same station, route and settings, and neither the
+    /// truck nor the station moved since a frame that found the truck on the route.
+    [[nodiscard]] bool Unmoved(const GameObject& station, const Transform& truck) const;
 
     Ref<GoalGuide> m_guide;
     const GameObject* m_station = nullptr;
@@ -78,8 +82,15 @@ private:
     double m_plannedAt = -1;
     int m_plans = 0;
     bool m_shown = false;
-    int m_chevronMark = -1; ///< the chevrons' first mark along the route, as last drawn
-    int m_mapMark = -1;     ///< the first map segment shown, as last drawn
+    // The last frame's hint and what it was read from (poses as versions; `m_held` while it holds).
+    bool m_held = false;
+    Hint m_hint;
+    ObjectId m_heldStation, m_heldTruck;
+    uint64_t m_stationVersion = 0, m_truckVersion = 0;
+    int m_heldPlans = 0;
+    float m_heldSettings[3] = {}; ///< lastStretch, chevronSpacing, chevronsFrom
+    int m_chevronMark = -1;       ///< the chevrons' first mark along the route, as last drawn
+    int m_mapMark = -1;           ///< the first map segment shown, as last drawn
     std::vector<Ref<GameObject>> m_chevrons;
     std::vector<Ref<GameObject>> m_segments;
     std::vector<float> m_segmentEnds; ///< arc length where each map segment ends

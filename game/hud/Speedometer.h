@@ -2,10 +2,14 @@
 // The truck's speed on the HUD, in km/h (one world unit is a metre), whole numbers, forward or in
 // reverse alike.
 
+#include <string>
+
+#include "platform/core/CachedComponent.h"
 #include "platform/core/Component.h"
 
 namespace tk {
 
+class Rigidbody;
 class Text;
 class UIController;
 
@@ -18,6 +22,11 @@ public:
 
     /// What the speedometer writes for `unitsPerSecond`.
     [[nodiscard]] static std::string Label(float unitsPerSecond);
+
+private:
+    CachedComponent<Rigidbody> m_body;
+    long m_shownKmh = -1; ///< the whole km/h of `m_label`
+    std::string m_label;
 };
 
 } // namespace tk

@@ -1,13 +1,12 @@
 #include "game/hud/StationKind.h"
 
 #include "game/stations/OilStation.h"
-#include "game/stations/oilfill1.h"
 #include "platform/core/GameObject.h"
 
 namespace tk {
 
 StationKind KindOf(const OilStation& station) {
-    if (dynamic_cast<const oilfill1*>(&station)) return StationKind::DriveThrough;
+    if (station.drivesThrough()) return StationKind::DriveThrough;
     switch (station.TYpe) {
     case OilStation::SliderType::oilPickup:
         return StationKind::Pickup;
@@ -28,12 +27,13 @@ std::optional<StationKind> KindOfStation(const GameObject& object) {
 
 Color KindColour(StationKind kind) {
     // Far apart in hue and all light enough to read on the mini-map's dark ground; none is the
-    // truck marker's blue or the roads' light grey.
+    // truck marker's blue or the roads' light grey. The stations' pads and poles are painted the
+    // same (tools/make_levels.py, the town's station prefabs).
     switch (kind) {
     case StationKind::Pickup:
-        return {0.25f, 0.9f, 0.3f, 1};
-    case StationKind::Delivery:
         return {1.0f, 0.78f, 0.1f, 1};
+    case StationKind::Delivery:
+        return {0.25f, 0.9f, 0.3f, 1};
     case StationKind::Emptying:
         return {0.75f, 0.45f, 1.0f, 1};
     case StationKind::Mechanic:

@@ -1,5 +1,7 @@
 #include "game/level/Clock.h"
 
+#include <cmath>
+
 #include "game/hud/FailureNote.h"
 #include "game/hud/UIController.h"
 #include "game/level/ClockFormat.h"
@@ -34,12 +36,20 @@ void Clock::Update() {
     } else {
         Seconds -= time().deltaTime();
     }
-    if (Seconds <= 10 && Minutes <= 0) timeText->GetComponent<Text>()->color = Color::red();
+    if (Seconds <= 10 && Minutes <= 0) Ref<Text>(m_text.Of(&*timeText))->color = Color::red();
     ShowTime();
 }
 
+// The line is made again only when one of its whole numbers changes.
 void Clock::ShowTime() {
-    timeText->GetComponent<Text>()->SetText("Time: " + TwoDigits(Minutes) + ":" + TwoDigits(Seconds));
+    Text& text = *Ref<Text>(m_text.Of(&*timeText));
+    long minutes = std::lround(Minutes), seconds = std::lround(Seconds);
+    if (minutes != m_shownMinutes || seconds != m_shownSeconds) {
+        m_label = "Time: " + TwoDigits(minutes) + ":" + TwoDigits(seconds);
+        m_shownMinutes = minutes;
+        m_shownSeconds = seconds;
+    }
+    if (text.text() != m_label) text.SetText(m_label);
 }
 
 void Clock::Timerout() {

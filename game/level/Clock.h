@@ -3,10 +3,14 @@
 // `timeText`, turns the text red in the last ten seconds, and when both reach zero fails the level
 // once through the HUD and switches its own object off. A borrowed minute restarts the seconds at 59.
 
+#include <string>
+
+#include "platform/core/CachedComponent.h"
 #include "platform/core/Component.h"
 
 namespace tk {
 
+class Text;
 class UIController;
 
 class Clock : public Component {
@@ -22,6 +26,10 @@ public:
 private:
     void Timerout();
     void ShowTime();
+
+    CachedComponent<Text> m_text;                  // the UI text of `timeText`
+    long m_shownMinutes = -1, m_shownSeconds = -1; // the whole numbers of `m_label`
+    std::string m_label;
 };
 
 } // namespace tk

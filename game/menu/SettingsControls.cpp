@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/ads/AdsMaster.h"
 #include "game/controls/CameraViewSwitch.h"
 #include "game/controls/MobileInputGet.h"
 #include "game/level/GameManager.h"
@@ -34,6 +35,8 @@ TK_COMPONENT(SettingsControls) {
     r.op("ToggleVibration", &SettingsControls::ToggleVibration);
     r.op("NextCameraView", &SettingsControls::NextCameraView);
     r.op("SetGraphics", &SettingsControls::SetGraphics);
+    r.op("HideBanners", &SettingsControls::HideBanners);
+    r.op("ShowBigBanner", &SettingsControls::ShowBigBanner);
 }
 
 void SettingsControls::OnEnable() {
@@ -105,6 +108,14 @@ void SettingsControls::SetGraphics(int quality) {
     if (GameManager* level = engine().FindObjectOfType<GameManager>()) level->ApplyGraphics(quality);
     Show();
     Click();
+}
+
+void SettingsControls::HideBanners() {
+    if (AdsMaster::Instance) AdsMaster::Instance->HideAllBanner();
+}
+
+void SettingsControls::ShowBigBanner() {
+    if (AdsMaster::Instance) AdsMaster::Instance->ShowBigBanner();
 }
 
 } // namespace tk

@@ -44,6 +44,10 @@ public:
     /// The graphics quality from the pause panel: stores `Graphics` (1 high, 0 low) and sets the
     /// level's shadows as a level start does.
     void SetGraphics(int quality);
+    /// The pause panel's large banner sits where the settings' right column does: the pause panel
+    /// hides it while its settings are open and shows it again when they close.
+    void HideBanners();
+    void ShowBigBanner();
 
 private:
     void Change(Setting setting, int step);

@@ -79,17 +79,15 @@ void EngineSound::Start() {
     m_source = GetComponent<AudioSource>();
     m_base = m_source->volume;
     m_rpm = idleRpm;
-    m_source->pitch = 1;
     m_source->loop = true;
-    // A level that starts with game time stopped (under its tutorial) starts with the engine quiet.
-    m_source->volume = time().timeScale() > 0 ? m_base * quietVolume : 0;
-    m_source->Play();
 }
 
+// The engine starts at its first frame with game time running: a level that opens under its tutorial
+// (game time stopped from the first frame) starts it when the tutorial closes.
 void EngineSound::Update() {
     float dt = time().deltaTime();
     if (time().timeScale() <= 0) {
-        m_source->SetVolume(0); // the world stands still, and so does the engine
+        if (m_running) m_source->SetVolume(0); // the world stands still, and so does the engine
         return;
     }
     float speed = vehicle->forwardSpeed();
@@ -98,8 +96,16 @@ void EngineSound::Update() {
     float target = TargetRpm(speed, m_gear, throttle);
     m_rpm += (target - m_rpm) * (1 - std::exp(-revResponse * dt));
     float revs = std::clamp((m_rpm - idleRpm) / (maxRpm - idleRpm), 0.0f, 1.0f);
+    float volume = m_base * (quietVolume + (1 - quietVolume) * (0.6f * revs + 0.4f * throttle));
+    if (!m_running) {
+        m_running = true;
+        m_source->pitch = m_rpm / idleRpm;
+        m_source->volume = volume;
+        m_source->Play();
+        return;
+    }
     m_source->SetPitch(m_rpm / idleRpm);
-    m_source->SetVolume(m_base * (quietVolume + (1 - quietVolume) * (0.6f * revs + 0.4f * throttle)));
+    m_source->SetVolume(volume);
 }
 
 } // namespace tk

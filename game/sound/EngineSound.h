@@ -50,6 +50,7 @@ private:
     float m_base = 1; ///< the source's volume as the scene set it
     float m_rpm = 0;
     int m_gear = 1;
+    bool m_running = false; ///< the clip has been started
 };
 
 } // namespace tk

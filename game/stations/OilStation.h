@@ -44,18 +44,20 @@ public:
     Ref<GameObject> oilTanker;      ///< the player's truck, with its Rigidbody
     bool isTruckEnter = false;      ///< the truck is accepted and not yet let go
     bool tocheck = false;           ///< unused
-    float Oil_fill = 0.1f;          ///< gauge rate factor
-    float speed = 1;                ///< gauge rate factor: gauges move Oil_fill x speed per second
-    float Litre = 0;                ///< the load in gallons as this station last saw it filling
-    Ref<Anim_Walk> Weld_anim;       ///< the walking worker, enabled when a truck with oil arrives
-    Ref<Anim_Welding> welding;      ///< the welder, enabled by the mechanic button
-    bool S_active = false;          ///< the fill button is held
-    bool Delivery_act = false;      ///< the deliver button is held
-    bool Mechanic_act = false;      ///< the mechanic button is held
-    bool oilempty_act = false;      ///< the empty button is held
-    bool finish = false;            ///< the delivery gauge has reached full
-    bool Mech_work = false;         ///< mechanic leak: the leak sequence drains the oil gauge
-    bool leakage_work = false;      ///< tank leak: drains the oil gauge and rewrites the gallons
+    static constexpr float kDefaultOilFill = 0.1f;
+    static constexpr float kDefaultSpeed = 1;
+    float Oil_fill = kDefaultOilFill;         ///< gauge rate factor
+    float speed = kDefaultSpeed;              ///< gauge rate factor: gauges move Oil_fill x speed per second
+    float Litre = 0;                          ///< the load in gallons as this station last saw it filling
+    Ref<Anim_Walk> Weld_anim;                 ///< the walking worker, enabled when a truck with oil arrives
+    Ref<Anim_Welding> welding;                ///< the welder, enabled by the mechanic button
+    bool S_active = false;                    ///< the fill button is held
+    bool Delivery_act = false;                ///< the deliver button is held
+    bool Mechanic_act = false;                ///< the mechanic button is held
+    bool oilempty_act = false;                ///< the empty button is held
+    bool finish = false;                      ///< the delivery gauge has reached full
+    bool Mech_work = false;                   ///< mechanic leak: the leak sequence drains the oil gauge
+    bool leakage_work = false;                ///< tank leak: drains the oil gauge and rewrites the gallons
     float Required_Oil = kDefaultRequiredOil; ///< gallons: acceptance limit, pickup minimum, delivery size
     Ref<GameObject> cutscene;                 ///< the station's cut-scene camera
     Ref<GameObject> Maincmra;                 ///< the main camera
@@ -76,6 +78,9 @@ protected:
 public:
     SliderType TYpe = SliderType::Mechanics;
     TriggerEvents AfterComplete;
+
+    /// True for the drive-through variant (oilfill1), which the HUD tells apart whatever its TYpe.
+    [[nodiscard]] virtual bool drivesThrough() const { return false; }
 
     /// Chimes for a station that opens during play.
     void OnEnable() override;

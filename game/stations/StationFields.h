@@ -2,15 +2,24 @@
 // The field list of the station components, shared by OilFill and oilfill1 (which have the same
 // fields). Included only by their .cpp files, inside their TK_COMPONENT blocks.
 
+#include <string>
+#include <string_view>
+
 #include "game/hud/UIController.h"
 #include "game/level/GameManager.h"
 #include "game/stations/Anim_Walk.h"
 #include "game/stations/Anim_Welding.h"
+#include "game/stations/Gallons.h"
 #include "game/stations/OilStation.h"
 #include "platform/core/Reflect.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace tk {
+
+/// The range of a station gauge's fill rate, Oil_fill x speed, in gauges per second: a full gauge in
+/// ten minutes at the slowest, in a tenth of a second at the fastest.
+inline constexpr double kMinGaugeRate = 1.0 / 600;
+inline constexpr double kMaxGaugeRate = 10;
 
 template <>
 struct EnumNames<OilStation::SliderType> {
@@ -68,6 +77,30 @@ void ReflectStation(Reflector<T>& r) {
     r.requiredWhen("trailer", &T::trailer, Kind(Station::Mechanics), "a mechanic station");
     r.field("TYpe", &T::TYpe);
     r.field("AfterComplete", &T::AfterComplete);
+    // A station whose gauge cannot fill, or that asks for more oil than a tank holds, makes its
+    // level unwinnable; a gauge that fills in under a tenth of a second passes the player by.
+    r.check([](const ComponentFields& fields, const ComponentReport& report) {
+        auto number = [&](const char* field, double fallback) {
+            auto it = fields.find(field);
+            return it != fields.end() && it->second->isNumber() ? it->second->asNumber() : fallback;
+        };
+        double rate =
+            number("Oil_fill", OilStation::kDefaultOilFill) * number("speed", OilStation::kDefaultSpeed);
+        if (!(rate >= kMinGaugeRate && rate <= kMaxGaugeRate))
+            report(fields.contains("speed") ? "speed" : "Oil_fill",
+                   "the gauge fills at Oil_fill x speed = " + CheckNumber(rate) + " per second; it takes " +
+                       CheckNumber(kMinGaugeRate) + ".." + CheckNumber(kMaxGaugeRate),
+                   false);
+        for (const char* field : {"Required_Oil", "Litre"}) {
+            double gallons = number(field, 1);
+            double low = std::string_view(field) == "Litre" ? 0 : 1;
+            if (!(gallons >= low && gallons <= kGallonsPerFill))
+                report(field,
+                       std::string(field) + " is " + CheckNumber(gallons) + " gallons; a tank holds " +
+                           CheckNumber(low) + ".." + CheckNumber(kGallonsPerFill),
+                       false);
+        }
+    });
     r.op("CompleteAfter", &T::CompleteAfter);
     r.op("OilHndButton", &T::OilHndButton);
     r.op("DeliHandButton", &T::DeliHandButton);

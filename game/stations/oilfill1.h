@@ -11,6 +11,7 @@ namespace tk {
 
 class oilfill1 : public OilStation {
 public:
+    [[nodiscard]] bool drivesThrough() const override { return true; }
     void OnTriggerExit(Collider& other) override;
     /// Fades back and closes the station by its kind (the argument is not read).
     Sequence Cutscene_End(int delay);

@@ -32,6 +32,7 @@ constexpr float kTruckMargin = 1.0f, kTruckGap = 2.0f;
 constexpr float kSwingDisc = 4;    // a truck's disc wider than this is its trailer's swing
 constexpr float kBackAway = 6;     // a car stuck before the truck backs this far, units
 constexpr float kBackSpeed = 1.5f; // units/s
+constexpr float kMakeRoom = 3;     // a car at its line in the way of one in the junction backs this far
 // A car passes beside the truck, this far from it, no faster than this.
 constexpr float kCautionWidth = 3.5f, kCautionSpeed = 5;
 
@@ -365,6 +366,7 @@ TrafficSim::Blocker TrafficSim::NearestAhead(size_t self, const Ahead& a) const 
                 best.speed = isCar || owner == -1 ? Dot(o.velocity, dir) : 0;
                 best.car = isCar;
                 best.truck = owner == -1;
+                best.owner = owner;
             }
         }
     }
@@ -554,6 +556,14 @@ void TrafficSim::Step(float dt, const TrafficObstacles& obstacles, Random& rando
             car.waitingAtLine = !cleared && atLine ? car.waitingAtLine + dt : 0;
         }
         wanted[i] = target;
+        // In the junction, held by a car whose nose stands over its way at that car's line: that car
+        // backs off a little to let it through (a skewed junction's lines can stand so close).
+        if (car.mode == SimCar::Mode::Turn && b.owner >= 0 && v < kStanding && car.standing > 1) {
+            SimCar& o = m_cars[static_cast<size_t>(b.owner)];
+            if (o.mode == SimCar::Mode::Lane && !o.committed && o.speed < kStanding && o.backing <= 0 &&
+                FrontToLine(o) < 3)
+                o.backing = kMakeRoom;
+        }
         car.stopsWithin = INFINITY;
         if (target < 0.5f) car.stopsWithin = v * v / (2 * kComfortBrake);
         if (junction && !car.committed && !cleared)

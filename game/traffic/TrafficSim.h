@@ -118,12 +118,11 @@ public:
 private:
     struct Ahead; // the car's way ahead, as stretches of polylines
     struct Blocker {
-        float gap = INFINITY; ///< units from the car's front to it
-        float speed = 0;      ///< its speed along the car's way
-        bool car = false;     ///< another car (else the truck, a walker or a knocked car)
-        bool truck = false;   ///< the truck (or its trailer)
-        int owner = 0;
-        float ox = 0, oy = 0, orad = 0;
+        float gap = INFINITY;     ///< units from the car's front to it
+        float speed = 0;          ///< its speed along the car's way
+        bool car = false;         ///< another car (else the truck, a walker or a knocked car)
+        bool truck = false;       ///< the truck (or its trailer)
+        int owner = -3;           ///< the car it is; -1 the truck, -2 a walker
         float caution = INFINITY; ///< units to where the car passes close to the truck
     };
 

@@ -129,6 +129,7 @@ void Bot::BeginFrame() {
 
 void Bot::SceneLoaded() {
     m_names.Clear();
+    m_toured.clear();
     m_sight = {};
     if (m_player) Look(true);
     m_inLevel = static_cast<bool>(m_sight.vehicle);
@@ -330,6 +331,8 @@ bool Bot::Carry(const BotOrder& order) {
     }
     case BotOrder::Kind::Roam:
         return DriveToAJunction();
+    case BotOrder::Kind::Tour:
+        return TourTheJunctions();
     case BotOrder::Kind::Park:
         Park();
         return true;
@@ -652,12 +655,16 @@ bool Bot::PlanChase(PlanRequest req, Route& out) const {
 bool Bot::DriveToAJunction() {
     const RoadGraph& roads = graph();
     if (roads.nodes.empty()) return false;
-    PlanePoint at = vehicle().position;
+    VehicleState truck = vehicle();
+    PlanePoint at = truck.position;
     int best = -1;
     float bestScore = INFINITY;
     for (size_t i = 0; i < roads.nodes.size(); ++i) {
         const RoadNode& n = roads.nodes[i];
         if (!n.junction) continue;
+        // Ahead of the truck: one behind it is reached only round the block.
+        PlanePoint to = n.position - at;
+        if (to.x * truck.forward.x + to.y * truck.forward.y < 0) continue;
         float d = Vector2::Distance(at, n.position);
         float score = d < 30 ? INFINITY
                              : d + static_cast<float>((i * 37 + static_cast<size_t>(m_stuckCount) * 11) % 50);
@@ -672,6 +679,35 @@ bool Bot::DriveToAJunction() {
     d.goal = roads.nodes[static_cast<size_t>(best)].position;
     d.stop = false;
     // Done on the lane into it, so that the next route takes the junction on its own curve.
+    d.passBy = true;
+    return StartDrive(std::move(d));
+}
+
+bool Bot::TourTheJunctions() {
+    const RoadGraph& roads = graph();
+    if (roads.nodes.empty()) return false;
+    m_toured.resize(roads.nodes.size(), 0);
+    VehicleState truck = vehicle();
+    int best = -1;
+    float bestScore = INFINITY;
+    for (size_t i = 0; i < roads.nodes.size(); ++i) {
+        const RoadNode& n = roads.nodes[i];
+        float d = Vector2::Distance(truck.position, n.position);
+        if (!n.junction || d < 30) continue;
+        // The least visited first, then ahead of the truck before behind it, then the nearest.
+        PlanePoint to = n.position - truck.position;
+        bool behind = to.x * truck.forward.x + to.y * truck.forward.y < 0;
+        float score = static_cast<float>(m_toured[i]) * 1e6f + (behind ? 1e5f : 0) + d;
+        if (score < bestScore) {
+            bestScore = score;
+            best = static_cast<int>(i);
+        }
+    }
+    if (best < 0) return false;
+    ++m_toured[static_cast<size_t>(best)];
+    Drive d;
+    d.target = "junction " + std::to_string(best);
+    d.goal = roads.nodes[static_cast<size_t>(best)].position;
     d.passBy = true;
     return StartDrive(std::move(d));
 }
@@ -693,7 +729,10 @@ void Bot::Release() {
 
 void Bot::Arrive() {
     Emit("arrived", m_drive.target);
-    m_mode = Mode::Idle;
+    // On a place: stand a moment before choosing again, so that it can take the vehicle in (a drive
+    // planned at once would arrive at once, frame after frame).
+    m_mode = m_drive.place >= 0 ? Mode::Parked : Mode::Idle;
+    m_nextChoice = m_now + kRefreshEvery;
     m_follower.Clear();
     if (m_scriptDrive) m_taskRunning = false;
     m_scriptDrive = false;

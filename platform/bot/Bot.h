@@ -148,6 +148,8 @@ private:
     bool PlanChase(PlanRequest req, Route& out) const;
     /// Drives to a junction at least 30 away (the nearest, a little shuffled); false when none.
     bool DriveToAJunction();
+    /// Drives to the junction at least 30 away driven to least so far; false when none.
+    bool TourTheJunctions();
     [[nodiscard]] std::vector<PlanePoint> PlacesToAvoid(int target) const;
     [[nodiscard]] VehicleLimits limits() const;
     /// True while physics does not move the vehicle (something holds it).
@@ -201,6 +203,7 @@ private:
     double m_waitSince = -1;
     double m_reverseUntil = 0;
     double m_trafficHeldSince = -1; // since when a standing vehicle holds this one, or -1
+    std::vector<int> m_toured;      // drives to each junction in this scene (a tour's)
     double m_slowLeaderSince = -1;  // since when a slow vehicle leads this one, or -1
     double m_nextPassTry = 0;
     float m_passEnd = 0; // along the route, where the pass under way ends (0: none)

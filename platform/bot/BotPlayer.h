@@ -56,13 +56,14 @@ struct BotSight {
 };
 
 /// One thing the bot can do next. BotPlayer::Next hands a list, tried in turn until one is carried
-/// out: a DriveTo with a route there, a Roam with a junction to go to, a Park.
+/// out: a DriveTo with a route there, a Roam or a Tour with a junction to go to, a Park.
 struct BotOrder {
     enum class Kind {
         DriveTo, ///< drive to `place`; not carried out when it is -1 or no route leads there
         Roam,    ///< drive to a junction at least 30 units away; not carried out without a road graph
-        Park,    ///< stand with the hand brake on, and ask again in half a second
-        GiveUp,  ///< end the play, given up for `reason`, and go on to the next order
+        Tour,   ///< drive to the junction driven to least so far (the nearest of those): in time, all of them
+        Park,   ///< stand with the hand brake on, and ask again in half a second
+        GiveUp, ///< end the play, given up for `reason`, and go on to the next order
     };
     Kind kind = Kind::Park;
     int place = -1;
@@ -70,6 +71,7 @@ struct BotOrder {
 
     static BotOrder DriveTo(int place) { return {Kind::DriveTo, place, {}}; }
     static BotOrder Roam() { return {Kind::Roam, -1, {}}; }
+    static BotOrder Tour() { return {Kind::Tour, -1, {}}; }
     static BotOrder Park() { return {Kind::Park, -1, {}}; }
     static BotOrder GiveUp(std::string reason) { return {Kind::GiveUp, -1, std::move(reason)}; }
 };

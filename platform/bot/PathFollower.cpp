@@ -7,8 +7,8 @@ namespace tk {
 
 namespace {
 constexpr float kDegToRad = 0.01745329252f;
-constexpr float kPlanAhead = 70; // units of route the speed plan looks at
-constexpr float kLag = 0.25f;    // seconds from the bot's wheel to the vehicle's turn
+constexpr float kPlanAhead = 150; // units of route the speed plan looks at: braking from a highway's speed
+constexpr float kLag = 0.25f;     // seconds from the bot's wheel to the vehicle's turn
 } // namespace
 
 void PathFollower::SetRoute(Route route) {

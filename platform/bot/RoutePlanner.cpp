@@ -12,6 +12,8 @@ constexpr float kAvoidCost = 5000; // a lane over a place not to be entered
 constexpr float kUTurnCost = 2000; // a vehicle with a trailer cannot turn on the spot
 constexpr float kTurnCost = 15;    // per half turn, so that straight on wins a tie
 constexpr float kPi = 3.14159265f;
+constexpr float kBendAcceleration = 2.2f; // sideways, units/s², that a loaded truck takes round a bend
+constexpr float kCruiseStep = 10;         // units between the route's points on a straight lane
 
 PlanePoint Unit(PlanePoint d) {
     float n = std::hypot(d.x, d.y);
@@ -67,6 +69,18 @@ float AvoidCost(const std::vector<float>& at, float from, float to) {
     return cost;
 }
 
+// The radius of the circle through three points of a route (infinite on a straight line).
+float BendRadius(PlanePoint a, PlanePoint b, PlanePoint c) {
+    float ab = Vector2::Distance(a, b), bc = Vector2::Distance(b, c), ca = Vector2::Distance(c, a);
+    float twiceArea = std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+    return twiceArea < 1e-6f ? INFINITY : ab * bc * ca / (2 * twiceArea);
+}
+
+// The speed to cruise at on a lane: its road's limit where the map gives one, else the request's.
+float CruiseOn(const RoadLane& lane, const PlanRequest& r) {
+    return lane.speed > 0 ? std::min(lane.speed, r.topSpeed) : r.cruiseSpeed;
+}
+
 float TurnCost(const RoadLane& a, const RoadLane& b) {
     float turn = std::fabs(TurnAngle(EndDirection(a), StartDirection(b)));
     float cost = kTurnCost * turn / (kPi / 2);
@@ -85,8 +99,13 @@ bool PlanRoute(const RoadGraph& graph, const PlanRequest& r, Route& out) {
     }
     const size_t n = graph.lanes.size();
     std::vector<std::vector<float>> avoided(n);
-    for (size_t i = 0; i < n; ++i)
+    // A lane costs the time it takes, in units driven at the cruising speed: a fast road costs less
+    // per unit than a town street.
+    std::vector<float> per(n);
+    for (size_t i = 0; i < n; ++i) {
         avoided[i] = AvoidedOn(graph.lanes[i], r);
+        per[i] = r.cruiseSpeed / std::max(1.0f, CruiseOn(graph.lanes[i], r));
+    }
 
     // The start: the nearest lane that runs the vehicle's way.
     int start = -1;
@@ -117,8 +136,8 @@ bool PlanRoute(const RoadGraph& graph, const PlanRequest& r, Route& out) {
     std::vector<int> previous(n, -1);
     using Entry = std::pair<float, int>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-    float leaveFirst =
-        first.length() - startS + AvoidCost(avoided[static_cast<size_t>(start)], startS, first.length());
+    float leaveFirst = (first.length() - startS) * per[static_cast<size_t>(start)] +
+                       AvoidCost(avoided[static_cast<size_t>(start)], startS, first.length());
     for (int next : graph.outgoing[static_cast<size_t>(first.to)]) {
         float c = leaveFirst + TurnCost(first, graph.lanes[static_cast<size_t>(next)]);
         if (c < cost[static_cast<size_t>(next)]) {
@@ -132,7 +151,8 @@ bool PlanRoute(const RoadGraph& graph, const PlanRequest& r, Route& out) {
         open.pop();
         if (c > cost[static_cast<size_t>(lane)]) continue;
         const RoadLane& l = graph.lanes[static_cast<size_t>(lane)];
-        float through = c + l.length() + AvoidCost(avoided[static_cast<size_t>(lane)], 0, l.length());
+        float through = c + l.length() * per[static_cast<size_t>(lane)] +
+                        AvoidCost(avoided[static_cast<size_t>(lane)], 0, l.length());
         for (int next : graph.outgoing[static_cast<size_t>(l.to)]) {
             float nc = through + TurnCost(l, graph.lanes[static_cast<size_t>(next)]);
             if (nc < cost[static_cast<size_t>(next)]) {
@@ -146,28 +166,39 @@ bool PlanRoute(const RoadGraph& graph, const PlanRequest& r, Route& out) {
     // The best lane to leave the network from.
     int end = -1;
     float endCost = INFINITY;
+    bool direct = false; // the goal lies ahead on the start lane, and going straight there is cheapest
     for (size_t i = 0; i < n; ++i) {
         if (goal[i].distance > nearest + 1.0f) continue;
         float c = INFINITY;
-        if (static_cast<int>(i) == start && goal[i].s >= startS)
-            c = goal[i].s - startS + AvoidCost(avoided[i], startS, goal[i].s - 2);
+        bool ahead = static_cast<int>(i) == start && goal[i].s >= startS;
+        if (ahead)
+            c = (goal[i].s - startS) * per[i] + AvoidCost(avoided[i], startS, goal[i].s - 2);
         else if (cost[i] < INFINITY)
-            c = cost[i] + goal[i].s + AvoidCost(avoided[i], 0, goal[i].s - 2);
+            c = cost[i] + goal[i].s * per[i] + AvoidCost(avoided[i], 0, goal[i].s - 2);
+        // The same lane reached round a loop costs more than straight on, but may be all there is.
+        if (ahead && static_cast<int>(i) == start && cost[i] < INFINITY) {
+            float round = cost[i] + goal[i].s * per[i] + AvoidCost(avoided[i], 0, goal[i].s - 2);
+            ahead = c <= round;
+            c = std::min(c, round);
+        }
         if (c < endCost) {
             endCost = c;
             end = static_cast<int>(i);
+            direct = ahead;
         }
     }
     if (end < 0) return false;
 
     std::vector<int> chain;
-    bool direct = end == start && goal[static_cast<size_t>(end)].s >= startS &&
-                  endCost <= goal[static_cast<size_t>(end)].s - startS + 1e-3f;
     if (!direct) {
-        for (int l = end; l != start; l = previous[static_cast<size_t>(l)]) {
-            if (l < 0) return false;
+        // Back from the end lane to the start lane; when they are the same lane (the goal lies behind
+        // the truck on it, reached round a loop or a ring) the chain goes all the way round.
+        int l = end;
+        do {
+            if (l < 0 || chain.size() > n) return false;
             chain.push_back(l);
-        }
+            l = previous[static_cast<size_t>(l)];
+        } while (l != start);
     }
     chain.push_back(start);
     std::reverse(chain.begin(), chain.end());
@@ -190,18 +221,28 @@ bool PlanRoute(const RoadGraph& graph, const PlanRequest& r, Route& out) {
             }
             out.Add(b, turn > kPi / 5 ? r.turnSpeed : r.junctionSpeed);
         } else {
-            out.Add(l.PointAt(from), r.cruiseSpeed);
+            out.Add(l.PointAt(from), CruiseOn(l, r));
         }
-        for (size_t i = 0; i < l.points.size(); ++i)
-            if (l.along[i] > from && l.along[i] < to) out.Add(l.points[i], r.cruiseSpeed);
-        bool last = k + 1 == chain.size();
-        PlanePoint leave = l.PointAt(to);
-        // A lane's end before a junction is where the vehicle must be down to its turning speed.
-        out.Add(leave, last ? r.cruiseSpeed : r.cruiseSpeed);
+        // The lane's own points, and one every kCruiseStep on its long straight pieces: the speed
+        // plan holds a slow point's limit only up to the next point, so a straight between two bends
+        // is driven at the road's speed.
+        size_t i = 0;
+        for (float s = from + kCruiseStep / 2; s < to || i < l.points.size(); s += kCruiseStep) {
+            for (; i < l.points.size() && l.along[i] <= std::min(s, to); ++i)
+                if (l.along[i] > from && l.along[i] < to) out.Add(l.points[i], CruiseOn(l, r));
+            if (s < to - kCruiseStep / 2) out.Add(l.PointAt(s), CruiseOn(l, r));
+            if (s >= to) break;
+        }
+        out.Add(l.PointAt(to), CruiseOn(l, r));
     }
     out.Add(r.goal, r.endSpeed);
     out.lanes = static_cast<int>(chain.size());
     out.cost = endCost;
+    // Round a bend no faster than its radius allows (the curves of a road, a roundabout's ring).
+    for (size_t i = 1; i + 1 < out.points.size(); ++i) {
+        float radius = BendRadius(out.points[i - 1], out.points[i], out.points[i + 1]);
+        out.speed[i] = std::min(out.speed[i], std::sqrt(kBendAcceleration * radius));
+    }
     // Slow down before a junction: the lane end before each curve takes the curve's speed.
     for (size_t i = 1; i < out.points.size(); ++i)
         if (out.speed[i] < out.speed[i - 1] && out.along[i] - out.along[i - 1] < 8)

@@ -2,7 +2,9 @@
 // Plans a route on the road graph: from the vehicle's place and heading onto the nearest lane that runs
 // its way, along the cheapest chain of lanes (turns and U-turns cost extra, lanes past a place the
 // bot must not touch cost a lot), through each junction on a curve, and off the network at the lane
-// point nearest the goal, onto the goal itself. Without a graph the route is the straight line.
+// point nearest the goal, onto the goal itself. Each point's speed is its road's limit (or the
+// cruising speed), no more than a bend of its radius allows. Without a graph the route is the
+// straight line.
 
 #include <vector>
 
@@ -17,7 +19,8 @@ struct PlanRequest {
     PlanePoint goal;               ///< where to end
     std::vector<PlanePoint> avoid; ///< places to keep away from (places not to enter)
     float avoidRadius = 6.5f;      ///< a lane this close to an avoided place passes over it, units
-    float cruiseSpeed = 13;        ///< on a straight lane, units/s
+    float cruiseSpeed = 13;        ///< on a straight lane of a road without a limit, units/s
+    float topSpeed = 24;           ///< on a lane whose road's limit is higher
     float junctionSpeed = 9;       ///< straight through a junction
     float turnSpeed = 4.5f;        ///< turning at a junction
     float endSpeed = 0;            ///< at the goal

@@ -192,6 +192,7 @@ void Engine::AttachComponent(GameObject& object, std::unique_ptr<Component> comp
     object.m_callbacksOfComponents |= callbacks;
     LabelRefs(c);
     object.m_components.push_back(std::move(component));
+    ++object.m_componentsVersion;
     for (int k = 0; k < kListCount; ++k) {
         static constexpr uint32_t bits[kListCount] = {kCallsFixedUpdate, kCallsUpdate, kCallsLateUpdate,
                                                       kCallsOnGUI};
@@ -488,6 +489,7 @@ void Engine::DestroyComponentNow(Component& c) {
     m_scheduler.CancelComponent(c);
     RemoveFromLists(c);
     std::erase_if(o.m_components, [&c](const auto& p) { return p.get() == &c; });
+    ++o.m_componentsVersion;
 }
 
 void Engine::DestroyNow(GameObject& object) {

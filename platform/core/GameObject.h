@@ -67,6 +67,8 @@ public:
     /// False when no component ever added to the object overrides the callback `bit` (one of the
     /// kCalls... bits): then a call of it to every component would do nothing. True means "look".
     [[nodiscard]] bool mayOverride(uint32_t bit) const { return (m_callbacksOfComponents & bit) != 0; }
+    /// Moves on whenever a component is added to the object or taken off it (CachedComponent).
+    [[nodiscard]] uint32_t componentsVersion() const { return m_componentsVersion; }
 
     /// True when the object, or its root, is kept across scene loads (DontDestroyOnLoad).
     [[nodiscard]] bool isPersistent() const;
@@ -88,6 +90,7 @@ private:
     bool m_removed = false;
     int m_liveSequences = 0;
     uint32_t m_callbacksOfComponents = 0; ///< the callbacks of every component added, removed ones too
+    uint32_t m_componentsVersion = 0;
 };
 
 } // namespace tk

@@ -71,4 +71,10 @@ const char* Input::KeyName(Key k) {
     return kKeyNames[Index(k)];
 }
 
+bool Input::IsAxisName(std::string_view name) {
+    for (const char* known : kAxisNames)
+        if (name == known) return true;
+    return false;
+}
+
 } // namespace tk

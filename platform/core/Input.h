@@ -69,6 +69,12 @@ public:
     [[nodiscard]] bool hasFocus() const { return m_focused; }
 
     [[nodiscard]] static std::optional<Key> KeyFromName(std::string_view name);
+    /// The axes the front ends feed and the game reads: the left stick or the keys (Horizontal,
+    /// Vertical), the triggers (Accelerate, Brake) and the hand brake button (HandBrake).
+    static constexpr const char* kAxisNames[] = {"Horizontal", "Vertical", "Accelerate", "Brake",
+                                                 "HandBrake"};
+    /// True for one of kAxisNames.
+    [[nodiscard]] static bool IsAxisName(std::string_view name);
     [[nodiscard]] static const char* KeyName(Key k);
 
 private:

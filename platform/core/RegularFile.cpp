@@ -47,6 +47,13 @@ int OpenRegularFile(const std::string& path, std::string& why) {
     return fd;
 }
 
+bool IsReadableRegularFile(const std::string& path, std::string& why) {
+    int fd = OpenRegularFile(path, why);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
+
 bool ReadRegularFile(const std::string& path, std::string& out, std::string& why, size_t maxBytes) {
     int fd = OpenRegularFile(path, why);
     if (fd < 0) return false;

@@ -16,6 +16,10 @@ inline constexpr size_t kMaxReadFileBytes = size_t{256} << 20;
 /// regular file (a FIFO)", the system's message).
 [[nodiscard]] int OpenRegularFile(const std::string& path, std::string& why);
 
+/// True when `path` is a regular file that opens for reading (checked without blocking), for files a
+/// library opens itself (sounds, fonts); otherwise false with the reason in `why`.
+bool IsReadableRegularFile(const std::string& path, std::string& why);
+
 /// Reads the whole regular file at `path`, at most `maxBytes` of it; false with the reason in `why`
 /// when it cannot be opened, is not a regular file, is larger or does not read.
 bool ReadRegularFile(const std::string& path, std::string& out, std::string& why,

@@ -1,8 +1,16 @@
 #include "platform/core/TypeRegistry.h"
 
+#include <cstdio>
+
 #include "platform/core/Assert.h"
 
 namespace tk {
+
+std::string CheckNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
 
 const char* ArgKindName(ArgKind kind) {
     switch (kind) {

@@ -95,6 +95,9 @@ enum CallbackBits : uint32_t {
 /// the message, and whether it is only a warning.
 using ComponentReport =
     std::function<void(const std::string& field, const std::string& message, bool warning)>;
+/// A number as a check's message shows it ("1e-45", "0.1", "9000").
+[[nodiscard]] std::string CheckNumber(double value);
+
 struct TypeInfo {
     std::string name;
     const TypeInfo* (*base)() = nullptr; ///< the registered base type, looked up late

@@ -52,6 +52,7 @@ std::string UsageText(const std::vector<std::string>& botGoals) {
            "       tanker-run --bake-nav [--scenes DIR]            bake the navigation meshes\n"
            "options: [--scene N] [--script FILE] [--trace FILE|-] [--until SECONDS] [--seed N]\n"
            "         [--data-dir DIR] [--scenes DIR] [--settings FILE] [--log] [--flush-trace]\n"
+           "         [--output-dir DIR]   (where a script's screenshots may go; default: here)\n"
            "         [--screenshot-at SECONDS FILE.png]...\n"
            "         [--bot [--bot-goal " +
            goals +
@@ -154,6 +155,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
         } else if (a == "--scenes") {
             if (!value(out.scenesDir)) return false;
             if (out.scenesDir.empty()) return error = "--scenes: expected a directory", false;
+        } else if (a == "--output-dir") {
+            if (!value(out.outputDir)) return false;
+            if (out.outputDir.empty()) return error = "--output-dir: expected a directory", false;
         } else if (a == "--settings") {
             if (!value(out.settings)) return false;
             if (out.settings.empty()) return error = "--settings: expected a file", false;

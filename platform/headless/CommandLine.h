@@ -18,7 +18,8 @@ struct RunOptions {
     uint64_t seed = 0;
     std::string dataDir;
     std::string scenesDir;
-    std::string settings; ///< the build settings file; empty: the default one, if it exists
+    std::string settings;  ///< the build settings file; empty: the default one, if it exists
+    std::string outputDir; ///< --output-dir: where a script's screenshots go; empty: the working folder
     double frameTime = 1.0 / 60.0;
     bool log = false;          ///< echo the game's log to stderr
     bool windowed = false;     ///< keep a window even when the game asks for full screen

@@ -6,6 +6,7 @@
 
 #include "platform/bot/Bot.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/OutputPaths.h"
 #include "platform/headless/VehicleTrace.h"
 #include "platform/headless/WalkerTrace.h"
 #include "platform/scene_io/BuildList.h"
@@ -46,19 +47,40 @@ std::unique_ptr<GameSession> GameSession::Open(const RunOptions& options, const 
         return nullptr;
     }
 
-    Script script;
+    // Outputs never overwrite the store (nor go to a device); a script's screenshots stay inside the
+    // folder the run was given for them.
+    std::string dataDir = options.dataDir.empty() ? DefaultDataDirectory() : options.dataDir;
+    const std::string storeFile = dataDir + "/store.db";
+    // The script is checked whole here, and played a line at a time: its length costs no memory.
+    double lastScripted = 0;
+    std::vector<ScriptAction> scriptShots;
     std::string error;
-    if (!options.script.empty() && !LoadScript(options.script, script, error)) {
+    if (!options.script.empty() && !ScanScript(options.script, lastScripted, scriptShots, error)) {
         err << error << "\n";
         return nullptr;
     }
+    for (ScriptAction& shot : scriptShots) {
+        std::string resolved;
+        if (std::string why = ScriptOutputProblem(shot.target, options.outputDir, storeFile, resolved);
+            !why.empty()) {
+            err << options.script << ":" << shot.line << ": screenshot " << shot.target << ": " << why
+                << "\n";
+            return nullptr;
+        }
+        shot.target = resolved;
+    }
+    for (const RunOptions::Screenshot& shot : options.screenshots)
+        if (std::string why = OutputPathProblem(shot.file, storeFile); !why.empty()) {
+            err << "--screenshot-at " << shot.file << ": " << why << "\n";
+            return nullptr;
+        }
 
     std::unique_ptr<GameSession> s(new GameSession());
     s->m_scene = options.scene;
     s->m_engine = std::make_unique<Engine>(EngineConfig{options.seed, nullptr});
     Engine& engine = *s->m_engine;
     if (!options.trace.empty()) {
-        if (!s->m_writer.Open(options.trace, error)) {
+        if (!s->m_writer.Open(options.trace, error, storeFile)) {
             err << error << "\n";
             return nullptr;
         }
@@ -82,9 +104,8 @@ std::unique_ptr<GameSession> GameSession::Open(const RunOptions& options, const 
 
     // A store that cannot be written never stops the game: it plays from what it could read, keeps
     // progress in memory and says so (the log, here, and a notice on screen).
-    std::string dataDir = options.dataDir.empty() ? DefaultDataDirectory() : options.dataDir;
     if (!EnsureDirectory(dataDir, error)) engine.log().Error("store: " + error);
-    std::unique_ptr<SqliteStore> store = SqliteStore::Open(dataDir + "/store.db", engine.log());
+    std::unique_ptr<SqliteStore> store = SqliteStore::Open(storeFile, engine.log());
     if (StorePersistence p = store->persistence(); !p.persisting)
         err << "tanker-run: progress is not being saved: " << p.reason << " (" << store->file() << ")\n";
     engine.tracedStore().SetBackend(std::move(store));
@@ -92,7 +113,7 @@ std::unique_ptr<GameSession> GameSession::Open(const RunOptions& options, const 
     engine.scenes().SetBuildList(entries);
     engine.scenes().SetSource(std::move(source));
     s->m_player = &engine.service<ScriptPlayer>();
-    s->m_until = options.until ? *options.until : script.lastTime() + 1.0;
+    s->m_until = options.until ? *options.until : lastScripted + 1.0;
     if (options.bot && !hooks.botPlayer) {
         err << "--bot: this program has no bot player\n";
         return nullptr;
@@ -118,8 +139,7 @@ std::unique_ptr<GameSession> GameSession::Open(const RunOptions& options, const 
     if (options.traceTruck) engine.service<VehicleTrace>().SetVehicle(hooks.vehicle);
     if (options.traceWalkers) engine.service<WalkerTrace>().Enable();
 
-    for (const ScriptAction& a : script.actions)
-        if (a.kind == ScriptAction::Kind::Screenshot) s->m_screenshots.push_back(a);
+    s->m_screenshots = scriptShots;
     std::vector<ScriptAction> shots;
     for (const RunOptions::Screenshot& shot : options.screenshots) {
         ScriptAction a;
@@ -129,7 +149,8 @@ std::unique_ptr<GameSession> GameSession::Open(const RunOptions& options, const 
         shots.push_back(a);
         if (!options.until) s->m_until = std::max(s->m_until, shot.at);
     }
-    s->m_player->SetScript(std::move(script));
+    s->m_player->SetOutputs(options.outputDir, storeFile);
+    if (!options.script.empty()) s->m_player->StreamScript(options.script);
     s->m_player->AddScreenshots(shots);
     s->m_screenshots.insert(s->m_screenshots.end(), shots.begin(), shots.end());
     std::stable_sort(s->m_screenshots.begin(), s->m_screenshots.end(),

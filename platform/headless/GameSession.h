@@ -48,6 +48,9 @@ public:
     void FlushTrace() { m_writer.Flush(); }
     /// Flushes and closes the trace.
     void Close() { m_writer.Close(); }
+    /// True once the trace could not be written (a full disk): the run ends with traceError().
+    [[nodiscard]] bool traceFailed() const { return m_writer.failed(); }
+    [[nodiscard]] const std::string& traceError() const { return m_writer.error(); }
 
 private:
     GameSession() = default;

@@ -92,7 +92,7 @@ int RunHeadless(const RunOptions& options, const GameHooks& hooks, std::ostream&
         }
         session->ReportUntakenPointers();
         if (options.flushTrace) session->FlushTrace();
-        if (engine.quitRequested() || StopSignals::received()) break;
+        if (engine.quitRequested() || StopSignals::received() || session->traceFailed()) break;
     }
     if (int signal = StopSignals::received()) {
         session.reset(); // the store's last try of its queued writes, the trace closed
@@ -109,6 +109,11 @@ int RunHeadless(const RunOptions& options, const GameHooks& hooks, std::ostream&
     }
     if (renderer) engine.service<RenderService>().SetBackend(nullptr);
     session->Close();
+    // A trace that could not be written is no record of the run: the run fails, saying why.
+    if (session->traceFailed()) {
+        err << "tanker-run: " << session->traceError() << "; the run stopped at " << lastFrameEnd << " s\n";
+        return 1;
+    }
     if (bot) {
         int scene = engine.scenes().activeBuildIndex();
         if (!bot->finished() && bot->endless()) {

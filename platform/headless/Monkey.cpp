@@ -1,6 +1,7 @@
 #include "platform/headless/Monkey.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/headless/GameSession.h"
+#include "platform/headless/OutputPaths.h"
 #include "platform/headless/StopSignals.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/ui/Button.h"
@@ -150,9 +152,11 @@ int RunMonkey(const RunOptions& options, const GameHooks& game, std::ostream& er
     const bool startedOnStore = std::filesystem::exists(run.dataDir + "/store.db", exists);
     std::string replayFile =
         run.monkeyScript.empty() ? run.dataDir + "/monkey-replay.jsonl" : run.monkeyScript;
-    FILE* replay = std::fopen(replayFile.c_str(), "w");
+    std::string why = OutputPathProblem(replayFile, run.dataDir + "/store.db");
+    int fd = why.empty() ? OpenOutputFile(replayFile, why) : -1;
+    FILE* replay = fd >= 0 ? fdopen(fd, "w") : nullptr;
     if (!replay) {
-        err << "monkey: cannot write the replay script " << replayFile << "\n";
+        err << "monkey: cannot write the replay script " << replayFile << ": " << why << "\n";
         return 2;
     }
     int code = 0;
@@ -184,8 +188,14 @@ int RunMonkey(const RunOptions& options, const GameHooks& game, std::ostream& er
             } else {
                 ScriptAction a = monkey.Next(frameEnd);
                 std::string line = FormatScriptAction(a) + "\n";
-                std::fputs(line.c_str(), replay);
-                std::fflush(replay); // a crash still leaves the script up to its own event
+                // A crash still leaves the script up to its own event; a script that cannot be
+                // written ends the run, which could not be replayed.
+                if (std::fputs(line.c_str(), replay) < 0 || std::fflush(replay) != 0) {
+                    err << "monkey: cannot write the replay script " << replayFile << ": "
+                        << std::strerror(errno) << "\n";
+                    code = 1;
+                    break;
+                }
                 player.Append(std::move(a));
                 ++sent;
                 idle = sent < run.monkeyEvents ? monkey.Idle() : 0;
@@ -194,6 +204,7 @@ int RunMonkey(const RunOptions& options, const GameHooks& game, std::ostream& er
             engine.Tick(run.frameTime);
             session->ReportUntakenPointers(); // as the headless runner does, so that replays match
             if (run.flushTrace) session->FlushTrace();
+            if (session->traceFailed()) break;
             std::string failure;
             for (auto& w : watches)
                 if (failure.empty()) failure = w->Check(engine);
@@ -209,7 +220,11 @@ int RunMonkey(const RunOptions& options, const GameHooks& game, std::ostream& er
             }
         }
         engine.trace().RemoveSink(sink);
-        if (int signal = StopSignals::received(); signal && code == 0) {
+        session->Close();
+        if (session->traceFailed() && code == 0) {
+            err << "monkey: " << session->traceError() << "; stopped after " << sent << " events\n";
+            code = 1;
+        } else if (int signal = StopSignals::received(); signal && code == 0) {
             err << "monkey: stopped by " << StopSignals::Name(signal) << " after " << sent << " events over "
                 << frameEnd << " s of play, seed " << run.seed << "; the checks held until then\n";
             code = 128 + signal;
@@ -217,9 +232,12 @@ int RunMonkey(const RunOptions& options, const GameHooks& game, std::ostream& er
             err << "monkey: " << sent << " events over " << frameEnd << " s of play, seed " << run.seed
                 << ": every check held\n";
         }
-        session->Close();
     }
-    std::fclose(replay);
+    if (std::fclose(replay) != 0 && code == 0) {
+        err << "monkey: cannot write the replay script " << replayFile << ": " << std::strerror(errno)
+            << "\n";
+        code = 1;
+    }
     std::error_code ec;
     if (code == 0 && run.monkeyScript.empty()) std::filesystem::remove(replayFile, ec);
     if (!freshDir.empty() && code != 1) std::filesystem::remove_all(freshDir, ec);

@@ -129,6 +129,10 @@ bool ParseAction(const Json& j, ScriptAction& a, std::string& reason) {
         if (!allow({"value"})) return false;
         if (!v.is_string()) return reason = "\"axis\" must be an axis name", false;
         a.target = v.get<std::string>();
+        if (!Input::IsAxisName(a.target))
+            return reason = "unknown axis \"" + a.target +
+                            "\" (Horizontal, Vertical, Accelerate, Brake, HandBrake)",
+                   false;
         if (!j.contains("value") || !j["value"].is_number())
             return reason = "an axis action needs a numeric \"value\"", false;
         if (!FloatIn(j["value"], 1, a.value)) return reason = "axis values lie in -1..1", false;
@@ -201,6 +205,34 @@ bool IsPngPath(const std::string& path) {
     return ext == ".png" && path[path.size() - 5] != '/';
 }
 
+namespace {
+// One line of a script: blank (false, no reason), an action (true), or a fault (false with `reason`).
+bool ParseLine(const std::string& lineText, ScriptAction& a, std::string& reason) {
+    if (lineText.find_first_not_of(" \t\r") == std::string::npos) return false;
+    // The shared reader gives located errors for bad syntax, numbers beyond double range and
+    // nesting too deep; only a line it accepts reaches the library's own parse.
+    JsonError syntax;
+    if (!ParseJson(lineText, syntax)) return reason = "not valid JSON: " + syntax.message, false;
+    Json j;
+    try {
+        j = Json::parse(lineText);
+    } catch (const Json::exception& e) {
+        return reason = std::string("not valid JSON: ") + e.what(), false;
+    }
+    return ParseAction(j, a, reason);
+}
+
+// A line that parsed must not go back in time.
+bool InOrder(const ScriptAction& a, double& last, std::string& reason) {
+    if (a.t < last)
+        return reason =
+                   "\"t\" goes back in time (" + std::to_string(a.t) + " after " + std::to_string(last) + ")",
+               false;
+    last = a.t;
+    return true;
+}
+} // namespace
+
 bool ParseScript(const std::string& text, const std::string& file, Script& out, std::string& error) {
     out.file = file;
     out.actions.clear();
@@ -210,29 +242,68 @@ bool ParseScript(const std::string& text, const std::string& file, Script& out, 
     double last = 0;
     while (std::getline(in, lineText)) {
         ++line;
-        if (lineText.find_first_not_of(" \t\r") == std::string::npos) continue;
-        // The shared reader gives located errors for bad syntax, numbers beyond double range and
-        // nesting too deep; only a line it accepts reaches the library's own parse.
-        JsonError syntax;
-        if (!ParseJson(lineText, syntax)) return Fail(error, file, line, "not valid JSON: " + syntax.message);
-        Json j;
-        try {
-            j = Json::parse(lineText);
-        } catch (const Json::exception& e) {
-            return Fail(error, file, line, std::string("not valid JSON: ") + e.what());
-        }
         ScriptAction a;
         a.line = line;
         std::string reason;
-        if (!ParseAction(j, a, reason)) return Fail(error, file, line, reason);
-        if (a.t < last)
-            return Fail(error, file, line,
-                        "\"t\" goes back in time (" + std::to_string(a.t) + " after " + std::to_string(last) +
-                            ")");
-        last = a.t;
+        if (!ParseLine(lineText, a, reason)) {
+            if (reason.empty()) continue; // blank
+            return Fail(error, file, line, reason);
+        }
+        if (!InOrder(a, last, reason)) return Fail(error, file, line, reason);
         out.actions.push_back(std::move(a));
     }
     return true;
+}
+
+bool ScriptReader::Open(const std::string& path, std::string& error) {
+    m_file = path;
+    m_line = 0;
+    m_last = 0;
+    std::string why;
+    if (m_lines.Open(path, why)) return true;
+    error = path + ": cannot open the script (" + why + ")";
+    return false;
+}
+
+bool ScriptReader::Next(ScriptAction& out, std::string& error) {
+    std::string text;
+    for (;;) {
+        switch (m_lines.Next(text, kMaxScriptLineBytes)) {
+        case LineReader::Result::End:
+            return false;
+        case LineReader::Result::TooLong:
+            return Fail(error, m_file, m_line + 1,
+                        "the line is longer than " + std::to_string(kMaxScriptLineBytes / 1024) + " KB");
+        case LineReader::Result::Error:
+            return Fail(error, m_file, m_line + 1, "cannot read the script (" + m_lines.why() + ")");
+        case LineReader::Result::Line:
+            break;
+        }
+        ++m_line;
+        ScriptAction a;
+        a.line = m_line;
+        std::string reason;
+        if (!ParseLine(text, a, reason)) {
+            if (reason.empty()) continue;
+            return Fail(error, m_file, m_line, reason);
+        }
+        if (!InOrder(a, m_last, reason)) return Fail(error, m_file, m_line, reason);
+        out = std::move(a);
+        return true;
+    }
+}
+
+bool ScanScript(const std::string& path, double& lastTime, std::vector<ScriptAction>& screenshots,
+                std::string& error) {
+    ScriptReader reader;
+    if (!reader.Open(path, error)) return false;
+    lastTime = 0;
+    error.clear();
+    for (ScriptAction a; reader.Next(a, error);) {
+        lastTime = a.t;
+        if (a.kind == ScriptAction::Kind::Screenshot) screenshots.push_back(a);
+    }
+    return error.empty();
 }
 
 std::string FormatScriptAction(const ScriptAction& a) {
@@ -292,13 +363,14 @@ std::string FormatScriptAction(const ScriptAction& a) {
 }
 
 bool LoadScript(const std::string& path, Script& out, std::string& error) {
-    std::string text;
-    std::string why;
-    if (!ReadTextFile(path, text, &why)) {
-        error = path + ": cannot open the script (" + why + ")";
-        return false;
-    }
-    return ParseScript(text, path, out, error);
+    out.file = path;
+    out.actions.clear();
+    ScriptReader reader;
+    if (!reader.Open(path, error)) return false;
+    error.clear();
+    for (ScriptAction a; reader.Next(a, error);)
+        out.actions.push_back(std::move(a));
+    return error.empty();
 }
 
 } // namespace tk

@@ -20,6 +20,7 @@
 
 #include "platform/core/BindArg.h"
 #include "platform/core/Input.h"
+#include "platform/core/RegularFile.h"
 #include "platform/values/Vector3.h"
 
 namespace tk {
@@ -66,5 +67,29 @@ bool IsPngPath(const std::string& path);
 std::string FormatScriptAction(const ScriptAction& a);
 /// Reads and parses a script file; a path that is not a readable regular file is an error.
 bool LoadScript(const std::string& path, Script& out, std::string& error);
+
+/// Longest line a script file may have, in bytes.
+inline constexpr size_t kMaxScriptLineBytes = 64 * 1024;
+
+/// Reads a script file a line at a time, checking each line as ParseScript does, so that a script of
+/// any length takes the memory of one line (at most kMaxScriptLineBytes).
+class ScriptReader {
+public:
+    /// False with "file: cannot open the script (why)" when `path` is not a readable regular file.
+    bool Open(const std::string& path, std::string& error);
+    /// The next action; false at the end, or with "file:line: reason" in `error` on a bad line.
+    bool Next(ScriptAction& out, std::string& error);
+
+private:
+    LineReader m_lines;
+    std::string m_file;
+    int m_line = 0;
+    double m_last = 0;
+};
+
+/// Reads and checks the whole script at `path` without keeping it: the time of its last action and
+/// its screenshot actions. False with the first problem in `error`.
+bool ScanScript(const std::string& path, double& lastTime, std::vector<ScriptAction>& screenshots,
+                std::string& error);
 
 } // namespace tk

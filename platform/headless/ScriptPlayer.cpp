@@ -5,6 +5,7 @@
 #include "platform/bot/Bot.h"
 #include "platform/core/Binding.h"
 #include "platform/core/Engine.h"
+#include "platform/headless/OutputPaths.h"
 
 namespace tk {
 
@@ -21,8 +22,9 @@ void ScriptPlayer::QueueDue(double frameTime) {
     for (Vector2 point : m_releasePoints)
         input.QueuePointer({false, {}, point, 0});
     m_releasePoints.clear();
-    while (m_next < m_script.actions.size() && m_script.actions[m_next].t <= frameTime + kDueEpsilon) {
-        const ScriptAction& a = m_script.actions[m_next++];
+    while (const ScriptAction* due = Peek()) {
+        if (due->t > frameTime + kDueEpsilon) break;
+        const ScriptAction a = Take();
         switch (a.kind) {
         case ScriptAction::Kind::Key:
             input.QueueKey(a.key, a.down);
@@ -45,7 +47,7 @@ void ScriptPlayer::QueueDue(double frameTime) {
             input.SetAcceleration(a.accel);
             break;
         case ScriptAction::Kind::Screenshot:
-            m_screenshots.push_back(a.target);
+            if (std::string file = ShotFile(a); !file.empty()) m_screenshots.push_back(file);
             break;
         case ScriptAction::Kind::Call:
         case ScriptAction::Kind::Load:
@@ -56,6 +58,60 @@ void ScriptPlayer::QueueDue(double frameTime) {
             break;
         }
     }
+}
+
+// A script's screenshot lies inside the run's folder for them (a command line's, line 0, anywhere).
+std::string ScriptPlayer::ShotFile(const ScriptAction& a) {
+    if (a.line == 0) return a.target;
+    std::string resolved;
+    std::string why = ScriptOutputProblem(a.target, m_outputDir, m_storeFile, resolved);
+    if (why.empty()) return resolved;
+    m_engine.log().Error(m_script.file + ":" + std::to_string(a.line) + ": screenshot " + a.target +
+                         " not taken: " + why);
+    return "";
+}
+
+void ScriptPlayer::StreamScript(const std::string& path) {
+    m_script = {};
+    m_script.file = path;
+    m_next = 0;
+    m_stream = std::make_unique<ScriptReader>();
+    m_streamed.reset();
+    std::string error;
+    if (!m_stream->Open(path, error)) {
+        m_engine.log().Error(error);
+        m_stream.reset();
+        return;
+    }
+    Peek();
+}
+
+// The file's own actions come first among actions of the same time, as AddScreenshots places the
+// added ones after them.
+const ScriptAction* ScriptPlayer::Peek() {
+    if (!m_streamed && m_stream) {
+        ScriptAction a;
+        std::string error;
+        if (m_stream->Next(a, error)) {
+            m_streamed = std::move(a);
+        } else {
+            if (!error.empty()) m_engine.log().Error(error + "; the rest of the script is not played");
+            m_stream.reset();
+        }
+    }
+    const ScriptAction* held = m_next < m_script.actions.size() ? &m_script.actions[m_next] : nullptr;
+    if (m_streamed && (!held || m_streamed->t <= held->t)) return &*m_streamed;
+    return held;
+}
+
+ScriptAction ScriptPlayer::Take() {
+    const ScriptAction* next = Peek();
+    if (m_streamed && next == &*m_streamed) {
+        ScriptAction a = std::move(*m_streamed);
+        m_streamed.reset();
+        return a;
+    }
+    return m_script.actions[m_next++];
 }
 
 std::vector<std::string> ScriptPlayer::TakeDueScreenshots() {

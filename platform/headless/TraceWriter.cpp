@@ -1,11 +1,20 @@
 #include "platform/headless/TraceWriter.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+
+#include <unistd.h>
+
+#include "platform/headless/OutputPaths.h"
 
 namespace tk {
 
 namespace {
+// Lines are handed to the file in blocks of about this size (and at every Flush).
+constexpr size_t kTraceBufferBytes = 64 * 1024;
+
 void AppendEscaped(std::string& out, const std::string& s) {
     out += '"';
     for (unsigned char c : s) {
@@ -87,38 +96,72 @@ std::string FormatTraceEvent(const TraceEvent& e) {
     return out;
 }
 
-bool TraceWriter::Open(const std::string& path, std::string& error) {
+bool TraceWriter::Open(const std::string& path, std::string& error, const std::string& storeFile) {
     Close();
+    m_error.clear();
+    m_written = 0;
     if (path == "-") {
-        m_file = stdout;
+        m_fd = 1;
         m_owned = false;
+        m_truncatable = false;
+        m_path = "standard output";
         return true;
     }
-    m_file = std::fopen(path.c_str(), "w");
-    if (!m_file) {
-        error = "cannot write the trace file " + path + ": " + std::strerror(errno);
+    if (std::string why = OutputPathProblem(path, storeFile); !why.empty()) {
+        error = "--trace " + path + ": " + why;
+        return false;
+    }
+    std::string why;
+    m_fd = OpenOutputFile(path, why);
+    if (m_fd < 0) {
+        error = "cannot write the trace file " + path + ": " + why;
         return false;
     }
     m_owned = true;
+    m_truncatable = true;
+    m_path = path;
     return true;
 }
 
 void TraceWriter::Write(const TraceEvent& e) {
-    if (!m_file) return;
-    std::string line = FormatTraceEvent(e);
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), m_file);
+    if (m_fd < 0 || failed()) return;
+    m_buffer += FormatTraceEvent(e);
+    m_buffer += '\n';
+    if (m_buffer.size() >= kTraceBufferBytes) Flush();
 }
 
 void TraceWriter::Flush() {
-    if (m_file) std::fflush(m_file);
+    if (m_fd < 0 || failed()) return;
+    size_t done = 0;
+    while (done < m_buffer.size()) {
+        ssize_t n = write(m_fd, m_buffer.data() + done, m_buffer.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            // The lines that made it stay; the one cut by the failure goes.
+            size_t whole = m_buffer.rfind('\n', done == 0 ? std::string::npos : done - 1);
+            m_written += whole == std::string::npos || done == 0 ? 0 : whole + 1;
+            Fail(n < 0 ? std::strerror(errno) : "nothing could be written");
+            return;
+        }
+        done += static_cast<size_t>(n);
+    }
+    m_written += m_buffer.size();
+    m_buffer.clear();
+}
+
+void TraceWriter::Fail(const std::string& why) {
+    m_error = "cannot write the trace " + m_path + ": " + why;
+    m_buffer.clear();
+    // What the file holds reads as whole events.
+    if (m_truncatable && ftruncate(m_fd, static_cast<off_t>(m_written)) != 0)
+        m_error += " (and it ends in a cut line)";
 }
 
 void TraceWriter::Close() {
-    if (!m_file) return;
-    std::fflush(m_file);
-    if (m_owned) std::fclose(m_file);
-    m_file = nullptr;
+    if (m_fd < 0) return;
+    Flush();
+    if (m_owned && close(m_fd) != 0 && !failed()) Fail(std::strerror(errno));
+    m_fd = -1;
 }
 
 } // namespace tk

@@ -65,7 +65,7 @@ bool CheckCounts(const dtMeshHeader& h, size_t size, Layout& parts, const unsign
         return Fail(error, "a polygon count of " + std::to_string(h.polyCount));
     if (h.vertCount > 0xffff) return Fail(error, "a vertex count of " + std::to_string(h.vertCount));
     if (h.maxLinkCount < 1) return Fail(error, "no room for links");
-    if (h.offMeshBase < 0 || h.offMeshBase + h.offMeshConCount != h.polyCount)
+    if (h.offMeshBase < 0 || int64_t{h.offMeshBase} + h.offMeshConCount != h.polyCount)
         return Fail(error, "the off-mesh polygons (from " + std::to_string(h.offMeshBase) + ", " +
                                std::to_string(h.offMeshConCount) + ") do not end the polygon list of " +
                                std::to_string(h.polyCount));
@@ -126,13 +126,19 @@ bool CheckPolygons(const dtMeshHeader& h, const Layout& parts, std::string& erro
         if (uint64_t(d.vertBase) + d.vertCount > uint64_t(h.detailVertCount) ||
             uint64_t(d.triBase) + d.triCount > uint64_t(h.detailTriCount))
             return Fail(error, at + ": its detail mesh lies outside the detail arrays");
+        // Detour finds the nearest point of a polygon along the boundary edges of its detail
+        // triangles, and reads through a null pointer when there are none.
+        bool boundary = false;
         for (unsigned t = 0; t < d.triCount; ++t) {
             const unsigned char* tri = parts.detailTris + 4 * (uint64_t(d.triBase) + t);
-            for (int k = 0; k < 3; ++k)
+            for (int k = 0; k < 3; ++k) {
                 if (tri[k] >= p.vertCount + d.vertCount)
                     return Fail(error, at + ": a detail triangle names vertex " +
                                            Of(tri[k], p.vertCount + d.vertCount));
+                boundary = boundary || (dtGetDetailTriEdgeFlags(tri[3], k) & DT_DETAIL_EDGE_BOUNDARY) != 0;
+            }
         }
+        if (!boundary) return Fail(error, at + ": its detail triangles have no boundary edge");
     }
     return true;
 }

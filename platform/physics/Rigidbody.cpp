@@ -186,8 +186,11 @@ TK_COMPONENT(Rigidbody) {
     r.field("freezeRotation", &Rigidbody::freezeRotation);
     r.check([](const ComponentFields& fields, const ComponentReport& report) {
         auto mass = fields.find("mass");
-        if (mass != fields.end() && mass->second->asNumber() <= 0)
-            report("mass", "a Rigidbody's mass must be greater than 0", false);
+        if (mass != fields.end() && !(mass->second->asNumber() >= Rigidbody::kMinMass))
+            report("mass",
+                   "a Rigidbody's mass must be at least " + CheckNumber(Rigidbody::kMinMass) + ", got " +
+                       CheckNumber(mass->second->asNumber()),
+                   false);
         for (const char* name : {"drag", "angularDrag"}) {
             auto it = fields.find(name);
             if (it != fields.end() && it->second->asNumber() < 0)

@@ -26,6 +26,10 @@ enum class ForceMode {
 
 class Rigidbody : public Component {
 public:
+    /// The lightest body a scene may give, in mass units: lighter ones (a denormal above 0) turn the
+    /// simulation's divisions into infinities.
+    static constexpr float kMinMass = 0.1f;
+
     BodyField<float> mass = 1;            ///< of the whole body, spread over its solid colliders
     BodyField<float> drag = 0;            ///< linear damping, 1/s
     BodyField<float> angularDrag = 0.05f; ///< angular damping, 1/s

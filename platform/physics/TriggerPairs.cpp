@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include "platform/core/Assert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ShapeOverlap.h"
 
@@ -234,6 +235,7 @@ void TriggerPairs::RemoveCandidate(uint32_t index) {
     for (Collider* side : {k.a, k.b}) {
         std::vector<uint32_t>& list = side->m_rt.candidates;
         auto at = std::find(list.begin(), list.end(), index);
+        TK_ASSERT(at != list.end(), "a candidate is on both of its colliders' lists");
         *at = list.back();
         list.pop_back();
     }

@@ -51,7 +51,8 @@ public:
     [[nodiscard]] const T& get() const { return m_value; }
 
     // Arithmetic reads the value, as it would of a plain T (a vector's operators are its members, which
-    // take no conversion on their left).
+    // take no conversion on their left). The result types name T, not the field, which clang before 15
+    // (the browser build's) takes as incomplete here.
     template <class U>
     requires(std::is_class_v<T>&& std::is_arithmetic_v<U>) || std::is_same_v<U, T> friend auto
                                                               operator+(const WatchedField& f, const U& u)

@@ -13,14 +13,13 @@ namespace {
 
 using Report = std::function<void(const std::string&, const std::string&, const std::string&)>;
 
-std::string Number(double d) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", d);
-    return text;
-}
-
 double Largest(const Vector3& v) {
     return std::max({std::fabs(static_cast<double>(v.x)), std::fabs(static_cast<double>(v.y)),
+                     std::fabs(static_cast<double>(v.z))});
+}
+
+double Smallest(const Vector3& v) {
+    return std::min({std::fabs(static_cast<double>(v.x)), std::fabs(static_cast<double>(v.y)),
                      std::fabs(static_cast<double>(v.z))});
 }
 
@@ -71,8 +70,8 @@ void CheckPhysicsFields(const LimitObject& o, const LimitComponent& c, const Rep
         if (AnyBeyond(*f.value, largest)) LargestNumber(*f.value, std::string(f.path), largest, where);
         if (!where.empty())
             report(std::string(f.file), where,
-                   "a value of " + Number(largest) + " is beyond what the physics takes (at most " +
-                       Number(kMaxPhysicsNumber) + " in magnitude)");
+                   "a value of " + CheckNumber(largest) + " is beyond what the physics takes (at most " +
+                       CheckNumber(kMaxPhysicsNumber) + " in magnitude)");
         if (c.info->name == "TrailerHitch" && f.name == "truck" && f.value->isObject()) {
             const Value* ref = f.value->find("ref");
             std::string full;
@@ -84,8 +83,9 @@ void CheckPhysicsFields(const LimitObject& o, const LimitComponent& c, const Rep
 }
 
 struct Placement {
-    double extent = 0; ///< how far from the origin the object may lie
-    double scale = 1;  ///< the largest accumulated scale factor
+    double extent = 0;   ///< how far from the origin the object may lie
+    double scale = 1;    ///< the largest accumulated scale factor
+    double smallest = 1; ///< the smallest accumulated scale factor
     bool done = false;
 };
 
@@ -101,16 +101,20 @@ void CheckValueLimits(const std::vector<LimitObject>& objects, const Report& rep
         auto at = [&o](const char* field) { return std::string(o.path) + ".transform." + field; };
         if (!Within(o.position, kMaxPosition)) {
             report(std::string(o.file), at("position"),
-                   "position beyond " + Number(kMaxPosition) + " world units");
+                   "position beyond " + CheckNumber(kMaxPosition) + " world units");
             localOk = false;
         }
         if (!Within(o.rotation, kMaxRotationDegrees)) {
             report(std::string(o.file), at("rotation"),
-                   "rotation beyond " + Number(kMaxRotationDegrees) + " degrees");
+                   "rotation beyond " + CheckNumber(kMaxRotationDegrees) + " degrees");
             localOk = false;
         }
         if (!Within(o.scale, kMaxScale)) {
-            report(std::string(o.file), at("scale"), "scale beyond " + Number(kMaxScale));
+            report(std::string(o.file), at("scale"), "scale beyond " + CheckNumber(kMaxScale));
+            localOk = false;
+        } else if (Smallest(o.scale) < kMinScale) {
+            report(std::string(o.file), at("scale"),
+                   "a scale below " + CheckNumber(kMinScale) + " leaves the object without size");
             localOk = false;
         }
         for (const LimitComponent& c : o.components)
@@ -136,15 +140,19 @@ void CheckValueLimits(const std::vector<LimitObject>& objects, const Report& rep
             Placement& p = placed[*it];
             p.extent = up.extent + up.scale * Largest(o.position) * std::sqrt(3.0);
             p.scale = up.scale * Largest(o.scale);
+            p.smallest = up.smallest * Smallest(o.scale);
             p.done = true;
             if (p.extent > kMaxWorldExtent)
                 report(std::string(o.file), std::string(o.path) + ".transform.position",
                        "with its parents' offsets and scales the object lies beyond " +
-                           Number(kMaxWorldExtent) + " world units");
+                           CheckNumber(kMaxWorldExtent) + " world units");
             else if (p.scale > kMaxScale)
                 report(std::string(o.file), std::string(o.path) + ".transform.scale",
-                       "with its parents' scales the object is scaled beyond " + Number(kMaxScale));
-            if (p.extent > kMaxWorldExtent || p.scale > kMaxScale) return;
+                       "with its parents' scales the object is scaled beyond " + CheckNumber(kMaxScale));
+            else if (p.smallest < kMinScale)
+                report(std::string(o.file), std::string(o.path) + ".transform.scale",
+                       "with its parents' scales the object is scaled below " + CheckNumber(kMinScale));
+            if (p.extent > kMaxWorldExtent || p.scale > kMaxScale || p.smallest < kMinScale) return;
         }
     }
 }

@@ -22,6 +22,9 @@ inline constexpr double kMaxPosition = 1e5;
 inline constexpr double kMaxWorldExtent = 1e6;
 /// Largest scale factor, local or accumulated along the parents.
 inline constexpr double kMaxScale = 1e4;
+/// Smallest scale factor of any axis, local or accumulated along the parents: a scale of 0 leaves
+/// an object's colliders and triggers without size (a station that can never be reached).
+inline constexpr double kMinScale = 1e-3;
 /// Largest rotation angle, in degrees.
 inline constexpr double kMaxRotationDegrees = 1e5;
 /// Largest magnitude of any number of a physics component (sizes, masses, anchors, speeds).

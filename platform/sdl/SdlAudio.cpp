@@ -9,6 +9,7 @@
 #include <SDL_mixer.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/RegularFile.h"
 #include "platform/sdl/MixerLibrary.h"
 
 namespace tk {
@@ -68,9 +69,13 @@ SdlAudio::~SdlAudio() {
 Mix_Chunk* SdlAudio::Decoded(Clip& clip) {
     if (clip.tried) return clip.chunk;
     clip.tried = true;
-    clip.chunk = m_mix->LoadWAV_RW(SDL_RWFromFile(clip.file.c_str(), "rb"), 1); // Ogg Vorbis as well as WAV
+    // Checked first without blocking: SDL's own open would wait for ever on a FIFO.
+    std::string why;
+    if (IsReadableRegularFile(clip.file, why))
+        clip.chunk =
+            m_mix->LoadWAV_RW(SDL_RWFromFile(clip.file.c_str(), "rb"), 1); // Ogg Vorbis as well as WAV
     if (!clip.chunk) {
-        m_undecoded.push_back(clip.file + ": " + Mix_GetError());
+        m_undecoded.push_back(clip.file + ": " + (why.empty() ? std::string(Mix_GetError()) : why));
         if (m_log)
             m_log->Warning("sound file does not decode (that clip plays silent): " + m_undecoded.back());
     }
@@ -169,9 +174,11 @@ void SdlAudio::Resample(int /*channel*/, void* stream, int bytes, void* channelS
 void SdlAudio::PlayMusic(uint64_t voice, const Clip& clip, float volume, bool loop) {
     auto it = m_music.find(clip.file);
     if (it == m_music.end()) {
-        _Mix_Music* opened = m_mix->LoadMUS(clip.file.c_str());
+        std::string why;
+        _Mix_Music* opened =
+            IsReadableRegularFile(clip.file, why) ? m_mix->LoadMUS(clip.file.c_str()) : nullptr;
         if (!opened) {
-            m_undecoded.push_back(clip.file + ": " + Mix_GetError());
+            m_undecoded.push_back(clip.file + ": " + (why.empty() ? std::string(Mix_GetError()) : why));
             if (m_log)
                 m_log->Warning("music file does not open (that music plays silent): " + m_undecoded.back());
         }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "platform/core/RegularFile.h"
 #include "platform/sdl/TtfLibrary.h"
 
 namespace tk {
@@ -32,9 +33,11 @@ bool SdlTextRasterizer::Open(std::string& error) {
     } else {
         m_started = true;
         std::string regular = m_directory + "/" + kRegularFont;
-        m_regular = m_ttf->OpenFont(regular.c_str(), 24);
+        std::string why;
+        if (IsReadableRegularFile(regular, why)) m_regular = m_ttf->OpenFont(regular.c_str(), 24);
         if (!m_regular)
-            m_failure = "cannot open the font " + regular + ": " + TTF_GetError();
+            m_failure =
+                "cannot open the font " + regular + ": " + (why.empty() ? std::string(TTF_GetError()) : why);
         else
             m_ttf->SetFontHinting(m_regular, TTF_HINTING_LIGHT);
     }

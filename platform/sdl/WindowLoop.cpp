@@ -68,7 +68,21 @@ bool WindowLoop::Frame() {
     }
     m_session.ReportUntakenPointers();
     m_session.FlushTrace();
+    if (m_session.traceFailed()) { // no record of the run can be kept: it ends, saying why
+        m_err << "tanker-run: " << m_session.traceError() << "\n";
+        m_failed = true;
+        return false;
+    }
     m_display.Present();
+    // The first frame is on screen once its swap returns: traced (and written out) for the tools that
+    // time the start.
+    if (!m_presented) {
+        m_presented = true;
+        if (engine.trace().enabled()) {
+            engine.trace().Emit("presented", {});
+            m_session.FlushTrace();
+        }
+    }
     if (engine.quitRequested() || (m_options.until && m_elapsed >= *m_options.until)) return false;
 
     Uint64 now = SDL_GetPerformanceCounter();

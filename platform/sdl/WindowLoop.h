@@ -54,6 +54,7 @@ private:
     bool m_paceItself;
     bool m_quit = false;
     bool m_failed = false;
+    bool m_presented = false; ///< the first frame's swap has returned (traced as `presented`)
     int m_seenRequests = 0;
     double m_nominalFrame = 1.0 / 60.0;
     double m_elapsed = 0;

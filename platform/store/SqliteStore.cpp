@@ -1,12 +1,14 @@
 #include "platform/store/SqliteStore.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cinttypes>
 #include <climits>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include <sqlite3.h>
@@ -38,6 +40,22 @@ constexpr int kMaxReopenWait = 1920;
 // Retries in a row that met another process's lock (about three seconds of them) before the player
 // is told that progress is not being saved.
 constexpr int kBusyRetriesBeforeNotice = 8;
+
+// Waits for a busy file within the budget of the call under way. Another process's lock comes and
+// goes within milliseconds, between commits that may follow each other closely: the first
+// milliseconds are polled finely, so that the gaps between them are found.
+int OnBusy(void* wait, int count) {
+    auto& w = *static_cast<SqliteStore::BusyWait*>(wait);
+    long step = count < 50 ? 100 : count < 100 ? 1000 : 5000;
+    if (w.waitedUs + step > w.limitUs) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(step));
+    w.waitedUs += step;
+    w.totalUs += step;
+    return 1;
+}
+
+// The busy waits of a connection that has no store yet (opening, one thread at a time).
+SqliteStore::BusyWait g_openWait;
 
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -120,7 +138,8 @@ bool OpenConnection(const std::string& file, DbHandle& db, OpenFailure& failure,
         return false;
     }
     sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, busyMs);
+    g_openWait = {busyMs * 1000L, 0, 0};
+    sqlite3_busy_handler(raw, OnBusy, &g_openWait);
     return true;
 }
 
@@ -370,17 +389,6 @@ DbHandle ConnectForReading(const std::string& file, int waitMs) {
     return health == Health::Good || health == Health::Newer ? std::move(db) : nullptr;
 }
 
-// Counts the waits for a busy file against the budget of the call under way.
-int OnBusy(void* wait, int count) {
-    auto& w = *static_cast<SqliteStore::BusyWait*>(wait);
-    int step = count < 4 ? 1 : count < 12 ? 5 : 20;
-    if (w.waitedMs + step > w.limitMs) return 0;
-    sqlite3_sleep(step);
-    w.waitedMs += step;
-    w.totalMs += step;
-    return 1;
-}
-
 } // namespace
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& file, Log& log, int waitMs) {
@@ -476,14 +484,14 @@ bool SqliteStore::PrepareStatements(std::string& error) {
 }
 
 int SqliteStore::TakeLockWait() {
-    int waited = m_busy.totalMs;
-    m_busy.totalMs = 0;
+    int waited = static_cast<int>(m_busy.totalUs / 1000);
+    m_busy.totalUs = 0;
     return waited;
 }
 
 void SqliteStore::Budget(int ms) {
-    m_busy.limitMs = ms;
-    m_busy.waitedMs = 0;
+    m_busy.limitUs = ms * 1000L;
+    m_busy.waitedUs = 0;
 }
 
 void SqliteStore::NotSaving(std::string reason) {

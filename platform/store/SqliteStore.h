@@ -75,9 +75,9 @@ public:
 
     /// How a busy file is waited for: the budget of the call under way and what it has used.
     struct BusyWait {
-        int limitMs = 0;
-        int waitedMs = 0; ///< in the call under way
-        int totalMs = 0;  ///< since the last TakeLockWait
+        long limitUs = 0;
+        long waitedUs = 0; ///< in the call under way
+        long totalUs = 0;  ///< since the last TakeLockWait
     };
 
 private:

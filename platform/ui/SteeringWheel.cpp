@@ -85,7 +85,7 @@ void SteeringWheel::OnDisable() {
 }
 
 void SteeringWheel::Apply() {
-    if (Ref<RectTransform> rt = GetComponent<RectTransform>()) rt->rotation = m_angle;
+    if (RectTransform* rt = m_rect.Of(&gameObject())) rt->rotation = m_angle;
 }
 
 } // namespace tk

@@ -3,10 +3,13 @@
 // up to `maxAngle` either way; let go, it springs back to straight. It turns its own image on screen
 // (RectTransform::rotation) and reports value() in -1..1, positive when turned clockwise.
 
+#include "platform/core/CachedComponent.h"
 #include "platform/ui/Selectable.h"
 #include "platform/values/Vector3.h"
 
 namespace tk {
+
+class RectTransform;
 
 class SteeringWheel : public Selectable {
 public:
@@ -34,6 +37,7 @@ private:
     [[nodiscard]] float AngleAround(Vector2 p) const;
     void Apply();
 
+    CachedComponent<RectTransform> m_rect;
     float m_angle = 0;
     bool m_held = false;
     Vector2 m_finger;        ///< where the finger was last seen, reference pixels

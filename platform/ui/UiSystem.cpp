@@ -38,11 +38,65 @@ InterfaceMetrics UiSystem::MetricsFor(float points) {
 }
 
 void UiSystem::SetPointsPerReference(float points) {
-    m_metrics = MetricsFor(points);
+    InterfaceMetrics m = MetricsFor(points);
+    if (m.scale != m_metrics.scale) m_canvasScales.clear();
+    m_metrics = m;
 }
 
-Rect UiSystem::CanvasRect() const {
-    return {0, 0, kReferenceWidth / m_metrics.scale, kReferenceHeight / m_metrics.scale};
+Rect UiSystem::CanvasRect(float scale) {
+    return {0, 0, kReferenceWidth / scale, kReferenceHeight / scale};
+}
+
+float UiSystem::CanvasScale(const GameObject& root) const {
+    if (m_metrics.scale <= 1) return 1;
+    uint64_t key = (uint64_t{root.id().index} << 32) | root.id().generation;
+    auto cached = m_canvasScales.find(key);
+    if (cached != m_canvasScales.end()) return cached->second;
+    float scale = FitScale(root);
+    m_canvasScales[key] = scale;
+    return scale;
+}
+
+float UiSystem::FitScale(const GameObject& root) const {
+    // A layout is affine in the canvas's size, so each element's edges are a + b * u with u =
+    // 1 / scale: two layouts tell a and b, and the smallest u that keeps every button and text of
+    // the canvas on the screen follows. Elements already off the full-size screen do not count.
+    float lowest = 1 / m_metrics.scale;
+    float u = lowest;
+    std::vector<std::pair<const GameObject*, std::pair<Rect, Rect>>> stack;
+    stack.push_back({&root, {CanvasRect(1), CanvasRect(2)}});
+    while (!stack.empty()) {
+        auto [object, layouts] = stack.back();
+        stack.pop_back();
+        auto [full, half] = layouts; // at u = 1 and at u = 0.5
+        if (object != &root) {
+            if (object->GetComponent<Canvas>()) {
+                full = CanvasRect(1);
+                half = CanvasRect(2);
+            } else if (Ref<RectTransform> rt = object->GetComponent<RectTransform>()) {
+                full = rt->Compute(full);
+                half = rt->Compute(half);
+            }
+        }
+        if (object->GetComponent<Selectable>() || object->GetComponent<Text>()) {
+            // Edge e(u) = e1 + (e1 - e05) * 2 * (u - 1); bounds 0 and the canvas's side (side * u).
+            auto limit = [&](float atFull, float atHalf, float side, bool high) {
+                float slope = (atFull - atHalf) * 2;
+                float margin = high ? side - atFull : atFull;      // room at u = 1
+                float rate = high ? side - slope : slope;          // d(room)/du
+                if (margin < -0.5f) return;                        // off the screen already
+                if (margin + rate * (lowest - 1) >= -0.5f) return; // fits all the way down
+                u = std::max(u, 1 - (margin + 0.5f) / rate);
+            };
+            limit(full.x, half.x, kReferenceWidth, false);
+            limit(full.x + full.width, half.x + half.width, kReferenceWidth, true);
+            limit(full.y, half.y, kReferenceHeight, false);
+            limit(full.y + full.height, half.y + half.height, kReferenceHeight, true);
+        }
+        for (const GameObject* child : object->transform().children())
+            stack.push_back({child, {full, half}});
+    }
+    return 1 / std::min(u, 1.0f);
 }
 
 Rect UiSystem::TouchArea(const Rect& r) const {
@@ -62,11 +116,11 @@ void UiSystem::AddPointerFilter(const std::shared_ptr<PointerFilter>& filter) {
     m_filters.push_back(filter);
 }
 
-Rect UiSystem::Place(const GameObject& object, const Rect& parentLayout, float& alpha,
-                     TweenTransform& tween) const {
+Rect UiSystem::Place(const GameObject& object, const Rect& parentLayout, float& alpha, TweenTransform& tween,
+                     float canvasScale) {
     Rect rect = parentLayout;
     if (object.GetComponent<Canvas>())
-        rect = CanvasRect();
+        rect = CanvasRect(canvasScale);
     else if (Ref<RectTransform> rt = object.GetComponent<RectTransform>())
         rect = rt->Compute(parentLayout);
     if (Ref<UiTween> t = object.GetComponent<UiTween>()) {
@@ -81,15 +135,22 @@ Rect UiSystem::Place(const GameObject& object, const Rect& parentLayout, float& 
     return rect;
 }
 
+float UiSystem::ChainScale(const std::vector<const GameObject*>& chain) const {
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if ((*it)->GetComponent<Canvas>()) return CanvasScale(**it);
+    return 1; // outside any canvas: the whole screen
+}
+
 Rect UiSystem::ScreenRect(const GameObject& object) const {
     std::vector<const GameObject*> chain;
     for (const GameObject* o = &object; o; o = o->transform().parent())
         chain.push_back(o);
-    Rect layout = CanvasRect();
+    float scale = ChainScale(chain);
+    Rect layout = CanvasRect(scale);
     float alpha = 1;
-    TweenTransform tween{m_metrics.scale, {0, 0}};
+    TweenTransform tween{scale, {0, 0}};
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        layout = Place(**it, layout, alpha, tween);
+        layout = Place(**it, layout, alpha, tween, scale);
     return tween.Apply(layout);
 }
 
@@ -97,14 +158,15 @@ Rect UiSystem::RestingRect(const GameObject& object) const {
     std::vector<const GameObject*> chain;
     for (const GameObject* o = &object; o; o = o->transform().parent())
         chain.push_back(o);
-    Rect layout = CanvasRect();
+    float scale = ChainScale(chain);
+    Rect layout = CanvasRect(scale);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if ((*it)->GetComponent<Canvas>())
-            layout = CanvasRect();
+            layout = CanvasRect(scale);
         else if (Ref<RectTransform> rt = (*it)->GetComponent<RectTransform>())
             layout = rt->Compute(layout);
     }
-    return TweenTransform{m_metrics.scale, {0, 0}}.Apply(layout);
+    return TweenTransform{scale, {0, 0}}.Apply(layout);
 }
 
 Rect UiSystem::TouchRect(const Selectable& element) const {
@@ -139,19 +201,22 @@ void UiSystem::Walk(const std::function<void(const Visit&)>& fn) const {
     }
     std::stable_sort(roots.begin(), roots.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [order, root] : roots)
-        WalkObject(*root, CanvasRect(), 1, {m_metrics.scale, {0, 0}}, fn);
+    for (const auto& [order, root] : roots) {
+        float scale = CanvasScale(*root);
+        WalkObject(*root, CanvasRect(scale), 1, {scale, {0, 0}}, scale, fn);
+    }
 }
 
 void UiSystem::WalkObject(GameObject& object, const Rect& parentLayout, float parentAlpha,
-                          TweenTransform parentTween, const std::function<void(const Visit&)>& fn) const {
+                          TweenTransform parentTween, float canvasScale,
+                          const std::function<void(const Visit&)>& fn) const {
     if (!object.activeInHierarchy() || object.isDestroying()) return;
     float alpha = parentAlpha;
     TweenTransform tween = parentTween;
-    Rect layout = Place(object, parentLayout, alpha, tween);
-    fn({&object, tween.Apply(layout), alpha, tween.scale});
+    Rect layout = Place(object, parentLayout, alpha, tween, canvasScale);
+    fn({&object, tween.Apply(layout), alpha, tween.scale, canvasScale});
     for (GameObject* child : object.transform().children())
-        WalkObject(*child, layout, alpha, tween, fn);
+        WalkObject(*child, layout, alpha, tween, canvasScale, fn);
 }
 
 Selectable* UiSystem::ElementAt(Vector2 position, bool touch) const {
@@ -202,15 +267,16 @@ void UiSystem::CollectDrawList(std::vector<UiDrawItem>& out) const {
             if (auto* image = dynamic_cast<const Image*>(c.get()))
                 out.push_back({v.object, image, nullptr, v.rect, v.alpha, v.scale});
             else if (auto* text = dynamic_cast<const Text*>(c.get()))
-                out.push_back({v.object, nullptr, text, v.rect, v.alpha, v.scale, TextBoost(*text)});
+                out.push_back(
+                    {v.object, nullptr, text, v.rect, v.alpha, v.scale, TextBoost(*text, v.canvasScale)});
         }
     });
 }
 
-float UiSystem::TextBoost(const Text& text) const {
-    // Against the interface scale alone, not the tweens: a text that grows with its panel's opening
+float UiSystem::TextBoost(const Text& text, float canvasScale) const {
+    // Against the canvas's scale alone, not the tweens: a text that grows with its panel's opening
     // keeps its proportion to it.
-    float size = static_cast<float>(text.fontSize) * m_metrics.scale;
+    float size = static_cast<float>(text.fontSize) * canvasScale;
     return size > 0 && size < m_metrics.minText ? m_metrics.minText / size : 1.0f;
 }
 

@@ -11,6 +11,7 @@
 // by the interface scale and drawn that much bigger, so that everything keeps its anchors (corners
 // stay corners) while buttons and texts grow. Texts never draw below a readable size either.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -77,7 +78,10 @@ public:
 
     /// Takes this frame's pointer events from the input and routes them.
     void BeginFrame() override;
-    void SceneUnloading() override { m_pressed.clear(); }
+    void SceneUnloading() override {
+        m_pressed.clear();
+        m_canvasScales.clear();
+    }
 
     /// Routes one pointer event now (the window, tests).
     void HandlePointer(const PointerEvent& event);
@@ -126,20 +130,29 @@ private:
         Rect rect; ///< on screen
         float alpha;
         float scale;
+        float canvasScale; ///< its root canvas's interface scale
     };
     void Walk(const std::function<void(const Visit&)>& fn) const;
-    [[nodiscard]] Rect CanvasRect() const;
-    [[nodiscard]] float TextBoost(const Text& text) const;
+    [[nodiscard]] static Rect CanvasRect(float scale);
+    /// The interface scale of a root canvas: as large as the screen asks, but no larger than keeps
+    /// every button and text of the canvas on the screen (a panel laid out on the whole 1024 x 576
+    /// grid stays as it is). Kept until the scale or the scene changes.
+    [[nodiscard]] float CanvasScale(const GameObject& root) const;
+    [[nodiscard]] float FitScale(const GameObject& root) const;
+    [[nodiscard]] float ChainScale(const std::vector<const GameObject*>& chain) const;
+    [[nodiscard]] float TextBoost(const Text& text, float canvasScale) const;
     void WalkObject(GameObject& object, const Rect& parentLayout, float parentAlpha,
-                    TweenTransform parentTween, const std::function<void(const Visit&)>& fn) const;
+                    TweenTransform parentTween, float canvasScale,
+                    const std::function<void(const Visit&)>& fn) const;
     /// The object's layout rectangle (tweens left out) inside its parent's; adds its own tween to
     /// `tween` and `alpha`.
-    [[nodiscard]] Rect Place(const GameObject& object, const Rect& parentLayout, float& alpha,
-                             TweenTransform& tween) const;
+    [[nodiscard]] static Rect Place(const GameObject& object, const Rect& parentLayout, float& alpha,
+                                    TweenTransform& tween, float canvasScale);
 
     Engine& m_engine;
     InterfaceMetrics m_metrics;
-    std::map<int, Ref<Selectable>> m_pressed; ///< finger -> the element it went down on
+    mutable std::map<uint64_t, float> m_canvasScales; ///< root canvas (index, generation) -> its scale
+    std::map<int, Ref<Selectable>> m_pressed;         ///< finger -> the element it went down on
     std::vector<std::weak_ptr<PointerFilter>> m_filters;
     mutable std::vector<std::pair<int, GameObject*>> m_roots; ///< scratch of Walk, kept to spare allocations
 };

@@ -17,11 +17,15 @@ namespace {
 
 constexpr float kDegToRad = 0.017453292519943f;
 
-// A point given in an object's own axes (unscaled), in world space on the plane.
-Vector3 PlanePoint(const Transform& t, Vector3 local) {
-    float yaw = plane::Yaw(t.rotation());
+// A point given in an object's own axes (unscaled), in world space on the plane, for the object's
+// heading `yaw`.
+Vector3 PlanePoint(const Transform& t, float yaw, Vector3 local) {
     Vector3 p = t.position() + plane::Right(yaw) * local.x + plane::Forward(yaw) * local.z;
     return {p.x, 0, p.z};
+}
+
+Vector3 PlanePoint(const Transform& t, Vector3 local) {
+    return PlanePoint(t, plane::Yaw(t.rotation()), local);
 }
 
 } // namespace
@@ -31,7 +35,7 @@ TrailerHitch::~TrailerHitch() {
 }
 
 Rigidbody* TrailerHitch::trailerBody() const {
-    return GetComponent<Rigidbody>().get();
+    return m_body.Of(&gameObject());
 }
 
 bool TrailerHitch::JointAlive() const {
@@ -70,8 +74,8 @@ void TrailerHitch::OnDisable() {
     Unhitch();
 }
 
-void TrailerHitch::BringBack() {
-    Vector3 gap = TruckHitchPoint() - TrailerHitchPoint();
+void TrailerHitch::BringBack(float yaw) {
+    Vector3 gap = TruckHitchPoint() - PlanePoint(transform(), yaw, anchor);
     if (gap.magnitude() <= snapDistance) return;
     transform().SetPosition(transform().position() + gap);
     if (Rigidbody* own = trailerBody()) own->SetVelocity(truck->velocity());
@@ -91,7 +95,7 @@ void TrailerHitch::Hitch() {
         m_rt.selfReported = true;
         return;
     }
-    BringBack();
+    BringBack(plane::Yaw(transform().rotation()));
     own->SetPosition(own->position()); // the trailer's body takes its transform before the joint is made
     b2RevoluteJointDef def;
     def.bodyA = t->box2dBody();
@@ -122,17 +126,20 @@ void TrailerHitch::FixedUpdate() {
     Rigidbody* t = truck.get();
     Rigidbody* own = trailerBody();
     if (!t || !own) return;
-    if (!JointAlive()) Hitch();
-    if (!JointAlive()) return;
-    BringBack();
+    if (!JointAlive()) {
+        Hitch();
+        if (!JointAlive()) return;
+    }
+    // The heading is read once: bringing the trailer back moves it without turning it.
+    float yaw = plane::Yaw(transform().rotation());
+    BringBack(yaw);
     if (own->isKinematic) return;
 
     // Sideways grip at the axle: take a share of the axle's sideways speed with an impulse sized
     // for the trailer's effective mass there, so that it never overshoots.
     float dt = time().deltaTime();
-    float yaw = plane::Yaw(transform().rotation());
     Vector3 across = plane::Right(yaw);
-    Vector3 at = PlanePoint(transform(), axle);
+    Vector3 at = PlanePoint(transform(), yaw, axle);
     float slip = Vector3::Dot(own->pointVelocity(at), across);
     Vector3 arm = at - plane::Flat(own->worldCenterOfMass());
     float armCross = arm.x * across.z - arm.z * across.x;

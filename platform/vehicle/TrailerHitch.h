@@ -4,6 +4,7 @@
 // follows the truck instead of sliding. A trailer found far from its hitch (the truck was set
 // somewhere else) is brought back to it before the next step.
 
+#include "platform/core/CachedComponent.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/values/Vector3.h"
@@ -47,10 +48,12 @@ public:
     void FixedUpdate() override;
 
 private:
+    mutable CachedComponent<Rigidbody> m_body;
     bool JointAlive() const;
     void Hitch();
     void Unhitch();
-    void BringBack();
+    /// `yaw`: the trailer's heading (radians, plane::Yaw of its rotation), which a move does not turn.
+    void BringBack(float yaw);
 
     struct Runtime {
         Runtime() = default;

@@ -7,6 +7,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/physics/PlaneMath.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/values/SameBits.h"
 #include "platform/vehicle/TrailerHitch.h"
 
 namespace tk {
@@ -48,13 +49,23 @@ void VehiclePhysics::SetPitch(float value) {
 }
 
 Rigidbody* VehiclePhysics::Body() const {
-    return GetComponent<Rigidbody>().get();
+    return m_body.Of(&gameObject());
+}
+
+float VehiclePhysics::Heading() const {
+    Quaternion q = transform().rotation();
+    if (!m_headingKept || !SameBits(q, m_headingOf)) {
+        m_heading = plane::Yaw(q);
+        m_headingOf = q;
+        m_headingKept = true;
+    }
+    return m_heading;
 }
 
 float VehiclePhysics::forwardSpeed() const {
     Rigidbody* rb = Body();
     if (!rb) return 0;
-    return Vector3::Dot(rb->velocity(), plane::Forward(plane::Yaw(transform().rotation())));
+    return Vector3::Dot(rb->velocity(), plane::Forward(Heading()));
 }
 
 void VehiclePhysics::AddTrailer(TrailerHitch& hitch) {
@@ -90,7 +101,7 @@ void VehiclePhysics::FixedUpdate() {
         return;
     }
     float dt = time().deltaTime();
-    float heading = plane::Yaw(transform().rotation());
+    float heading = Heading();
     Vector3 forward = plane::Forward(heading);
     Vector3 right = plane::Right(heading);
     Vector3 v = rb->velocity();
@@ -180,6 +191,44 @@ TK_COMPONENT(VehiclePhysics) {
     r.field("steerResponse", &VehiclePhysics::steerResponse);
     r.field("handBrakeGrip", &VehiclePhysics::handBrakeGrip);
     r.field("boost", &VehiclePhysics::boost);
+    // Values a truck cannot be driven with: one that cannot move, brake or steer makes its level
+    // unwinnable, and a grip or response of 0 divides by nothing.
+    r.check([](const ComponentFields& fields, const ComponentReport& report) {
+        struct Range {
+            const char* field;
+            double low, high;
+        };
+        static constexpr Range kRanges[] = {
+            {"topSpeed", 1, 1e3},
+            {"boostTopSpeed", 1, 1e3},
+            {"reverseTopSpeed", 0.1, 1e3},
+            {"engineAcceleration", 0.1, 1e3},
+            {"boostAcceleration", 0.1, 1e3},
+            {"reverseAcceleration", 0.1, 1e3},
+            {"powerFade", 0.01, 1e3},
+            {"brakeDeceleration", 0.1, 1e3},
+            {"handBrakeDeceleration", 0, 1e3},
+            {"rollingResistance", 0, 1e2},
+            {"airResistance", 0, 1},
+            {"wheelBase", 0.5, 100},
+            {"maxSteerAngle", 1, 80},
+            {"minSteerAngle", 0, 80},
+            {"maxLateralAcceleration", 0.1, 1e3},
+            {"lateralGrip", 0, 1e3},
+            {"steerResponse", 0.1, 1e3},
+            {"handBrakeGrip", 0, 1},
+        };
+        for (const Range& range : kRanges) {
+            auto it = fields.find(range.field);
+            if (it == fields.end() || !it->second->isNumber()) continue;
+            double v = it->second->asNumber();
+            if (!(v >= range.low && v <= range.high))
+                report(range.field,
+                       std::string(range.field) + " lies in " + CheckNumber(range.low) + ".." +
+                           CheckNumber(range.high) + ", got " + CheckNumber(v),
+                       false);
+        }
+    });
     r.op("SetAccelerator", &VehiclePhysics::SetAccelerator);
     r.op("SetBrake", &VehiclePhysics::SetBrake);
     r.op("SetSteering", &VehiclePhysics::SetSteering);

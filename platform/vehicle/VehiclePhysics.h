@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/core/CachedComponent.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -76,6 +77,12 @@ public:
 
 private:
     [[nodiscard]] Rigidbody* Body() const;
+    mutable CachedComponent<Rigidbody> m_body;
+    /// The truck's heading (plane::Yaw) for the rotation it was read from: asked several times a frame.
+    [[nodiscard]] float Heading() const;
+    mutable Quaternion m_headingOf;
+    mutable float m_heading = 0;
+    mutable bool m_headingKept = false;
     [[nodiscard]] float Resistance(float speed) const;
     /// Slows `along` (units/s) by `against` * dt (units/s²) without turning it round.
     [[nodiscard]] static float SlowDown(float along, float against, float dt);

@@ -22,8 +22,9 @@ EM_JS(int, JsReadOrientation, (float* beta, float* gamma), {
 
 EM_JS(int, JsScreenAngle, (), { return Module.tankerScreenAngle(); });
 
-EM_JS(void, JsStoreProblem, (char* out, int size), {
+EM_JS(void, JsStoreProblem, (char* out, int size, char* detail, int detailSize), {
     stringToUTF8(Module.tankerStoreProblem || "", out, size);
+    stringToUTF8(Module.tankerStoreDetail || "", detail, detailSize);
 });
 
 EM_JS(void, JsEnterFullScreen, (), { Module.tankerEnterFullScreen(); });
@@ -45,9 +46,11 @@ bool ReadOrientation(float& beta, float& gamma) {
     return JsReadOrientation(&beta, &gamma) != 0;
 }
 
-std::string StoreProblem() {
-    char text[512] = {};
-    JsStoreProblem(text, sizeof text);
+std::string StoreProblem(std::string* detail) {
+    char text[256] = {};
+    char said[512] = {};
+    JsStoreProblem(text, sizeof text, said, sizeof said);
+    if (detail) *detail = said;
     return text;
 }
 

@@ -16,9 +16,9 @@ void OpenInNewTab(const std::string& address);
 /// The latest device orientation in degrees (beta: front-back, gamma: left-right); false while the
 /// browser has sent none.
 bool ReadOrientation(float& beta, float& gamma);
-/// Why the page cannot keep progress (no IndexedDB, or IndexedDB refused to read or to save), or ""
-/// while it can.
-std::string StoreProblem();
+/// Why the page cannot keep progress, in a player's words ("this browser keeps no saved games"), or
+/// "" while it can; `detail` gets what the browser said (no IndexedDB, its error).
+std::string StoreProblem(std::string* detail = nullptr);
 /// Asks the browser for full screen (the whole page), now if it allows it, else inside the player's
 /// next gesture; once full screen the page locks landscape where it can.
 void EnterFullScreen();

@@ -17,10 +17,12 @@ SyncedStore::SyncedStore(std::unique_ptr<KeyValueStore> backend, Log& log)
 
 void SyncedStore::LookAtThePage() {
     if (!m_notPersisting.empty()) return;
-    std::string problem = browser::StoreProblem();
+    std::string detail;
+    std::string problem = browser::StoreProblem(&detail);
     if (problem.empty()) return;
     m_notPersisting = std::move(problem);
-    m_log.Warning("progress will not be kept after this page closes: " + m_notPersisting);
+    m_log.Warning("progress will not be kept after this page closes: " + m_notPersisting + " (" + detail +
+                  ")");
 }
 
 StoreWrite SyncedStore::setInt(std::string_view key, int value) {

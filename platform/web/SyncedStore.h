@@ -2,8 +2,9 @@
 // The web build's store: the SQLite store in the page's /data folder, written to IndexedDB after
 // every write that landed so that a reload, or the next visit, finds it. Where the page has no
 // IndexedDB, or IndexedDB refuses to read or to save (platform/web/page.js finds out), the game plays
-// from memory: the store is then not persisting, says why once in the log, and every later write
-// reports Failed (the value lives until the page closes).
+// from memory: the store is then not persisting (with a reason in a player's words), says what the
+// browser said once in the log, and every later write reports Failed (the value lives until the page
+// closes).
 
 #include <memory>
 #include <string>
@@ -25,9 +26,21 @@ public:
     size_t RetryPending() override;
     [[nodiscard]] size_t pendingWrites() const override { return m_backend->pendingWrites(); }
     bool hasKey(std::string_view key) override { return m_backend->hasKey(key); }
+    /// Not persisting while the page cannot keep data (the log has the page's own words), else the
+    /// SQLite store's own state; the game's notice reads this.
+    [[nodiscard]] StorePersistence persistence() const override {
+        if (!m_notPersisting.empty()) return {false, "this browser does not keep the game's data"};
+        return m_backend->persistence();
+    }
+    int TakeLockWait() override { return m_backend->TakeLockWait(); }
 
-    /// Why progress is not being kept ("" while it is).
-    [[nodiscard]] const std::string& notPersisting() const { return m_notPersisting; }
+    /// Not persisting, with the page's reason in a player's words, once the page found that nothing
+    /// can be kept (looked at with every write and every frame's retry); else the backend's own. The
+    /// game's notice that progress is not being saved shows it.
+    [[nodiscard]] StorePersistence persistence() const override {
+        if (!m_notPersisting.empty()) return {false, m_notPersisting};
+        return m_backend->persistence();
+    }
 
 private:
     /// Takes up a problem the page has found since the last look.

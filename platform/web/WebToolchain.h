@@ -1,13 +1,15 @@
 #pragma once
 // What emscripten 3.1.6's libc++ lacks of C++20, for the web build only (it is included into every
 // file of that build before anything else; the desktop build never sees it): the coroutine names
-// in namespace std over <experimental/coroutine>, std::bit_cast, and std::from_chars for double.
+// in namespace std over <experimental/coroutine>, std::bit_cast, and std::from_chars and
+// std::to_chars for double.
 // Each piece steps aside when the library has it.
 
 #if defined(__EMSCRIPTEN__) && defined(__cplusplus)
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -72,6 +74,21 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
     if (errno == ERANGE) return {p, errc::result_out_of_range};
     value = parsed;
     return {p, errc{}};
+}
+
+/// to_chars for double: the shortest text that strtod reads back as exactly `value` (the general
+/// format of printf, at the fewest significant digits that round-trip), as the standard's plain
+/// overload promises.
+inline to_chars_result to_chars(char* first, char* last, double value) {
+    char text[32];
+    int length = 0;
+    for (int digits = 1; digits <= 17; ++digits) {
+        length = std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value || value != value) break;
+    }
+    if (length <= 0 || length > last - first) return {last, errc::value_too_large};
+    std::memcpy(first, text, static_cast<size_t>(length));
+    return {first + length, errc{}};
 }
 } // namespace std
 #endif

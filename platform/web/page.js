@@ -6,8 +6,15 @@ Module.preRun = Module.preRun || [];
 
 // Saved progress lives in /data, a file system kept in IndexedDB: read back before main() runs. A
 // browser without IndexedDB, or one that refuses it (private modes, embedded views, a full disk),
-// leaves /data in memory: the game plays, and tankerStoreProblem says why nothing is kept.
+// leaves /data in memory: the game plays, tankerStoreProblem says in a player's words why nothing is
+// kept, and tankerStoreDetail what the browser said.
 Module.tankerStoreProblem = '';
+Module.tankerStoreDetail = '';
+Module.tankerStoreFailed = function (problem, detail) {
+  if (Module.tankerStoreProblem) return;
+  Module.tankerStoreProblem = problem;
+  Module.tankerStoreDetail = String(detail); // the game logs it (platform/web/SyncedStore.cpp)
+};
 Module.preRun.push(function () {
   FS.mkdir('/data');
   var idb = null;
@@ -17,13 +24,13 @@ Module.preRun.push(function () {
     idb = null; // some browsers throw on the very name when storage is off
   }
   if (!idb) {
-    Module.tankerStoreProblem = 'this browser has no IndexedDB';
+    Module.tankerStoreFailed('this browser keeps no saved games', 'no IndexedDB');
     return;
   }
   try {
     FS.mount(IDBFS, {}, '/data');
   } catch (e) {
-    Module.tankerStoreProblem = 'IndexedDB could not be used: ' + e;
+    Module.tankerStoreFailed('this browser keeps no saved games', 'IndexedDB could not be used: ' + e);
     return;
   }
   addRunDependency('tanker-store');
@@ -32,8 +39,8 @@ Module.preRun.push(function () {
     if (settled) return;
     settled = true;
     if (error) {
-      Module.tankerStoreProblem = 'IndexedDB refused to read saved progress: ' + error;
-      console.warn('Tanker Run: ' + Module.tankerStoreProblem);
+      Module.tankerStoreFailed('the browser refused to keep saved games',
+                               'IndexedDB refused to read saved progress: ' + error);
       // Whatever was read is dropped: the game starts from memory, with nothing half-read.
       try {
         FS.unmount('/data');
@@ -69,8 +76,8 @@ Module.tankerSyncStore = function () {
   function finish(error) {
     state.busy = false;
     if (error) {
-      Module.tankerStoreProblem = 'IndexedDB refused to save progress: ' + error;
-      console.warn('Tanker Run: ' + Module.tankerStoreProblem);
+      Module.tankerStoreFailed('the browser refused to keep saved games',
+                               'IndexedDB refused to save progress: ' + error);
       return;
     }
     state.writes++;

@@ -15,7 +15,8 @@ panel and suspends the sound; held upright the page shows its "Turn your phone" 
 stands still; a device-orientation override steers in the tilt mode; a finger held on HOLD fills the
 tank; completing the level stores "maxLevels"; on the return visit Play can be tapped within 4 s and
 the level 2 button is unlocked; with the server gone and the network off the page starts again from
-its service worker; without IndexedDB the menu still comes, and the game says progress is not kept.
+its service worker; without IndexedDB the menu still comes, with the game's notice that progress is
+not being saved.
 The page's console must carry no error. Last, the logic of a level frame is timed in the page (wasm)
 against the desktop program's own measure.
 
@@ -346,7 +347,6 @@ class Run:
         """Every button's touch area against a finger; the shown ones inside the screen, apart."""
         view = self.b.eval("[innerWidth, innerHeight]")
         table = self.elements()
-        canvas = [0, 0, view[0], view[1]]
         small, outside, crossing, checked = [], [], [], 0
         shown = []
         for e in table["elements"]:
@@ -358,22 +358,31 @@ class Run:
                 w, h = e["touch"][2], e["touch"][3]
                 if w < FINGER - 0.05 or h < FINGER - 0.05:
                     small.append(f"{e['name']} {w:.0f}x{h:.0f}")
+                # Where it sits once shown (its panel open), and where it is now.
+                for r in (e["rest"], e["rect"]) if e["shown"] else (e["rest"],):
+                    if r[0] < -0.5 or r[1] < -0.5 or r[0] + r[2] > view[0] + 0.5 or r[1] + r[3] > view[1] + 0.5:
+                        outside.append(e["name"])
+                        break
             if e["shown"]:
-                r = e["rect"]
                 shown.append(e)
-                if r[0] < -0.5 or r[1] < -0.5 or r[0] + r[2] > view[0] + 0.5 or r[1] + r[3] > view[1] + 0.5:
-                    outside.append(e["name"])
+        texts = json.loads(self.b.eval("Module.ccall('tanker_texts', 'string', [], [])"))
         for i, a in enumerate(shown):
             for b in shown[i + 1:]:
                 if overlap(a["rect"], b["rect"]) > 1:
                     crossing.append(f"{a['name']}/{b['name']}")
+            # Nor over a text that is not its own label (one inside it).
+            for t in texts:
+                r, own = t["rect"], a["rect"]
+                inside = (r[0] >= own[0] - 1 and r[1] >= own[1] - 1 and r[0] + r[2] <= own[0] + own[2] + 1 and
+                          r[1] + r[3] <= own[1] + own[3] + 1)
+                if t["name"] != a["name"] and not inside and overlap(own, r) > 1:
+                    crossing.append(f"{a['name']}/{t['name']} ({t['text'][:16]})")
         print(f"  {where}: {checked} buttons at interface scale {table['scale']}, view {view[0]}x{view[1]}: " +
               ", ".join(f"{e['name']} {e['touch'][2]:.0f}x{e['touch'][3]:.0f}" for e in shown), flush=True)
         self.check(f"{where}: every button's touch area is at least {FINGER} x {FINGER}", checked > 0 and not small,
                    ", ".join(small) or f"{checked} buttons")
-        self.check(f"{where}: the buttons shown are inside the screen and apart", not outside and not crossing,
+        self.check(f"{where}: the buttons are inside the screen and those shown apart", not outside and not crossing,
                    "; ".join(outside + crossing) or f"{len(shown)} shown")
-        texts = json.loads(self.b.eval("Module.ccall('tanker_texts', 'string', [], [])"))
         tiny = [f"{t['name']} ({t['text'][:20]}) {t['size']:.1f}" for t in texts if t["size"] < SMALLEST_TEXT - 0.05]
         self.check(f"{where}: every text shown is at least {SMALLEST_TEXT} CSS pixels", texts and not tiny,
                    ", ".join(tiny) or f"{len(texts)} texts, the smallest "
@@ -389,10 +398,12 @@ class Run:
         self.tap_element("Level1Button")
         self.wait_trace("level 1", 40, lambda e: e.get("kind") == "scene" and e.get("index") == 1)
         self.check("taps on Play and level 1 load the level", True)
-        # The level's full-screen ad, then its goal panel gives way to the tutorial, closed by a tap.
-        self.script('{"t": 0.5, "tap": "AdClose"}\n')
+        # The level's full-screen ad comes first; the tutorial opens behind it, then the ad is closed
+        # and the tutorial closed by a tap.
         self.wait_trace("the tutorial", 30, lambda e: e.get("kind") == "tween" and
                         e.get("object") == "TutorialPanel" and e.get("open") is True)
+        self.script('{"t": 0.1, "tap": "AdClose"}\n')
+        self.b.pump(0.5)
         self.tap_element("CloseTutorialButton")
         self.wait_active("InGame", True, 20, "the driving controls")
         self.b.pump(1.0)
@@ -541,10 +552,13 @@ class Run:
         self.tap_element("ConsentAccept")
         self.skip_start_up_video()
         self.element("PlayButton", 30)
-        said = self.wait_trace("the game to say progress is not kept", 10, lambda e: e.get("kind") == "log" and
-                               "progress will not be kept" in e.get("message", ""))
-        self.check("without IndexedDB the menu comes, and the game says progress is not kept", said is not None,
-                   said.get("message", "") if said else "")
+        notice = self.b.wait_for("(function () { var t = JSON.parse(Module.ccall('tanker_texts', 'string', [], []));"
+                                 " var said = t.map(function (x) { return x.text; });"
+                                 " return said.indexOf('Progress is not being saved') >= 0 && said; })()", 20,
+                                 "the notice that progress is not being saved")
+        reason = [t for t in notice if "browser" in t]
+        self.check("without IndexedDB the menu comes, with the notice that progress is not being saved",
+                   bool(reason), f"on screen: 'Progress is not being saved', {reason[0] if reason else 'no reason'!r}")
 
     def benchmark(self, native):
         """Level 1's logic per frame in the page against the desktop program, in ms."""
@@ -642,6 +656,12 @@ def main():
               f"{download_size(build) / 1e6:.2f} MB brotli; " + "; ".join(run.figures), flush=True)
     except (Failure, websocket.WebSocketException, OSError) as e:
         run.check("the browser run went through", False, str(e))
+        try:
+            events = [e for e in run.trace() if e.get("kind") not in ("truck", "tilt")]
+            for event in events[-15:]:
+                print("  trace", json.dumps(event))
+        except (Failure, websocket.WebSocketException, OSError, ValueError):
+            pass
         for line in browser.console[-15:]:
             print("  console", line)
         for line in browser.errors[:10]:

@@ -184,5 +184,60 @@ TEST(ChaseCamera, ABuildingBetweenTheTruckAndTheCameraPullsTheCameraIn) {
     }
 }
 
+TEST(ChaseCamera, EachViewIsAParameterSetOfTheSameCameraAndASwitchGlidesToIt) {
+    Chase s({0, 0, 0}, 0);
+    s.t.Frames(1);
+    ExpectNear(s.camera(), {0, 8, -16}, 1e-3f, "the chase view, from the fields");
+    s.chase.SetView(static_cast<int>(ChaseCamera::View::TopDown));
+    s.t.Frames(1);
+    float first = s.camera().y;
+    EXPECT_GT(first, 8.01f) << "on its way up";
+    EXPECT_LT(first, s.chase.topView.height - 1) << "not there in one frame";
+    s.t.Seconds(4);
+    const ChaseView& top = s.chase.topView;
+    ExpectNear(s.camera(), {0, top.height, -top.distance}, 0.05f, "high above, a little behind");
+    EXPECT_GT(Vector3::Dot(s.cameraObject.transform().forward(), Vector3{0, -1, 0}), 0.9f) << "looking down";
+    s.chase.SetView(4); // wraps round: the close chase
+    EXPECT_EQ(s.chase.view, 1);
+    s.t.Seconds(4);
+    ExpectNear(s.camera(), s.chase.PlaceFor({0, 0, 0}, 0), 0.05f, "in the close chase");
+    EXPECT_NEAR(s.camera().y, s.chase.closeView.height, 0.05f);
+}
+
+TEST(ChaseCamera, SceneFilesSetTheViewsAndRefuseABadOne) {
+    TempDir dir;
+    std::string good =
+        dir.Write("good.json", R"({"objects": [{"id": "c", "name": "Main Camera", "components": [
+        {"type": "ChaseCamera", "fields": {"target": {"ref": "c"}, "view": 2, "topView": {"height": 50}}}]}]})");
+    EXPECT_TRUE(CheckSceneFile(good, dir.File("prefabs")).empty());
+    std::string bad = dir.Write("bad.json", R"({"objects": [{"id": "c", "name": "Main Camera", "components": [
+        {"type": "ChaseCamera", "fields": {"target": {"ref": "c"}, "closeView": {"distnce": 9, "height": "low"},
+                                           "topView": 40}}]}]})");
+    std::vector<SceneProblem> problems = CheckSceneFile(bad, dir.File("prefabs"));
+    std::vector<std::string> said;
+    for (const SceneProblem& p : problems)
+        said.push_back(p.path + ": " + p.message);
+    EXPECT_EQ(
+        said,
+        (std::vector<std::string>{
+            "objects[0].components[0].fields.closeView: unknown key \"distnce\" in a camera view "
+            "(distance, height, lookAhead, lookHeight)",
+            "objects[0].components[0].fields.closeView.height: expected a number",
+            "objects[0].components[0].fields.topView: expected a camera view {\"distance\", \"height\", "
+            "\"lookAhead\", \"lookHeight\"}, found a number"}));
+
+    TestEngine t;
+    t.engine.scenes().AddCodeScene(0, "good", [&](Engine& e) {
+        std::vector<SceneProblem> p;
+        ASSERT_TRUE(BuildSceneFile(e, good, dir.path(), p));
+    });
+    t.engine.LoadSceneNow(0);
+    Ref<ChaseCamera> chase = t.engine.Find("Main Camera")->GetComponent<ChaseCamera>();
+    EXPECT_EQ(chase->view, 2);
+    EXPECT_FLOAT_EQ(chase->topView.height, 50);
+    EXPECT_FLOAT_EQ(chase->topView.distance, ChaseCamera().topView.distance)
+        << "a key left out keeps the default";
+}
+
 } // namespace
 } // namespace tk

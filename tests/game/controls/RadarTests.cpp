@@ -89,5 +89,61 @@ TEST(Radar, BlipsFollowTheirObjectAndSwitchAsItCrossesTheRange) {
     EXPECT_EQ(s.Edge(0).layer, Layers::kRadar);
 }
 
+// After steps with nothing moving (which the radar passes over), each kind of change still places the
+// blips at the next step: what shows, and where the edge blip stands.
+TEST(Radar, AfterStandingStillEveryChangeIsPlacedAtTheNextStep) {
+    struct Change {
+        const char* what;
+        void (*change)(RadarScene&);
+        bool nearShown;
+        Vector3 edgeDirection; ///< where the edge blip stands from the radar, when it shows
+    };
+    const Change changes[] = {
+        {"the object moves out of range",
+         [](RadarScene& s) {
+             s.tracked[0]->transform().SetLocalPosition({0, 0, 30});
+         },
+         false,
+         {0, 0, 1}},
+        {"the object moves round the radar, out of range",
+         [](RadarScene& s) {
+             s.tracked[1]->transform().SetLocalPosition({-40, 0, 0});
+         },
+         false,
+         {-1, 0, 0}},
+        {"the radar drives away from the object",
+         [](RadarScene& s) {
+             s.radar->transform().SetLocalPosition({-20, 0, 0});
+         },
+         false,
+         {1, 0, 0}},
+        {"the range shrinks below the object's distance",
+         [](RadarScene& s) { s.radar->switchDistance = 1; },
+         false,
+         {1, 0, 0}},
+        {"the far object comes into range",
+         [](RadarScene& s) {
+             s.tracked[1]->transform().SetLocalPosition({0, 0, 5});
+         },
+         true,
+         {}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        RadarScene s({{2, 0, 0}, {30, 0, 0}});
+        s.t.Frames(30);
+        size_t i = c.change == changes[1].change || c.change == changes[4].change ? 1 : 0;
+        c.change(s);
+        s.t.Frames(2);
+        EXPECT_EQ(s.Near(i).layer, c.nearShown ? Layers::kRadar : Layers::kInvisible);
+        EXPECT_EQ(RadarScene::SpriteLayer(s.Edge(i)), c.nearShown ? Layers::kInvisible : Layers::kRadar);
+        if (c.nearShown) continue;
+        Vector3 from = s.radar->transform().position();
+        Vector3 edge = s.Edge(i).transform().position() - from;
+        EXPECT_NEAR(edge.magnitude(), s.radar->switchDistance, 1e-3);
+        EXPECT_NEAR(Vector3::Dot(edge.normalized(), c.edgeDirection), 1, 1e-4);
+    }
+}
+
 } // namespace
 } // namespace tk

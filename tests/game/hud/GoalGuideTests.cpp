@@ -3,11 +3,13 @@
 // goal's rules on stations built in code for the level kinds those two do not have.
 
 #include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
 #include "game/controls/Radar.h"
 #include "game/hud/GoalGuide.h"
+#include "game/hud/Speedometer.h"
 #include "game/hud/StationKind.h"
 #include "game/hud/StationLegend.h"
 #include "game/stations/OilFill.h"
@@ -172,6 +174,13 @@ TEST(GoalGuide, BearingAndDistanceLabel) {
     EXPECT_EQ(GoalGuide::DistanceLabel(123.4f), "125 m");
     EXPECT_EQ(GoalGuide::DistanceLabel(2.4f), "0 m");
     EXPECT_EQ(GoalGuide::DistanceLabel(-3), "0 m");
+    // What the physics could never place (a truck gone to infinity) is not shown.
+    for (float lost :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e30f}) {
+        EXPECT_EQ(GoalGuide::DistanceLabel(lost), "") << lost;
+        EXPECT_EQ(Speedometer::Label(lost), "") << lost;
+    }
+    EXPECT_EQ(Speedometer::Label(-10), "36 km/h");
 }
 
 // Stations built in code, in scene order, for the rules the two designed levels do not reach.

@@ -95,6 +95,26 @@ TEST(RouteGuide, PlansAgainOnlyWhenTheTruckLeavesTheRouteOrTheGoalChanges) {
     EXPECT_EQ(l.route().plans(), plans + 2) << "on its new route";
 }
 
+// Standing still, a frame takes the last frame's hint; the first move after a long stand is read again.
+TEST(RouteGuide, AStandingTruckKeepsItsHintUntilItMoves) {
+    LevelOne l;
+    l.LeaveThePickup();
+    l.PutTruck(0, -20, 0);
+    l.t.Frames(1);
+    Text& distance = *l.Obj("GoalDistance").GetComponent<Text>();
+    std::string standing = distance.text();
+    ASSERT_EQ(l.Turn(), "Turn left in 70 m");
+    int plans = l.route().plans();
+    l.t.Frames(60); // a second standing
+    EXPECT_EQ(l.Turn(), "Turn left in 70 m");
+    EXPECT_EQ(distance.text(), standing);
+    EXPECT_EQ(l.route().plans(), plans);
+    l.PutTruck(0, 48, 0); // up the avenue to the corner
+    l.t.Frames(1);
+    EXPECT_EQ(l.Turn(), "Turn left now");
+    EXPECT_NE(distance.text(), standing);
+}
+
 TEST(RouteGuide, TurnLines) {
     EXPECT_EQ(RouteGuide::TurnLine(-90, 43), "Turn left in 40 m");
     EXPECT_EQ(RouteGuide::TurnLine(80, 146), "Turn right in 150 m");

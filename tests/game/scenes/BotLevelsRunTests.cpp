@@ -6,6 +6,7 @@
 // order completes nothing, since a station opens only once the one before it has done its job; and
 // from a fresh start it plays the ten levels one after another through the menu.
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,7 +27,9 @@ using namespace test;
 
 struct BotLevel {
     int scene;
-    std::vector<std::string> shortcut; ///< stations that open later, driven to straight from the start
+    /// Stations that open later, driven to straight from the start in this order (each reached
+    /// forward from the last, round the open pickup).
+    std::vector<std::string> shortcut;
 };
 
 void PrintTo(const BotLevel& level, std::ostream* os) {
@@ -40,11 +43,11 @@ const std::vector<BotLevel>& BotLevels() {
         {3, {"DeliveryStationTown", "DeliveryStationDocks"}},
         {4, {"DeliveryStationMarket", "DeliveryStationEast", "DeliveryStationNorth"}},
         {5, {"DeliveryStationWest", "DeliveryStationNorth", "DeliveryStationEast"}},
-        {6, {"DeliveryStationSouth", "DeliveryStationWest"}},
-        {7, {"MechanicStation", "EmptyStation", "DeliveryStation"}},
-        {8, {"MechanicStation", "EmptyStation", "DeliveryStationQuay"}},
+        {6, {"DeliveryStationWest", "DeliveryStationField"}},
+        {7, {"DeliveryStation", "EmptyStation", "MechanicStation"}},
+        {8, {"DeliveryStationQuay", "EmptyStation", "MechanicStation"}},
         {9, {"DeliveryStationTown", "DeliveryStationWest", "DeliveryStationField"}},
-        {10, {"MechanicStation", "EmptyStation", "DeliveryStationSouth"}},
+        {10, {"DeliveryStationSouth", "EmptyStation", "MechanicStation"}},
     };
     return levels;
 }
@@ -172,7 +175,10 @@ TEST_P(BotPlays, StraightToTheStationsOutOfOrderCompletesNothing) {
         auto [x, z] = StationAt(level.scene, station);
         script += R"({"t": 2.5, "driveTo": [)" + std::to_string(x) + ", " + std::to_string(z) + "]}\n";
     }
-    ScriptedRun r = Play(dir, script, {"--scene", std::to_string(level.scene), "--until", "150"});
+    // Long enough to drive over every closed pad of the level's map, however far apart.
+    double until = std::max(150.0, LevelPar(level.scene) * 1.5);
+    ScriptedRun r =
+        Play(dir, script, {"--scene", std::to_string(level.scene), "--until", std::to_string(until)});
     ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
     EXPECT_EQ(Count(r, "bot", "event", "arrived"), static_cast<int>(level.shortcut.size()))
         << "the truck drove over every closed pad";

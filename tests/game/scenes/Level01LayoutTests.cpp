@@ -71,6 +71,8 @@ const std::vector<std::string> kDriving = {"StatusBack",
                                            "BrakePedal",
                                            "HandBrakeButton",
                                            "BoostButton",
+                                           "HornButton",
+                                           "CameraButton",
                                            "ClockBack",
                                            "ClockText",
                                            "GuidancePanel",
@@ -92,13 +94,15 @@ TEST_F(Level01Layout, EveryElementIsOnTheScreenAndOffTheMiniMap) {
     }
 }
 
-TEST_F(Level01Layout, GuidancePanelsCoverNeitherEachOtherNorTheControls) {
+TEST_F(Level01Layout, GuidancePanelsCoverNoControl) {
+    // The two share the place under the status, one shown at a time (the station's replaces the
+    // start's): a phone's screen has room for one (GuidancePlacementTests.cpp).
     std::vector<std::string> controls = {
-        "StatusBack", "FillMessageBack", "DeliveredMessageBack", "PauseButton",     "SteeringModeButton",
-        "steering",   "AccelPedal",      "BrakePedal",           "HandBrakeButton", "BoostButton",
-        "ClockBack",  "GoalPanel",       "StationLegend",        "Speedometer"};
+        "StatusBack",         "FillMessageBack", "DeliveredMessageBack", "PauseButton",
+        "SteeringModeButton", "steering",        "AccelPedal",           "BrakePedal",
+        "HandBrakeButton",    "BoostButton",     "HornButton",           "CameraButton",
+        "ClockBack",          "GoalPanel",       "StationLegend",        "Speedometer"};
     controls.insert(controls.end(), kStationButtons.begin(), kStationButtons.end());
-    EXPECT_FALSE(Overlap(Layout("GuidancePanel"), Layout("StationGuidancePanel")));
     for (const char* panel : {"GuidancePanel", "StationGuidancePanel"})
         for (const std::string& control : controls)
             EXPECT_FALSE(Overlap(Layout(panel), Layout(control))) << panel << " covers " << control;
@@ -116,9 +120,10 @@ TEST_F(Level01Layout, NoPanelCoversTheRoadAheadOrTheStationsCloseUp) {
 TEST_F(Level01Layout, TheDrivingControlsAndTheStatusDoNotOverlap) {
     // Each pair may be on the screen at once; the station buttons replace the driving controls.
     std::vector<std::string> shown = {
-        "StatusBack", "FillMessageBack", "DeliveredMessageBack", "PauseButton",     "SteeringModeButton",
-        "steering",   "AccelPedal",      "BrakePedal",           "HandBrakeButton", "BoostButton",
-        "ClockBack",  "GoalPanel",       "StationLegend",        "Speedometer"};
+        "StatusBack",         "FillMessageBack", "DeliveredMessageBack", "PauseButton",
+        "SteeringModeButton", "steering",        "AccelPedal",           "BrakePedal",
+        "HandBrakeButton",    "BoostButton",     "HornButton",           "CameraButton",
+        "ClockBack",          "GoalPanel",       "StationLegend",        "Speedometer"};
     for (size_t i = 0; i < shown.size(); ++i)
         for (size_t j = i + 1; j < shown.size(); ++j)
             EXPECT_FALSE(Overlap(Layout(shown[i]), Layout(shown[j]))) << shown[i] << " and " << shown[j];

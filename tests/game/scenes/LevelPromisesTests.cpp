@@ -95,9 +95,9 @@ const std::vector<Level>& Levels() {
          3,
          true,
          -1,
-         {{"PickupStation", P, false, {"DeliveryStationNorth"}},
-          {"DeliveryStationNorth", D, false, {"DeliveryStationEast"}},
-          {"DeliveryStationEast", D, false, {"DeliveryStationMarket"}},
+         {{"PickupStation", P, false, {"DeliveryStationEast"}},
+          {"DeliveryStationEast", D, false, {"DeliveryStationNorth"}},
+          {"DeliveryStationNorth", D, false, {"DeliveryStationMarket"}},
           {"DeliveryStationMarket", D, false, {}}},
          2,
          true,
@@ -105,10 +105,10 @@ const std::vector<Level>& Levels() {
         {5,
          3,
          true,
-         4,
-         {{"PickupStation", P, false, {"DeliveryStationEast"}},
-          {"DeliveryStationEast", D, false, {"DeliveryStationNorth"}},
-          {"DeliveryStationNorth", D, false, {"DeliveryStationWest"}},
+         6,
+         {{"PickupStation", P, false, {"DeliveryStationNorth"}},
+          {"DeliveryStationNorth", D, false, {"DeliveryStationEast"}},
+          {"DeliveryStationEast", D, false, {"DeliveryStationWest"}},
           {"DeliveryStationWest", D, false, {}}},
          1,
          true,
@@ -116,10 +116,10 @@ const std::vector<Level>& Levels() {
         {6,
          2,
          true,
-         4,
-         {{"DriveThroughStation", P, true, {"DeliveryStationWest"}},
-          {"DeliveryStationWest", D, false, {"DeliveryStationSouth"}},
-          {"DeliveryStationSouth", D, false, {}}},
+         5,
+         {{"DriveThroughStation", P, true, {"DeliveryStationField"}},
+          {"DeliveryStationField", D, false, {"DeliveryStationWest"}},
+          {"DeliveryStationWest", D, false, {}}},
          2,
          true,
          1},
@@ -137,7 +137,7 @@ const std::vector<Level>& Levels() {
         {8,
          2,
          false,
-         5,
+         7,
          {{"PickupStation", P, false, {"DeliveryStationWorks"}},
           {"DeliveryStationWorks", D, false, {"DeliveryStationQuay"}, "tank"},
           {"DeliveryStationQuay", D, false, {"EmptyStation"}},
@@ -149,7 +149,7 @@ const std::vector<Level>& Levels() {
         {9,
          3,
          true,
-         4,
+         7,
          {{"DriveThroughStation", P, true, {"DeliveryStationField"}},
           {"DeliveryStationField", D, false, {"DeliveryStationWest"}},
           {"DeliveryStationWest", D, false, {"DeliveryStationTown"}, "tank"},
@@ -160,7 +160,7 @@ const std::vector<Level>& Levels() {
         {10,
          3,
          false,
-         6,
+         7,
          {{"PickupStation", P, false, {"DeliveryStationNorth"}},
           {"DeliveryStationNorth", D, false, {"DeliveryStationEast"}},
           {"DeliveryStationEast", D, false, {"DeliveryStationSouth"}, "tank"},
@@ -333,7 +333,7 @@ TEST(LevelPromises, TheDriveThroughPadFillsATruckStandingOnItAndOpensTheNextStat
     ASSERT_EQ(LoadProjectScene(t.engine, 6).size(), 0u);
     t.Frames(2);
     GameObject* pad = FindNamed(t.engine, "DriveThroughStation");
-    GameObject* next = FindNamed(t.engine, "DeliveryStationWest");
+    GameObject* next = FindNamed(t.engine, "DeliveryStationField");
     GameObject* truck = FindNamed(t.engine, "OilTruck");
     ASSERT_TRUE(pad && next && truck);
     UIController* hud = t.engine.FindObjectsOfType<UIController>().front();

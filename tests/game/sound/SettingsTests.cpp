@@ -16,10 +16,12 @@
 #include "platform/core/Input.h"
 #include "platform/core/MemoryStore.h"
 #include "platform/render/Light.h"
+#include "platform/services/AdsKit.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "support/MenuScene.h"
 #include "support/ProjectScenes.h"
 #include "support/TempDir.h"
@@ -147,9 +149,11 @@ TEST(SettingsPanel, ThePausePanelsRowsSwitchTheCameraSteeringShadowsAndSoundAtOn
     l.CloseTutorial();
     l.Press("PauseButton");
     l.t.Seconds(0.5);
+    ASSERT_TRUE(l.t.engine.service<AdsKit>().largeBanner().shown) << "the pause panel's banner";
     l.Press("PauseSettingsButton");
     l.t.Seconds(0.5);
     ASSERT_TRUE(l.Obj("PauseSettingsPanel").activeInHierarchy());
+    EXPECT_FALSE(l.t.engine.service<AdsKit>().largeBanner().shown) << "it would cover the right column";
     l.Press("CameraViewButton");
     EXPECT_EQ(l.camera().view, 1);
     l.Press("SteeringDownButton");
@@ -165,6 +169,7 @@ TEST(SettingsPanel, ThePausePanelsRowsSwitchTheCameraSteeringShadowsAndSoundAtOn
     l.t.Seconds(0.5);
     EXPECT_FALSE(l.Obj("PauseSettingsPanel").activeInHierarchy());
     EXPECT_TRUE(l.Obj("PausePanel").activeInHierarchy()) << "back on the pause panel";
+    EXPECT_TRUE(l.t.engine.service<AdsKit>().largeBanner().shown) << "with its banner";
 }
 
 TEST(CameraViewSwitch, TheCButtonAndCameraButtonCycleTheViewsAndTheChoiceSurvivesARestart) {
@@ -262,6 +267,47 @@ TEST(Vibration, OffMeansNoPulseAndOnAPulseForEachFeltCue) {
                                                    "station_chime", "level_complete"}))
             << "each cue's sound (a finished station has none of its own)";
     }
+}
+
+// The new controls are thumb-sized on a phone (64 x 64 reference pixels at least, texts of 18 or
+// more) and clear of the controls beside them.
+TEST(SoundControls, TheNewButtonsAreThumbSizedAndClearOfTheirNeighbours) {
+    Level l;
+    const UiSystem& ui = l.t.engine.service<UiSystem>();
+    auto rect = [&](const std::string& name) { return ui.RestingRect(l.Obj(name)); };
+    auto overlap = [](const Rect& a, const Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    std::vector<std::string> buttons = {"HornButton",          "CameraButton",
+                                        "PauseSettingsButton", "PauseSettingsCloseButton",
+                                        "HighQButton",         "LowQButton"};
+    for (const auto& object : l.t.engine.objects())
+        if (object->transform().parent() && object->transform().parent()->name == "SettingsRows" &&
+            object->GetComponent<Button>())
+            buttons.push_back(object->name);
+    EXPECT_EQ(buttons.size(), 6u + 8u) << "the rows' eight buttons";
+    for (const std::string& name : buttons) {
+        Rect r = rect(name);
+        EXPECT_GE(r.width, 64) << name;
+        EXPECT_GE(r.height, 64) << name;
+        if (Ref<Text> label = l.Obj(name).GetComponent<Text>()) {
+            EXPECT_GE(label->fontSize, 18) << name;
+        }
+    }
+    for (const char* label : {"SoundLabel", "MusicLabel", "SteeringLabel", "VibrationLabel", "CameraLabel"})
+        EXPECT_GE(l.Obj(label).GetComponent<Text>()->fontSize, 18) << label;
+    // On a full-size screen and on the smallest phone, whose interface grows (laid out smaller).
+    for (float points : {1.0f, 0.5f}) {
+        l.t.engine.service<UiSystem>().SetPointsPerReference(points);
+        l.t.Frames(1);
+        for (const char* near : {"BoostButton", "AccelPedal", "BrakePedal", "HandBrakeButton", "PauseButton",
+                                 "time", "GoalPanel"})
+            EXPECT_FALSE(overlap(rect("HornButton"), rect(near))) << "HORN and " << near << " at " << points;
+        for (const char* near : {"SteeringModeButton", "Speedometer", "steering"})
+            EXPECT_FALSE(overlap(rect("CameraButton"), rect(near)))
+                << "CAMERA and " << near << " at " << points;
+    }
+    EXPECT_GT(ui.metrics().scale, 1.1f) << "the small phone's interface scale";
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Routes on the road graph: by road with slow turns onto the goal, around a place not to be entered,
-// round a block rather than turning on the spot, and straight there without a graph.
+// round a block rather than turning on the spot, round a one-way ring to a goal behind, bends at their
+// radius and a fast road at its limit, and straight there without a graph.
 
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +66,64 @@ TEST(RoutePlanner, GoesRoundABlockRatherThanTurningOnTheSpot) {
     ASSERT_TRUE(PlanRoute(g, req, route));
     EXPECT_GT(route.length(), 200) << "round a block of 60";
     EXPECT_GE(route.lanes, 5);
+}
+
+// A one-way ring of radius 40 (anticlockwise, one lane from the junction at its east back to it) and a
+// two-way road from the east (a limit of 20 on it) that meets it there.
+RoadGraph RingAndRoad() {
+    std::string ring;
+    for (int i = 0; i <= 48; ++i) {
+        double a = 3.14159265358979 * 2 * i / 48;
+        ring += (i ? ", [" : "[") + std::to_string(40 * std::cos(a)) + ", " +
+                std::to_string(40 * std::sin(a)) + "]";
+    }
+    std::string text =
+        R"({"version": 1, "nodes": [{"id": 0, "x": 40, "z": 0, "junction": true}, {"id": 1, "x": 140, "z": 0}],
+ "lanes": [{"from": 0, "to": 0, "points": [)" +
+        ring + R"(], "width": 8},
+           {"from": 1, "to": 0, "points": [[140, 2], [46, 2]], "width": 6, "speed": 20},
+           {"from": 0, "to": 1, "points": [[46, -2], [140, -2]], "width": 6, "speed": 20}]})";
+    RoadGraph g;
+    std::string error;
+    EXPECT_TRUE(ParseRoadGraph(text, "ring.json", g, error)) << error;
+    return g;
+}
+
+TEST(RoutePlanner, AGoalBehindOnAOneWayRingIsReachedRoundIt) {
+    RoadGraph g = RingAndRoad();
+    PlanRequest req;
+    req.from = {0, 40}; // at the ring's north, heading west (anticlockwise)
+    req.heading = {-1, 0};
+    req.goal = {28.28f, 28.28f}; // north-east of the middle: a quarter of the ring behind the truck
+    Route route;
+    ASSERT_TRUE(PlanRoute(g, req, route));
+    EXPECT_GT(route.length(), 2 * 3.14159f * 40 * 0.7f) << "three quarters of the ring on, not back";
+    for (size_t i = 1; i < route.points.size(); ++i) {
+        PlanePoint d = route.points[i] - route.points[i - 1];
+        PlanePoint p = route.points[i - 1];
+        if (std::hypot(p.x, p.y) > 35 && std::hypot(d.x, d.y) > 0.1f) {
+            EXPECT_GT(p.x * d.y - p.y * d.x, 0) << "anticlockwise at point " << i;
+        }
+    }
+}
+
+TEST(RoutePlanner, BendsAreTakenAtTheirRadiusAndAFastRoadAtItsLimit) {
+    RoadGraph g = RingAndRoad();
+    PlanRequest req;
+    req.from = {140, -2};
+    req.heading = {-1, 0};
+    req.goal = {-40, 0}; // the ring's west, by the road and half the ring
+    Route route;
+    ASSERT_TRUE(PlanRoute(g, req, route));
+    float fastest = 0, onRing = 0;
+    for (size_t i = 0; i < route.points.size(); ++i) {
+        if (route.points[i].x > 60) fastest = std::max(fastest, route.speed[i]);
+        if (std::fabs(std::hypot(route.points[i].x, route.points[i].y) - 40) < 0.5f && route.points[i].y > 10)
+            onRing = std::max(onRing, route.speed[i]);
+    }
+    EXPECT_FLOAT_EQ(fastest, 20) << "the road's limit, above the town's cruising speed";
+    EXPECT_GT(onRing, req.turnSpeed);
+    EXPECT_LT(onRing, std::sqrt(3.0f * 40)) << "round a ring of 40 slower than on the straight";
 }
 
 TEST(RoutePlanner, WithoutAGraphDrivesStraightThere) {

@@ -1,5 +1,11 @@
-#include <gtest/gtest.h>
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
 
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include "support/FullDisk.h"
 #include "support/RunGame.h"
 #include "support/TraceReader.h"
 
@@ -78,6 +84,8 @@ TEST(Runner, BadInputExitsWithTwoAndSaysWhereAndWhat) {
     TempDir dir;
     std::string badScript =
         dir.Write("bad.jsonl", "{\"t\": 0, \"load\": 0}\n{\"t\": 1, \"key\": \"Q\", \"down\": true}\n");
+    std::string longLine = dir.Write("long.jsonl", "{\"t\": 0, \"call\": \"A.B\", \"arg\": \"" +
+                                                       std::string(100000, 'x') + "\"}\n");
     dir.Write("scenes/build.json", R"({"scenes": [{"index": 0, "file": "broken.json"}]})");
     dir.Write("scenes/broken.json", R"({"objects": [{"id": "a", "components": [{"type": "NoSuchThing"}]}]})");
     struct Case {
@@ -95,10 +103,32 @@ TEST(Runner, BadInputExitsWithTwoAndSaysWhereAndWhat) {
          "--scene 5: no such build index"},
         {{"--headless", "--scenes", SourcePath("scenes/demo"), "--script", dir.File("none.jsonl")},
          "none.jsonl: cannot open the script"},
+        // Outputs go only to regular files, and never over the store.
+        {{"--headless", "--scenes", SourcePath("scenes/demo"), "--data-dir", dir.File("d"), "--trace",
+          "/dev/full"},
+         "--trace /dev/full: it is a device, not a regular file"},
+        {{"--headless", "--scenes", SourcePath("scenes/demo"), "--data-dir", dir.File("d"), "--trace",
+          dir.File("d/store.db")},
+         "--trace " + dir.File("d/store.db") + ": it is the game's store"},
+        {{"--headless", "--scenes", SourcePath("scenes/demo"), "--data-dir", dir.File("d"), "--trace",
+          dir.File("d/./store.db-journal")},
+         "it is the game's store journal"},
+        {{"--headless", "--scenes", SourcePath("scenes/demo"), "--data-dir", dir.File("d"), "--trace",
+          dir.File("store-link")},
+         "--trace " + dir.File("store-link") + ": it is the game's store"},
+        {{"--headless", "--scenes", SourcePath("scenes/demo"), "--data-dir", dir.File("d"), "--script",
+          longLine},
+         longLine + ":1: the line is longer than 64 KB"},
     };
+    {
+        // The store of an earlier run, which a link names too.
+        std::filesystem::create_directories(dir.File("d"));
+        dir.Write("d/store.db", "");
+        std::filesystem::create_symlink(dir.File("d/store.db"), dir.File("store-link"));
+    }
     for (const Case& c : cases) {
         GameRun r = RunGame(c.args, dir);
-        EXPECT_EQ(r.exitCode, 2) << c.message;
+        EXPECT_EQ(r.exitCode, 2) << c.message << "\n" << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << "wanted: " << c.message << "\ngot: " << r.err;
     }
 }
@@ -118,6 +148,46 @@ TEST(Runner, CheckScenesPrintsEveryErrorAndExitsOne) {
     EXPECT_NE(r.out.find("b.json:2:1: syntax error"), std::string::npos) << r.out;
     GameRun good = RunGame({"--check-scenes", "--scenes", SourcePath("scenes/demo")}, dir);
     EXPECT_EQ(good.exitCode, 0) << good.out;
+}
+
+} // namespace
+} // namespace tk
+
+namespace tk {
+namespace {
+
+// A trace that fills the disk it is written to ends the run with a clear error and exit code 1,
+// and the file ends at its last whole line. A 64 KB tmpfs where the machine lets a test mount one,
+// else a file size limit on the game process, which fails its writes the same way.
+TEST(Runner, ATraceThatCannotBeWrittenEndsTheRunAndSaysWhy) {
+    TempDir dir;
+    std::string presses;
+    for (int i = 0; i < 4000; ++i) // well over 64 KB of trace
+        presses += "{\"t\":" + std::to_string(i * 0.05) +
+                   ",\"key\":\"W\",\"down\":" + (i % 2 ? "false" : "true") + "}\n";
+    std::string script = dir.Write("presses.jsonl", presses);
+    int verdict = FullDisk::Run(dir.path(), [&](FullDisk& disk) {
+        if (!disk.mounted()) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{64 * 1024, 64 * 1024};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        const std::string trace = (disk.dir() / "trace.jsonl").string();
+        GameRun r = RunGame({"--headless", "--scenes", SourcePath("scenes/demo"), "--script", script,
+                             "--trace", trace, "--data-dir", (disk.dir() / "data").string()},
+                            dir);
+        if (r.exitCode != 1) return 10;
+        if (r.err.find("cannot write the trace " + trace) == std::string::npos) return 11;
+        std::string text;
+        ReadTextFile(trace, text);
+        if (text.size() < 1000 || text.back() != '\n') return 12; // whole lines only
+        size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+        if (ReadTrace(text).size() != lines) return 13;
+        return disk.mounted() ? 0 : 1;
+    });
+    EXPECT_TRUE(verdict == 0 || verdict == 1)
+        << "10: exit code, 11: the message, 12: a cut line, 13: a line that is no event (code " << verdict
+        << ")";
 }
 
 } // namespace

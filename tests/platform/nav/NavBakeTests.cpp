@@ -281,6 +281,10 @@ struct TileView {
                Align(sizeof(dtLink) * size_t(header().maxLinkCount));
     }
     dtPolyDetail& detail(int i) { return reinterpret_cast<dtPolyDetail*>(tile.data() + detailsAt())[i]; }
+    unsigned char* detailTri(unsigned i) {
+        return tile.data() + detailsAt() + Align(sizeof(dtPolyDetail) * size_t(header().detailMeshCount)) +
+               Align(12 * size_t(header().detailVertCount)) + 4 * size_t(i);
+    }
     size_t treeAt() {
         return detailsAt() + Align(sizeof(dtPolyDetail) * size_t(header().detailMeshCount)) +
                Align(12 * size_t(header().detailVertCount)) + Align(4 * size_t(header().detailTriCount));
@@ -314,6 +318,12 @@ TEST(NavBake, ATileThatLiesIsRefusedBeforeDetourSeesItAndReadsAsStale) {
         {"a neighbour past the polygons",
          [](TileView& v) { v.poly(0).neis[0] = static_cast<unsigned short>(v.header().polyCount + 5); },
          "neighbour"},
+        {"detail triangles without a boundary edge (Detour's nearest point reads through null)",
+         [](TileView& v) {
+             for (unsigned t = 0; t < v.detail(0).triCount; ++t)
+                 v.detailTri(v.detail(0).triBase + t)[3] = 0;
+         },
+         "no boundary edge"},
         {"a detail mesh past the detail vertices", [](TileView& v) { v.detail(0).vertBase = 1u << 30; },
          "detail"},
         {"a tree leaf past the polygons",

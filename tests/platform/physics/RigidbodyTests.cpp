@@ -308,7 +308,9 @@ struct BadField {
 
 TEST(Rigidbody, SceneFilesWithImpossibleValuesAreRefusedWhereTheyAre) {
     const BadField cases[] = {
-        {"Rigidbody", R"({"mass": 0})", "fields.mass: a Rigidbody's mass must be greater than 0"},
+        {"Rigidbody", R"({"mass": 0})", "fields.mass: a Rigidbody's mass must be at least 0.1, got 0"},
+        {"Rigidbody", R"({"mass": 1e-45})",
+         "fields.mass: a Rigidbody's mass must be at least 0.1, got 1e-45"},
         {"Rigidbody", R"({"drag": -1})", "fields.drag: drag cannot be negative"},
         {"BoxCollider", R"({"size": [1, -1, 1]})", "fields.size: a box collider's size cannot be negative"},
         {"SphereCollider", R"({"radius": 0})",

@@ -45,7 +45,7 @@ struct Picture {
 // The colours of the five station kinds on the radar (game/hud/StationKind.cpp), as pixels.
 constexpr int kKinds = 5;
 constexpr uint8_t kKindPixels[kKinds][3] = {
-    {64, 230, 77}, {255, 199, 26}, {191, 115, 255}, {255, 64, 51}, {255, 115, 204}};
+    {255, 199, 26}, {64, 230, 77}, {191, 115, 255}, {255, 64, 51}, {255, 115, 204}};
 
 // The kind whose colour `p` is (0..4), or -1.
 int BlipKind(const uint8_t* p) {

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/RunGame.h"
 #include "support/TraceReader.h"
@@ -48,9 +49,10 @@ TEST(ScreenshotRun, HeadlessScreenshotsFromTheScriptAndTheCommandLineLeaveTheRun
                                                        dir.File("a.png") +
                                                        "\"}\n"
                                                        "{\"t\": 0.6, \"key\": \"W\", \"down\": false}\n");
-    std::vector<std::string> args = {"--headless", "--scenes",   dir.File("scenes"),  "--script",
-                                     script,       "--data-dir", dir.File("d1"),      "--until",
-                                     "1.5",        "--trace",    dir.File("t1.jsonl")};
+    std::vector<std::string> args = {"--headless", "--scenes",   dir.File("scenes"),   "--script",
+                                     script,       "--data-dir", dir.File("d1"),       "--until",
+                                     "1.5",        "--trace",    dir.File("t1.jsonl"), "--output-dir",
+                                     dir.path()};
     std::vector<std::string> shots = args;
     shots.insert(shots.end(), {"--screenshot-at", "1", dir.File("b.png")});
     GameRun r = RunGame(shots, dir);
@@ -85,6 +87,10 @@ TEST(ScreenshotRun, BadOrMissedScreenshotsSayWhichAndFail) {
     TempDir dir;
     WriteScene(dir);
     std::string badScript = dir.Write("bad.jsonl", "{\"t\": 0.5, \"screenshot\": \"shot.jpg\"}\n");
+    std::string outside = dir.Write("outside.jsonl", "{\"t\": 0.5, \"screenshot\": \"../escape.png\"}\n");
+    std::string fifoShot = dir.Write("fifo.jsonl", "{\"t\": 0.5, \"screenshot\": \"fifo.png\"}\n");
+    std::filesystem::create_directories(dir.File("shots"));
+    ASSERT_EQ(mkfifo(dir.File("fifo.png").c_str(), 0644), 0);
     struct Case {
         std::vector<std::string> args;
         int exitCode;
@@ -107,6 +113,14 @@ TEST(ScreenshotRun, BadOrMissedScreenshotsSayWhichAndFail) {
          "screenshot " + dir.File("late.png") + " at 2 s was not taken: the run ended at 1 s"},
         {with({"--screenshot-at", "0.1", dir.File("nowhere/x.png")}), 1,
          "cannot write " + dir.File("nowhere/x.png")},
+        // A script writes only inside the folder the run gives it (--output-dir, else the working
+        // folder), and never to something that is not a regular file.
+        {with({"--script", outside, "--output-dir", dir.File("shots")}), 2,
+         outside + ":1: screenshot ../escape.png: it lies outside " + dir.File("shots")},
+        {with({"--script", fifoShot, "--output-dir", dir.path()}), 2,
+         fifoShot + ":1: screenshot fifo.png: it is a FIFO, not a regular file"},
+        {with({"--screenshot-at", "0.1", dir.File("fifo.png")}), 2,
+         "--screenshot-at " + dir.File("fifo.png") + ": it is a FIFO, not a regular file"},
     };
     for (const Case& c : cases) {
         GameRun r = RunGame(c.args, dir);

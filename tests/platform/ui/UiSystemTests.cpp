@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTween.h"
+#include "support/ProjectScenes.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 #include "support/TraceCapture.h"
@@ -351,6 +352,35 @@ TEST(UiSystem, OnASmallScreenTheInterfaceGrowsAboutItsAnchorsUpToItsLimit) {
         ASSERT_EQ(items.size(), 1u);
         EXPECT_NEAR(items[0].scale, c.scale, 1e-4) << "texts grow with the interface";
     }
+}
+
+TEST(UiSystem, ACanvasGrowsOnlyAsFarAsItsButtonsAndTextsStayOnTheScreen) {
+    // A panel laid out on the whole 1024 x 576 grid from its top left (a button down at y 500..560)
+    // keeps its buttons on the screen; a canvas anchored to its edges grows the whole way. An image
+    // already off the full-size screen (a backdrop's overhang) does not hold a canvas back.
+    UiFixture f;
+    UiSystem& ui = f.t.engine.service<UiSystem>();
+    f.MakeButton("Low", {24, 500, 80, 60});
+    f.Element("Overhang", {900, 0, 300, 100}).AddComponent<Image>();
+    GameObject& edges = f.MakeCanvas("Edges", 1);
+    GameObject& corner = f.t.Make("Corner", &edges);
+    auto& rt = corner.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {1, 1};
+    rt.anchoredPosition = {-20, -20};
+    rt.sizeDelta = {100, 50};
+    corner.AddComponent<Button>();
+    ui.SetPointsPerReference(0.677f);
+
+    Rect low = ui.ScreenRect(*test::FindNamed(f.t.engine, "Low"));
+    EXPECT_NEAR(low.y + low.height, 576, 0.6f) << "grown until its lowest button meets the bottom";
+    EXPECT_NEAR(low.height, 60 * 576 / 560.0f, 0.1f);
+    Rect r = ui.ScreenRect(corner);
+    EXPECT_NEAR(r.width, 115, 1e-3) << "the edge-anchored canvas at the full 1.15";
+    EXPECT_NEAR(r.x + r.width, 1024 - 23, 1e-3);
+
+    f.MakeButton("Lower", {24, 570, 80, 60}); // off the screen at any size: does not count
+    ui.SceneUnloading();                      // the cached scale is worked out again
+    EXPECT_NEAR(ui.ScreenRect(*test::FindNamed(f.t.engine, "Low")).height, 60 * 576 / 560.0f, 0.1f);
 }
 
 TEST(UiSystem, AFingerReachesASmallButtonFromItsTouchAreaAndTheNearestWins) {
