@@ -25,6 +25,9 @@ constexpr float kSpeedResponse = 0.5f; // seconds to reach a higher wanted speed
 constexpr float kBrakeResponse = 0.2f; // seconds to brake down to a lower one
 constexpr float kTruckLook[] = {0, 0.5f, 1.0f, 1.5f, 2.0f}; // seconds ahead the truck is looked for
 constexpr float kWalkerLook = 1.0f;                         // seconds ahead a walker is looked for
+constexpr float kWalkerCell = 16;                           // units: walkers are found by cells this wide
+constexpr float kWalkerReach = 3; // a walker a second away is no further than this from where it is
+constexpr int kMostCells = 64;    // cells along each axis at most
 constexpr float kOutLaneLook = 8; // units of the lane after a node checked for the truck
 // The truck and its trailer swing wide as they pull away or turn: cars keep this much more to each side
 // of them, and stop this much further back.
@@ -51,9 +54,48 @@ struct TrafficSim::Ahead {
         int lane = -1;          ///< the lane it is part of, or -1 (a movement, its own way)
         int move = -1;          ///< the movement it is, or -1
     };
+    /// The way's straight pieces, clipped to the stretches, up to the reach: where each begins, its
+    /// direction and length, and its arc length from the car's centre.
+    struct Segment {
+        PlanePoint from, dir;
+        float length = 0, at = 0;
+    };
+    static constexpr int kSegments = 64;
     Stretch stretch[5];
     int count = 0;
     float reach = 0;
+    Segment segment[kSegments];
+    int segments = 0;
+    PlanePoint low, high; ///< the box round every segment
+
+    /// Cuts the stretches into segments (after FindAhead).
+    void Cut() {
+        segments = 0;
+        low = {INFINITY, INFINITY};
+        high = {-INFINITY, -INFINITY};
+        for (int k = 0; k < count; ++k) {
+            const Stretch& st = stretch[k];
+            const std::vector<PlanePoint>& pts = *st.points;
+            const std::vector<float>& al = *st.along;
+            for (size_t i = 1; i < pts.size() && segments < kSegments; ++i) {
+                if (al[i] <= st.from) continue;
+                if (al[i - 1] >= st.to || st.offset + al[i - 1] - st.from > reach) break;
+                float s0 = std::max(al[i - 1], st.from), s1 = std::min(al[i], st.to);
+                PlanePoint p0 = PointAlong(pts, al, s0), p1 = PointAlong(pts, al, s1);
+                float len = s1 - s0;
+                segment[segments++] = {p0, len > 1e-4f ? (p1 - p0) * (1 / len) : PlanePoint{0, 1}, len,
+                                       st.offset + (s0 - st.from)};
+                for (PlanePoint q : {p0, p1}) {
+                    low = {std::min(low.x, q.x), std::min(low.y, q.y)};
+                    high = {std::max(high.x, q.x), std::max(high.y, q.y)};
+                }
+            }
+        }
+    }
+    /// True when `p` may be within `margin` of a segment (its box, widened).
+    [[nodiscard]] bool Near(PlanePoint p, float margin) const {
+        return p.x > low.x - margin && p.x < high.x + margin && p.y > low.y - margin && p.y < high.y + margin;
+    }
 
     void Add(const std::vector<PlanePoint>& p, const std::vector<float>& a, float from, float to,
              float offset, int lane, int move) {
@@ -220,6 +262,30 @@ void TrafficSim::Prepare(const TrafficObstacles& obstacles) {
         m_walkersHigh = {std::max({m_walkersHigh.x, o.position.x, ahead.x}),
                          std::max({m_walkersHigh.y, o.position.y, ahead.y})};
     }
+    // The walkers by cell, so that each car looks only at those near its way.
+    m_cellsX = m_cellsY = 0;
+    if (m_walkersFrom < m_discs.size()) {
+        m_cellsX =
+            std::min(kMostCells, static_cast<int>((m_walkersHigh.x - m_walkersLow.x) / kWalkerCell) + 1);
+        m_cellsY =
+            std::min(kMostCells, static_cast<int>((m_walkersHigh.y - m_walkersLow.y) / kWalkerCell) + 1);
+        m_cellStart.assign(static_cast<size_t>(m_cellsX * m_cellsY) + 1, 0);
+        auto cellOf = [&](size_t i) {
+            const TrafficObstacle& o = m_discs[i];
+            int x = std::min(m_cellsX - 1, static_cast<int>((o.position.x - m_walkersLow.x) / kWalkerCell));
+            int y = std::min(m_cellsY - 1, static_cast<int>((o.position.y - m_walkersLow.y) / kWalkerCell));
+            return static_cast<size_t>(y * m_cellsX + x);
+        };
+        for (size_t i = m_walkersFrom; i < m_discs.size(); ++i)
+            ++m_cellStart[cellOf(i) + 1];
+        for (size_t c = 1; c < m_cellStart.size(); ++c)
+            m_cellStart[c] += m_cellStart[c - 1];
+        m_cellWalkers.assign(m_discs.size() - m_walkersFrom, 0);
+        std::vector<int>& fill = m_cellFill;
+        fill.assign(m_cellStart.begin(), m_cellStart.end() - 1);
+        for (size_t i = m_walkersFrom; i < m_discs.size(); ++i)
+            m_cellWalkers[static_cast<size_t>(fill[cellOf(i)]++)] = static_cast<int>(i);
+    }
     for (int node : m_touchedNodes)
         m_atNode[static_cast<size_t>(node)].clear();
     m_touchedNodes.clear();
@@ -287,38 +353,45 @@ TrafficSim::Blocker TrafficSim::NearestAhead(size_t self, const Ahead& a) const 
     const SimCar& car = m_cars[self];
     Blocker best;
     float reach = a.reach + 4;
-    bool walkersNear = m_walkersFrom < m_discs.size() && car.position.x + reach > m_walkersLow.x &&
-                       car.position.x - reach < m_walkersHigh.x && car.position.y + reach > m_walkersLow.y &&
-                       car.position.y - reach < m_walkersHigh.y;
-    size_t end = walkersNear ? m_discs.size() : m_walkersFrom;
+    // The cars and the truck one by one; walkers from the cells round the way ahead only.
+    size_t end = m_walkersFrom;
+    m_nearWalkers.clear();
+    if (m_walkersFrom < m_discs.size() && a.segments > 0) {
+        float margin = car.width / 2 + kWalkerReach;
+        int x0 = std::max(0, static_cast<int>((a.low.x - margin - m_walkersLow.x) / kWalkerCell));
+        int x1 = std::min(m_cellsX - 1, static_cast<int>((a.high.x + margin - m_walkersLow.x) / kWalkerCell));
+        int y0 = std::max(0, static_cast<int>((a.low.y - margin - m_walkersLow.y) / kWalkerCell));
+        int y1 = std::min(m_cellsY - 1, static_cast<int>((a.high.y + margin - m_walkersLow.y) / kWalkerCell));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                int cell = y * m_cellsX + x;
+                for (int k = m_cellStart[static_cast<size_t>(cell)];
+                     k < m_cellStart[static_cast<size_t>(cell) + 1]; ++k)
+                    m_nearWalkers.push_back(m_cellWalkers[static_cast<size_t>(k)]);
+            }
+    }
+    auto discAt = [&](size_t n) { return n < end ? n : static_cast<size_t>(m_nearWalkers[n - end]); };
+    size_t total = end + m_nearWalkers.size();
     // The first place along the car's way where `p` is within `tolerance` of it: the arc length from
     // the car's centre and the way's direction there.
     auto along = [&](PlanePoint p, float tolerance, float& at, PlanePoint& dir) {
         if (Dot(p - car.position, car.forward) < 0) return false; // behind the car's centre
-        for (int k = 0; k < a.count; ++k) {
-            const Ahead::Stretch& st = a.stretch[k];
-            const std::vector<PlanePoint>& pts = *st.points;
-            const std::vector<float>& al = *st.along;
-            for (size_t i = 1; i < pts.size(); ++i) {
-                if (al[i] <= st.from) continue;
-                if (al[i - 1] >= st.to) break;
-                float s0 = std::max(al[i - 1], st.from), s1 = std::min(al[i], st.to);
-                PlanePoint p0 = PointAlong(pts, al, s0), p1 = PointAlong(pts, al, s1);
-                PlanePoint d = p1 - p0;
-                float len2 = Dot(d, d);
-                float u = len2 > 0 ? std::clamp(Dot(p - p0, d) / len2, 0.0f, 1.0f) : 0;
-                if (Distance(p, p0 + d * u) > tolerance) continue;
-                at = st.offset + (s0 - st.from) + u * (s1 - s0);
-                dir = Unit(d);
-                return true;
-            }
+        if (!a.Near(p, tolerance)) return false;
+        float t2 = tolerance * tolerance;
+        for (int k = 0; k < a.segments; ++k) {
+            const Ahead::Segment& sg = a.segment[k];
+            float u = std::clamp(Dot(p - sg.from, sg.dir), 0.0f, sg.length);
+            if (DistanceSquared(p, sg.from + sg.dir * u) > t2) continue;
+            at = sg.at + u;
+            dir = sg.dir;
+            return true;
         }
         return false;
     };
-    for (size_t i = 0; i < end; ++i) {
+    for (size_t n = 0; n < total; ++n) {
+        size_t i = discAt(n);
         int owner = m_discOwner[i];
         if (owner == static_cast<int>(self)) continue;
-        if (owner == -2 && i < m_walkersFrom) continue;
         const TrafficObstacle& o = m_discs[i];
         if (DistanceSquared(o.position, car.position) > (reach + o.radius + 12) * (reach + o.radius + 12))
             continue;
@@ -516,6 +589,7 @@ void TrafficSim::Step(float dt, const TrafficObstacles& obstacles, Random& rando
         float reach = std::clamp(v * v / (2 * kComfortBrake) + v * kTimeGap + kStandingGap + car.length + 12,
                                  18.0f, 90.0f);
         FindAhead(car, reach, ahead);
+        ahead.Cut();
         float target = FreeSpeed(car, ahead);
         bool heldByCar = false;
         Blocker b = NearestAhead(i, ahead);

@@ -152,6 +152,11 @@ private:
     std::vector<int> m_discOwner;         // car index, or -1 for the truck, -2 for a walker
     size_t m_truckFrom = 0, m_walkersFrom = 0;
     PlanePoint m_walkersLow, m_walkersHigh; // the box round every walker
+    int m_cellsX = 0, m_cellsY = 0;         // the walkers' cells over the box round them
+    std::vector<int> m_cellStart;           // per cell, where its walkers begin in m_cellWalkers
+    std::vector<int> m_cellWalkers;         // disc indices of the walkers, by cell
+    std::vector<int> m_cellFill;
+    mutable std::vector<int> m_nearWalkers; // the walkers near the way of the car being looked at
     std::vector<std::vector<int>> m_atNode; // cars whose movement goes through each node
     std::vector<int> m_touchedNodes;
 };
