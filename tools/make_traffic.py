@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes scenes/prefabs/traffic.json: the level's traffic (game/traffic's Traffic component) and the
 vehicles it copies, built from boxes and cylinders like the rest of the town: three cars and a van,
-each a body, a glazed cabin, two axles of wheels and a row of head- and tail-lights, with a switched-off
+each a body, a glazed cabin under a painted roof, two axles of wheels and a row of head- and tail-lights, with a switched-off
 body and box collider that the traffic switches on near the truck.
 
 A level places the prefab with its count of cars (tools/level_table.py, TRAFFIC):
@@ -18,7 +18,7 @@ import pathlib
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "scenes" / "prefabs" / "traffic.json"
 
-GLASS = [0.2, 0.27, 0.36]
+GLASS = [0.28, 0.36, 0.46]
 TYRE = [0.1, 0.1, 0.11]
 HEADLIGHT = [1, 0.96, 0.8]
 TAILLIGHT = [0.85, 0.08, 0.06]
@@ -62,6 +62,8 @@ def vehicle(oid, name, length, width, height, mass, paint, cabin):
         ("Body", [0, RIDE + lower / 2, 0], None, mesh("Box", [width, lower, length], paint)),
         ("Cabin", [0, RIDE + lower + cabin_height / 2, along], None,
          mesh("Box", [width * 0.9, cabin_height, cabin_length], GLASS)),
+        ("Roof", [0, RIDE + lower + cabin_height + 0.04, along], None,
+         mesh("Box", [width * 0.92, 0.08, cabin_length * 1.02], paint)),
         ("Wheels", [0, 0.31, r3(wheelbase / 2)], [0, 0, 90], mesh("Cylinder", [0.62, width + 0.08, 0.62], TYRE, shadows=False)),
         ("Wheels", [0, 0.31, r3(-wheelbase / 2)], [0, 0, 90], mesh("Cylinder", [0.62, width + 0.08, 0.62], TYRE, shadows=False)),
         ("Lights", [0, r3(RIDE + lower * 0.66), r3(length / 2 + 0.01)], None,
