@@ -126,12 +126,12 @@ L3 = {
 
 # --- level 4: the night market ----------------------------------------------------------------------------
 # Narrow one-way lanes: a loop round the market (anticlockwise), Market Row across it eastward, Lantern
-# Lane up into it just past the gate and Temple Lane down into it from the north-west; a two-way gate
+# Lane up into it just past the gate, bending onto it, and Temple Lane down into it from the north-west; a two-way gate
 # road comes in from the south. The stations follow the lanes' own way round.
 
 LOOP4 = [(0, -80), (80, -80), (80, 80), (-80, 80), (-80, -80), (0, -80)]
 L4 = {
-    "par": 137,
+    "par": 130,
     "title": "NightMarket", "seed": 41, "size": [250, 250], "goal": "deliver",
     "ground": NIGHT_GROUND, "asphalt": [0.16, 0.16, 0.19], "lamps": 16,
     "light": {"rotation": [35, -30, 0],
@@ -140,7 +140,7 @@ L4 = {
     "roads": [
         road("loop", LOOP4, 26, width=8, one_way=True, priority=1),
         road("marketRow", [(-80, 0), (80, 0)], width=8, one_way=True),
-        road("lanternLane", [(30, -80), (30, 0)], width=8, one_way=True),
+        road("lanternLane", [(30, -80), (30, -22), (50, 0)], 20, width=8, one_way=True),
         road("templeLane", [(-40, 80), (-40, 0)], width=8, one_way=True),
         road("gate", [(0, -122), (0, -80)], width=10),
     ],
@@ -235,25 +235,28 @@ L6 = {
 }
 
 # --- level 7: the highway --------------------------------------------------------------------------------------
-# A highway of 1,000 units between two towns, each round a roundabout at its end; an on-ramp out of the
-# west town's south street, an off-ramp into the east town's north street, and a service loop half way.
-# The truck crosses once: fill up in the west, deliver at the services, empty and repair in the east.
+# A highway of 1,000 units between two towns, each round a roundabout at its end with a street north and
+# a street south of it; at each town an off-ramp leaves the highway on its right into one street and an
+# on-ramp joins it from the other, and a service loop lies half way. The truck crosses once: fill up in
+# the west, deliver at the services, empty and repair in the east.
 
 X7 = 520  # the towns' roundabouts, at either end of the highway
 HW7 = [(-X7 + 20, 0), (X7 - 20, 0)]
 L7 = {
-    "par": 207,
+    "par": 202,
     "title": "Highway", "seed": 71, "size": [2 * X7 + 130, 300], "goal": "repair",
     "roads": [
         road("highway", HW7, width=14, priority=2, speed=25),
         ring("westRound", -X7, 0, 20),
         ring("eastRound", X7, 0, 20),
-        road("westStreet", [(-X7, 20), (-X7, 120)]),
+        road("westStreet", [(-X7, 20), (-X7, 110), (-X7 + 80, 110)], 30),
+        road("westExit", [(-X7 + 130, 0), (-X7 + 95, 30), (-X7 + 80, 110)], 40, one_way=True),
         road("westSouth", [(-X7, -20), (-X7, -110), (-X7 + 80, -110)], 30),
         road("westEntry", [(-X7 + 80, -110), (-X7 + 95, -30), (-X7 + 130, 0)], 40, one_way=True),
-        road("eastStreet", [(X7, -20), (X7, -120)]),
+        road("eastSouth", [(X7, -20), (X7, -110), (X7 - 80, -110)], 30),
+        road("eastExit", [(X7 - 130, 0), (X7 - 95, -30), (X7 - 80, -110)], 40, one_way=True),
         road("eastNorth", [(X7, 20), (X7, 110), (X7 - 80, 110)], 30),
-        road("eastExit", [(X7 - 130, 0), (X7 - 95, 30), (X7 - 80, 110)], 40, one_way=True),
+        road("eastEntry", [(X7 - 80, 110), (X7 - 95, 30), (X7 - 130, 0)], 40, one_way=True),
         road("services", [(-60, 0), (-40, 50), (40, 50), (60, 0)], 25, one_way=True, width=10),
     ],
     "islands": [(-X7, 0, 13), (X7, 0, 13)],
@@ -264,13 +267,13 @@ L7 = {
         {"id": "pickup", "kind": "oilPickup", **at("westSouth", 45), "opens": ["delivery1"]},
         {"id": "delivery1", "kind": "OilDelivery", **at("services", 90), "opens": ["empty"]},
         {"id": "empty", "kind": "oilempty", **at("eastExit", 90), "opens": ["mechanic"], "leak": "slow"},
-        {"id": "mechanic", "kind": "Mechanics", **at("eastNorth", 130)},
+        {"id": "mechanic", "kind": "Mechanics", **at("eastSouth", 130)},
     ],
     "zones": [{"name": "MechanicZone", **at("eastExit", 20), "texts": [
         "Your truck needs a repair at the red mechanic in the east town.",
         "Empty the tank at the violet station first: it is leaking too.",
         "The mechanic opens once the tank is empty."]}],
-    "start": at("westStreet", -8, back=True),
+    "start": at("westStreet", 30, back=True),
     "tutorial": "Along the highway: fill up in the west town, deliver at the services half way, then empty the "
                 "tank on the off-ramp to the east town and take the truck to its mechanic.",
 }

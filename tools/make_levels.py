@@ -248,9 +248,21 @@ class Corner:
         span = (a1 - a0 + 540) % 360 - 180
         self.centre, self.radius = (cx, cz), r
         self.arc = rs.arc(cx, cz, r, a0, a0 + span)
-        # The asphalt between the arc and the corner of the two edges.
-        inner = 1 / max(0.2, math.sin((math.pi - between) / 2 if between < math.pi else 0.2)) - 1
-        self.fill = max(0.5, r * inner + 0.5)
+        # The asphalt between the arc and the corner of the two edges: a strip along the arc as wide as
+        # the gap at the arc's middle, r (1 / sin(between / 2) - 1), but no wider than the narrower
+        # road (at the arc's ends it lies over the roads, and wider it would stick out beyond them);
+        # what a sharp corner leaves beyond that, towards the edges' corner, a strip of its own.
+        half = between / 2
+        gap = r * (1 / max(0.05, math.sin(half)) - 1)
+        cap = min(a.road.width, b.road.width)
+        self.fill = max(0.5, min(gap, cap) + 0.5)
+        self.apex = None
+        if gap > cap:
+            ux, uz = math.cos(math.radians(a0 + span / 2)), math.sin(math.radians(a0 + span / 2))
+            far = r / math.sin(half)  # the arc's centre to the edges' corner
+            start = r + cap
+            width = 2 * (far - start) * math.tan(half) + 1
+            self.apex = ([(cx + ux * start, cz + uz * start), (cx + ux * (far + 1), cz + uz * (far + 1))], width)
 
 
 # --- a map --------------------------------------------------------------------------------------------
@@ -430,8 +442,10 @@ class Map(town.Town):
                     self.strip("dash", "LaneDashes", "markings", path, 0.3, town.MARKING, town.MARK_Y, dash=(3, 6))
         for c in self.corners:
             # The asphalt that rounds the corner, and its kerb.
-            inward = _toward(c.arc, c.centre, -c.fill / 2)
-            self.strip("road", "JunctionCorner", "roads", inward, c.fill, asphalt, town.ROAD_Y)
+            outward = _toward(c.arc, c.centre, c.fill / 2)
+            self.strip("road", "JunctionCorner", "roads", outward, c.fill, asphalt, town.ROAD_Y)
+            if c.apex:
+                self.strip("road", "JunctionCorner", "roads", c.apex[0], c.apex[1], asphalt, town.ROAD_Y)
         if not self.spec.get("pavements", True):
             return
         for r in self.roads:
@@ -445,7 +459,8 @@ class Map(town.Town):
                         self.strip("pavement", "Pavement", "pavements", piece, PAVE_WIDTH, town.PAVEMENT, 0,
                                    height=KERB_HEIGHT)
         for c in self.corners:
-            path = _toward(c.arc, c.centre, PAVE_WIDTH / 2)
+            # On the block's side of the kerb line, as along the roads.
+            path = _toward(c.arc, c.centre, -PAVE_WIDTH / 2)
             for piece in self.dry_pieces(path):
                 self.strip("pavement", "Pavement", "pavements", piece, PAVE_WIDTH, town.PAVEMENT, 0, height=KERB_HEIGHT)
 

@@ -47,7 +47,8 @@ def mesh(kind, size, color, unlit=False, shadows=True):
 
 
 def vehicle(oid, name, length, width, height, mass, paint, cabin):
-    out = [{"id": oid, "name": name, "active": False, "parent": "traffic", "components": [
+    # Tagged so that the truck's ImpactKnock leaves a car's contact to the traffic, which cues a hit.
+    out = [{"id": oid, "name": name, "tag": "Traffic", "active": False, "parent": "traffic", "components": [
         {"type": "Rigidbody", "enabled": False, "fields": {"mass": mass, "angularDrag": 0.05}},
         {"type": "BoxCollider", "enabled": False,
          "fields": {"size": [width, height, length], "center": [0, r3(height / 2), 0]}},

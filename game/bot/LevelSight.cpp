@@ -71,6 +71,10 @@ void LevelSight::Look(BotSight& sight, bool newScene) {
         if (*b) sight.buttons.push_back(*b);
 }
 
+GameObject* LevelSight::truck() const {
+    return m_truck.get();
+}
+
 const UIController* LevelSight::hud() const {
     return m_hud.get();
 }

@@ -38,6 +38,8 @@ public:
     void Look(BotSight& sight, bool newScene);
 
     [[nodiscard]] const std::vector<StationSight>& stations() const { return m_stations; }
+    /// The player's truck as last seen (null when there is none).
+    [[nodiscard]] GameObject* truck() const;
     /// The HUD's panels: complete, failed, tutorial (null when the scene has no HUD).
     [[nodiscard]] const UIController* hud() const;
     /// True while the on-screen driving controls show (a station hides them while it has the truck).

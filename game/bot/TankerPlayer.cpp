@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/controls/MobileInputGet.h"
+#include "game/hud/GoalGuide.h"
+#include "game/hud/RouteGuide.h"
 #include "game/hud/UIController.h"
 #include "game/stations/Gallons.h"
 #include "game/stations/OilStation.h"
 #include "platform/bot/Bot.h"
+#include "platform/core/Engine.h"
 
 namespace tk {
 
@@ -15,7 +19,8 @@ constexpr float kStationReach = 6.5f;      // the truck is on a pad this close t
 constexpr float kDriveThroughReach = 9.0f; // half the pad's volume and half the truck
 constexpr float kCrawl = 2.5f;             // a full pickup stops a faster truck dead in its volume
 constexpr float kCrawlRadius = 9;
-constexpr double kIdleLimit = 60; // seconds with nothing to drive to
+constexpr double kIdleLimit = 60;                   // seconds with nothing to drive to
+constexpr const char* kResetButton = "ResetButton"; // the game's offer to a stuck truck (StuckHelp)
 
 bool Shows(const Ref<GameObject>& ref) {
     const GameObject* o = ref.get();
@@ -34,6 +39,10 @@ void TankerPlayer::Look(BotSight& sight, bool newScene) {
         m_filled = false;
         m_lastStation = -1;
     }
+    if (newScene) {
+        m_guidesLooked = false;
+        m_assistSet = false;
+    }
     m_sight.Look(sight, newScene);
     // An emptying point that has done its job has drained the tank, whether or not its button was held
     // (a tank that leaked dry on the way is done at once).
@@ -44,6 +53,13 @@ void TankerPlayer::Look(BotSight& sight, bool newScene) {
         if (stations[i].kind == StationKind::Emptying && m_wasOpen[i] && !stations[i].open) m_load = 0;
         m_wasOpen[i] = stations[i].open;
     }
+}
+
+void TankerPlayer::FindGuides() {
+    if (m_guidesLooked) return;
+    m_guidesLooked = true;
+    m_goalGuide = m_engine.FindObjectOfType<GoalGuide>();
+    m_routeGuide = m_engine.FindObjectOfType<RouteGuide>();
 }
 
 void TankerPlayer::TapBesidesDriving(Bot& bot) {
@@ -61,12 +77,23 @@ std::string_view TankerPlayer::Outcome() {
 }
 
 bool TankerPlayer::ReadyToDrive(Bot& bot) {
-    // The tutorial's close button, and the guidance's Next, once a second.
-    if (bot.now() >= m_nextTap)
+    // The bot's own play drives without the player's steering assist: its own steering keeps the lane.
+    if (!m_assistSet && m_sight.truck())
+        if (Ref<MobileInputGet> feeder = m_sight.truck()->GetComponent<MobileInputGet>()) {
+            if (!bot.novice()) feeder->assist = false;
+            m_assistSet = true;
+        }
+    // The tutorial's close button, and the guidance's Next, once a second; a new player takes the
+    // Reset the game offers a stuck truck.
+    if (bot.now() >= m_nextTap) {
         if (const GameObject* button = m_sight.GuidanceButton()) {
             bot.Tap(button->name);
             m_nextTap = bot.now() + 1.0;
+        } else if (bot.novice() && bot.Showing(kResetButton)) {
+            bot.Tap(kResetButton);
+            m_nextTap = bot.now() + 1.0;
         }
+    }
     const UIController* hud = m_sight.hud();
     return !hud || !Shows(hud->TutorialPoint);
 }
@@ -117,7 +144,10 @@ float TankerPlayer::SpeedLimit(PlanePoint at) const {
 void TankerPlayer::Next(const Bot& bot, std::vector<BotOrder>& orders) {
     switch (m_goal) {
     case BotGoal::Complete:
-        NextForComplete(bot, orders);
+        if (bot.novice())
+            NextAsTheGoalLineSays(bot, orders);
+        else
+            NextForComplete(bot, orders);
         return;
     case BotGoal::Explode:
         if (m_load <= 0) {
@@ -164,6 +194,33 @@ void TankerPlayer::NextForComplete(const Bot& bot, std::vector<BotOrder>& orders
     if (m_load <= 0) orders.push_back(BotOrder::DriveTo(Nearest(bot, StationKind::Mechanic)));
     if (!m_filled) orders.push_back(BotOrder::DriveTo(Nearest(bot, StationKind::Pickup)));
     Otherwise(bot, orders);
+}
+
+void TankerPlayer::NextAsTheGoalLineSays(const Bot& bot, std::vector<BotOrder>& orders) {
+    FindGuides();
+    const GameObject* station = m_goalGuide ? m_goalGuide->goal().station : nullptr;
+    const std::vector<StationSight>& stations = m_sight.stations();
+    for (size_t i = 0; station && i < stations.size(); ++i)
+        if (stations[i].station && &stations[i].station->gameObject() == station && stations[i].open) {
+            orders.push_back(BotOrder::DriveTo(static_cast<int>(i)));
+            return;
+        }
+    // No station to point at: "Drive off the pad", or a station about to open.
+    Otherwise(bot, orders);
+}
+
+bool TankerPlayer::Guidance(int place, BotGuidance& out) {
+    FindGuides();
+    const RouteGuide* route = m_routeGuide.get();
+    const std::vector<StationSight>& stations = m_sight.stations();
+    if (!route || place < 0 || place >= static_cast<int>(stations.size())) return false;
+    const OilStation* wanted = stations[static_cast<size_t>(place)].station.get();
+    if (!wanted || route->station() != &wanted->gameObject()) return false;
+    if (out.version != route->plans()) {
+        out.version = route->plans();
+        out.points = route->route().points;
+    }
+    return true;
 }
 
 void TankerPlayer::Otherwise(const Bot& bot, std::vector<BotOrder>& orders) const {

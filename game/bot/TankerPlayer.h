@@ -9,6 +9,11 @@
 // point it empties; with an empty tank and an open mechanic it gets repaired; a level whose next
 // station opens only once the truck has left the one it stands on is driven off the pad, toward a
 // junction. A drive-through pad counts as a pickup that fills the truck standing on it.
+//
+// For a bot that drives as a new player (Bot::novice), it reads the HUD as a player does instead: it
+// drives to the station the goal line points to, along the route the HUD draws, taps the Reset the
+// game offers a stuck truck, and keeps the player's steering assist (the bot's own play drives
+// without it).
 
 #include <memory>
 #include <optional>
@@ -22,6 +27,8 @@
 namespace tk {
 
 class Engine;
+class GoalGuide;
+class RouteGuide;
 
 class TankerPlayer : public BotPlayer {
 public:
@@ -38,6 +45,7 @@ public:
     [[nodiscard]] float SpeedLimit(PlanePoint at) const override;
     void Obstacles(std::vector<BotObstacle>& out) override { m_sight.Cars(out); }
     void Next(const Bot& bot, std::vector<BotOrder>& orders) override;
+    bool Guidance(int place, BotGuidance& out) override;
     void LevelEnded(std::string_view result) override;
     [[nodiscard]] bool Over(bool levelEnded, std::string_view result) const override;
     [[nodiscard]] std::string_view aim() const override;
@@ -52,6 +60,10 @@ private:
     /// True while the truck stands on the pad of an open station.
     [[nodiscard]] bool OnAnOpenPad(PlanePoint at) const;
     void NextForComplete(const Bot& bot, std::vector<BotOrder>& orders) const;
+    /// A new player's choice: the station the goal line points to, else what the line says.
+    void NextAsTheGoalLineSays(const Bot& bot, std::vector<BotOrder>& orders);
+    /// The HUD's goal line and route, found once per scene.
+    void FindGuides();
     /// What to do when nothing else is: off the pad, give up after a minute with nothing to do, park.
     void Otherwise(const Bot& bot, std::vector<BotOrder>& orders) const;
 
@@ -64,6 +76,10 @@ private:
     bool m_filled = false;
     int m_lastStation = -1;      // the station that last held the truck
     std::vector<bool> m_wasOpen; // each station's open state at the last look
+    Ref<GoalGuide> m_goalGuide;
+    Ref<RouteGuide> m_routeGuide;
+    bool m_guidesLooked = false;
+    bool m_assistSet = false; // the truck's steering assist has been set for this scene's play
 };
 
 /// The game's player for the bot, playing toward the goal named `goal` ("" for complete); null for a

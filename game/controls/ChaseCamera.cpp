@@ -49,6 +49,8 @@ TK_COMPONENT(ChaseCamera) {
     r.field("lookHeight", &ChaseCamera::lookHeight);
     r.field("positionSmoothing", &ChaseCamera::positionSmoothing);
     r.field("headingSmoothing", &ChaseCamera::headingSmoothing);
+    r.field("turnLead", &ChaseCamera::turnLead);
+    r.field("mostLead", &ChaseCamera::mostLead);
     r.field("wallMargin", &ChaseCamera::wallMargin);
     r.field("closeView", &ChaseCamera::closeView);
     r.field("topView", &ChaseCamera::topView);
@@ -57,7 +59,8 @@ TK_COMPONENT(ChaseCamera) {
     r.op("Snap", &ChaseCamera::Snap);
     r.op("SetView", &ChaseCamera::SetView);
     r.check([](const ComponentFields& fields, const ComponentReport& report) {
-        for (const char* name : {"positionSmoothing", "headingSmoothing", "viewBlend"}) {
+        for (const char* name :
+             {"positionSmoothing", "headingSmoothing", "viewBlend", "turnLead", "mostLead"}) {
             auto it = fields.find(name);
             if (it != fields.end() && it->second->isNumber() && it->second->asNumber() < 0)
                 report(name, std::string(name) + " must not be negative", false);
@@ -68,6 +71,7 @@ TK_COMPONENT(ChaseCamera) {
 namespace {
 
 constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
+constexpr float kJump = 10; // degrees of heading in one frame: no truck turns that fast
 
 /// The ground-plane direction of a heading: yaw 0 is +z, positive yaw turns toward +x.
 Vector3 Heading(float yawDegrees) {
@@ -154,12 +158,23 @@ void ChaseCamera::LateUpdate() {
     Vector3 place;
     if (!m_placed) {
         m_yaw = targetYaw;
+        m_lastTargetYaw = targetYaw;
+        m_turnRate = 0;
         m_current = ViewAt(view);
         place = PlaceFor(m_current, at, m_yaw);
         m_placed = true;
     } else {
         float dt = time().deltaTime();
-        FollowHeading(targetYaw, dt);
+        // The cab's turn, smoothed a little: the camera heads where the cab is about to head.
+        // A jump of the heading in one frame is the target set somewhere else, not a turn.
+        float turned = std::remainder(targetYaw - m_lastTargetYaw, 360.0f);
+        if (std::fabs(turned) > kJump)
+            m_turnRate = 0;
+        else if (dt > 0)
+            m_turnRate += (turned / dt - m_turnRate) * Closing(4, dt);
+        m_lastTargetYaw = targetYaw;
+        float lead = std::clamp(m_turnRate * turnLead, -mostLead, mostLead);
+        FollowHeading(targetYaw + lead, dt);
         BlendView(dt);
         Vector3 from = transform().position();
         place = from + (PlaceFor(m_current, at, m_yaw) - from) * Closing(positionSmoothing, dt);

@@ -4,7 +4,9 @@
 // time, so the view stands still while the game is paused; the first frame (and Snap) puts the
 // camera straight into place. Where a building stands between the target and the camera's place, the
 // camera pulls in along that sight line to just in front of it, so that the view (also the one behind
-// the level's end panels) never ends inside a building or behind its wall.
+// the level's end panels) never ends inside a building, a tall prop or behind a wall. It follows the
+// cab's heading, not the trailer's, briskly, and in a turn swings ahead of the cab by the turn it is
+// making (`turnLead`), so the view looks into the turn.
 //
 // What the player picks (the CAMERA button, the C key, the settings) is one of three views, each a
 // parameter set of this one camera (ChaseView): the chase view (the fields `distance` .. `lookHeight`),
@@ -40,8 +42,10 @@ public:
     float lookAhead = 8;         ///< ... the camera looks at this far ahead of the target
     float lookHeight = 1.5f;     ///< ... and this high above it
     float positionSmoothing = 5; ///< 1/s: how fast the camera closes on its place; 0 follows rigidly
-    float headingSmoothing = 3;  ///< 1/s: how fast the followed heading turns after the target's
-    float wallMargin = 0.6f;     ///< how far in front of a blocking building a pulled-in camera stays
+    float headingSmoothing = 5;  ///< 1/s: how fast the followed heading turns after the target's
+    float turnLead = 0.6f;   ///< seconds: in a turn the camera heads where the cab will head this much later
+    float mostLead = 35;     ///< degrees: the most it swings ahead of the cab
+    float wallMargin = 0.6f; ///< how far in front of a blocking building a pulled-in camera stays
     ChaseView closeView{15.5f, 5.2f, 10, 2.2f}; ///< the close chase: lower and nearer, over the trailer
     ChaseView topView{6, 38, 6, 0};             ///< high above, looking down with the heading up the screen
     int view = 0;                               ///< the view in use, 0..2 (View)
@@ -74,6 +78,8 @@ private:
 
     bool m_placed = false;
     float m_yaw = 0;
+    float m_lastTargetYaw = 0;
+    float m_turnRate = 0; ///< the cab's turn, degrees per second, smoothed
     ChaseView m_current;
     bool m_blockersCollected = false;
     ViewBlockers m_blockers;

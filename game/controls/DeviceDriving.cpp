@@ -79,6 +79,12 @@ void DeviceDriving::Update() {
     if (float handBrake = input().deviceAxis("HandBrake"); Changed(handBrake, m_handBrake))
         holder.SetEbrake(handBrake);
 
+    // Space is BOOST while held, as the on-screen button is.
+    if (bool boostKey = holder.UseKeyboardControl && input().isKeyHeld(Key::Space); boostKey != m_boostKey) {
+        m_boostKey = boostKey;
+        holder.SetBoost(boostKey);
+    }
+
     if (input().wasKeyPressed(Key::Pause)) Pause();
 }
 

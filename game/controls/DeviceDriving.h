@@ -6,8 +6,8 @@
 // arrow keys turn the wheel only while the holder reads the keyboard (`UseKeyboardControl`): held,
 // they turn it gradually, full lock after `keyLockSeconds`, so that a key press can be dosed; let go,
 // the wheel springs back. S and Down brake as the brake pedal does (from a standstill the truck backs
-// up). Values are written when they change, so the touch controls and the keyboard keep working
-// beside it.
+// up), and Space is BOOST while held. Values are written when they change, so the touch controls and
+// the keyboard keep working beside it.
 
 #include "platform/core/CachedComponent.h"
 #include "platform/core/Component.h"
@@ -38,6 +38,7 @@ private:
     Ref<MobileInputGet> m_feeder;
     Ref<UIController> m_ui;
     float m_stick = 0, m_accel = 0, m_brake = 0, m_handBrake = 0; // the gamepad's last values
+    bool m_boostKey = false;                                      ///< Space held, as last written
     float m_keyTurn = 0;                                          ///< the arrows' turn so far, -1..1
     CachedComponent<SteeringWheel> m_wheel;                       ///< the feeder's wheel
 };

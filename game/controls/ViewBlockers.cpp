@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace tk {
 
@@ -46,13 +48,13 @@ bool Overlap(Vector3 aLo, Vector3 aHi, Vector3 bLo, Vector3 bHi) {
            bLo.z <= aHi.z;
 }
 
-// The world bounds of a box collider in its object's current pose: its eight corners, taken out.
-void WorldBounds(const BoxCollider& box, Vector3& lo, Vector3& hi) {
-    const Transform& t = box.transform();
-    Vector3 half = box.size * 0.5f;
+// The world bounds of a box (`size` about `center`, in its object's axes) in the object's current pose:
+// its eight corners, taken out.
+void WorldBounds(const Transform& t, Vector3 center, Vector3 size, Vector3& lo, Vector3& hi) {
+    Vector3 half = size * 0.5f;
     for (int corner = 0; corner < 8; ++corner) {
-        Vector3 local = box.center + Vector3{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
-                                             corner & 4 ? half.z : -half.z};
+        Vector3 local = center + Vector3{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                                         corner & 4 ? half.z : -half.z};
         Vector3 w = t.TransformPoint(local);
         lo = corner == 0 ? w : Vector3{std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
         hi = corner == 0 ? w : Vector3{std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
@@ -64,6 +66,8 @@ void WorldBounds(const BoxCollider& box, Vector3& lo, Vector3& hi) {
 }
 
 constexpr int kMaxCellsPerSide = 256;
+constexpr float kTallProp = 1.5f;  // world units: a prop (or a roof) this tall ...
+constexpr float kThickProp = 1.5f; // ... and at least this thick keeps the camera out
 } // namespace
 
 void ViewBlockers::Collect(const Engine& engine, float cellSize) {
@@ -74,9 +78,24 @@ void ViewBlockers::Collect(const Engine& engine, float cellSize) {
             if (!box->isTrigger && !OnABody(*object)) {
                 Blocker b;
                 b.box = Ref<BoxCollider>(box);
-                WorldBounds(*box, b.lo, b.hi);
+                WorldBounds(box->transform(), box->center, box->size, b.lo, b.hi);
                 m_boxes.push_back(b);
             }
+    // Tall, thick props drawn without a collider (roofs, silos, tanks, trees): the camera keeps
+    // out of their bounds too. Thin ones (lamp posts, poles) it may pass.
+    for (const auto& object : engine.objects())
+        for (MeshRenderer* mesh : object->GetComponents<MeshRenderer>()) {
+            if (OnABody(*object) || object->layer != Layers::kDefault || mesh->mesh == MeshKind::Plane ||
+                mesh->mesh == MeshKind::Quad || mesh->mesh == MeshKind::Strip)
+                continue;
+            Blocker b;
+            WorldBounds(mesh->transform(), {}, mesh->size, b.lo, b.hi);
+            bool tall = b.hi.y - b.lo.y >= kTallProp,
+                 thick = std::min(b.hi.x - b.lo.x, b.hi.z - b.lo.z) >= kThickProp;
+            if (!tall || !thick || object->GetComponent<BoxCollider>()) continue;
+            b.prop = Ref<MeshRenderer>(mesh);
+            m_boxes.push_back(b);
+        }
     if (m_boxes.empty()) return;
     float minX = m_boxes[0].lo.x, maxX = m_boxes[0].hi.x, minZ = m_boxes[0].lo.z, maxZ = m_boxes[0].hi.z;
     for (const Blocker& b : m_boxes) {
@@ -130,6 +149,13 @@ float ViewBlockers::ClearFraction(Vector3 from, Vector3 to) const {
                 const Blocker& b = m_boxes[i];
                 if (b.lastLook == m_look || !Overlap(lo, hi, b.lo, b.hi)) continue;
                 b.lastLook = m_look;
+                if (const MeshRenderer* prop = b.prop.get()) {
+                    // A prop stands still: its bounds as collected.
+                    if (!prop->enabled() || !prop->gameObject().activeInHierarchy()) continue;
+                    float hit = Entry(from, to, b.lo, b.hi);
+                    if (hit >= 0) clear = std::min(clear, hit);
+                    continue;
+                }
                 const BoxCollider* box = b.box.get();
                 if (!box || !box->enabled() || !box->gameObject().activeInHierarchy()) continue;
                 const Transform& t = box->transform();

@@ -1,6 +1,7 @@
 #pragma once
 // The solid boxes that a camera must not see through or end up inside: every static, solid
-// BoxCollider of the scene (the town's buildings and walls), collected once. A sight line from a
+// BoxCollider of the scene (the town's buildings and walls), and the bounds of tall, thick props drawn
+// without a collider (silos, tanks, trees), collected once. A sight line from a
 // target to a camera is clear up to the first of them it meets.
 //
 // The boxes stand still (no Rigidbody on them or above them), so each one's world bounds are kept
@@ -16,6 +17,7 @@
 namespace tk {
 
 class BoxCollider;
+class MeshRenderer;
 class Engine;
 
 class ViewBlockers {
@@ -31,8 +33,9 @@ public:
 
 private:
     struct Blocker {
-        Ref<BoxCollider> box;
-        Vector3 lo, hi; ///< world bounds at the collection, padded a little
+        Ref<BoxCollider> box;   ///< a building or wall, tested exactly in its pose ...
+        Ref<MeshRenderer> prop; ///< ... or a tall prop without a collider, tested by its bounds
+        Vector3 lo, hi;         ///< world bounds at the collection, padded a little
         mutable uint32_t lastLook =
             0; ///< the look that last tested it, so a box in many cells is tested once
     };

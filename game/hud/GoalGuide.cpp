@@ -87,6 +87,8 @@ Goal GoalGuide::Decide(const GameManager& level, bool levelEnded, float gallons,
     if (gallons > 0 && (emptying || mechanic))
         // A truck with oil on board blows up at the mechanic: the tank comes first.
         return Make(Goal::Task::Empty, "Empty the tank", emptying);
+    // A tank that leaked dry on the way still goes by the emptying point, which opens the mechanic.
+    if (emptying && !mechanic) return Make(Goal::Task::Empty, "Empty the tank", emptying);
     if (mechanic) return Make(Goal::Task::Repair, "Get the truck repaired", mechanic);
     return {};
 }

@@ -44,6 +44,7 @@ constexpr int kMapSegments = 48;       // pieces of the mini-map line
 constexpr float kRoundTheBlock = 2.5f; // a route this many times longer than the straight line ...
 constexpr float kBesideTheTruck = 35;  // ... to a goal this near goes round the block
 constexpr float kChevronHeight = 0.06f;
+constexpr float kLookAgain = 50; // units driven before a route with no turn in reach is looked at again
 
 PlanePoint Flat(Vector3 v) {
     return {v.x, v.z};
@@ -198,6 +199,7 @@ void RouteGuide::Plan(const GameObject& station, const Transform& truck) {
     if (!PlanRoute(engine().service<RoadNetwork>().graph(), req, m_route) || m_route.lanes == 0) m_route = {};
     m_progress = 0;
     m_chevronMark = m_mapMark = -1;
+    m_turnFrom = -1;
     // The map line: the route cut into pieces, each a bar from its start to its end.
     m_segmentEnds.clear();
     float piece = std::max(3.0f, m_route.length() / kMapSegments);
@@ -254,14 +256,23 @@ void RouteGuide::DrawMap() {
     }
 }
 
-RouteGuide::Hint RouteGuide::Read(const Transform& truck, const GameObject& station) const {
+RouteGuide::Hint RouteGuide::Read(const Transform& truck, const GameObject& station) {
     Hint hint;
     hint.routed = true;
     hint.remaining = std::max(0.0f, m_route.length() - m_progress);
     if (hint.remaining < lastStretch) return hint;
     PlanePoint at = Flat(truck.position());
     float crow = Distance(at, Flat(station.transform().position()));
-    RouteTurn turn = NextTurn(m_route, m_progress);
+    // The next turn stays the next one until the truck passes its start: looked for again only then
+    // (beyond its end), after a new plan, or every so often on a long route without one in reach.
+    if (m_turnFrom < 0 || (m_turn.found() && m_progress >= m_turn.at) ||
+        (!m_turn.found() && m_progress - m_turnFrom > kLookAgain)) {
+        float from =
+            m_turn.found() && m_turnFrom >= 0 ? std::max(m_progress, m_turn.at + m_turn.length) : m_progress;
+        m_turn = NextTurn(m_route, from);
+        m_turnFrom = m_progress;
+    }
+    const RouteTurn& turn = m_turn;
     hint.turnAhead = turn.found();
     if (!hint.turnAhead) return hint;
     float ahead = turn.at - m_progress;

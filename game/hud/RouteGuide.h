@@ -55,6 +55,8 @@ public:
 
     /// The route as drawn (empty when none): what a player sees, for the novice bot too.
     [[nodiscard]] const Route& route() const { return m_route; }
+    /// The station the route leads to (null when none).
+    [[nodiscard]] const GameObject* station() const { return m_route.empty() ? nullptr : m_station; }
     /// The truck's place along route(), world units.
     [[nodiscard]] float progress() const { return m_progress; }
     /// Plans drawn since the level started (a test's count of replans).
@@ -70,7 +72,7 @@ private:
     void DrawMap();
     void MakeMarks();
     void SetShown(bool shown);
-    [[nodiscard]] Hint Read(const Transform& truck, const GameObject& station) const;
+    [[nodiscard]] Hint Read(const Transform& truck, const GameObject& station);
     /// True when the last frame's hint holds: the same station, route and settings, and neither the
     /// truck nor the station moved since a frame that found the truck on the route.
     [[nodiscard]] bool Unmoved(const GameObject& station, const Transform& truck) const;
@@ -85,6 +87,8 @@ private:
     // The last frame's hint and what it was read from (poses as versions; `m_held` while it holds).
     bool m_held = false;
     Hint m_hint;
+    RouteTurn m_turn;      ///< the next turn, as last looked for
+    float m_turnFrom = -1; ///< the progress it was looked for from; < 0: not looked for on this route
     ObjectId m_heldStation, m_heldTruck;
     uint64_t m_stationVersion = 0, m_truckVersion = 0;
     int m_heldPlans = 0;

@@ -1,6 +1,7 @@
 #include "game/hud/StationLegend.h"
 
 #include "game/hud/GoalGuide.h"
+#include "game/hud/TipQueue.h"
 #include "game/stations/OilStation.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
@@ -45,13 +46,19 @@ void StationLegend::LateUpdate() {
         present[kind] = true;
         if (!m_seen[kind]) fresh = m_seen[kind] = true;
     }
+    // Another tip on screen (a zone's guidance): the legend waits its turn, its time held.
+    if (!m_queueLooked) {
+        m_queue = GetComponent<TipQueue>();
+        m_queueLooked = true;
+    }
+    bool waiting = m_queue && m_queue->Busy(panel->gameObject());
     if (fresh) {
         m_left = showSeconds;
         Layout(present);
-    } else if (m_left > 0) {
+    } else if (m_left > 0 && !waiting) {
         m_left -= time().deltaTime();
     }
-    bool up = m_left > 0;
+    bool up = m_left > 0 && !waiting;
     GameObject& backdrop = panel->gameObject();
     if (backdrop.activeSelf() != up) backdrop.SetActive(up);
 }

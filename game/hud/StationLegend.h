@@ -14,6 +14,7 @@ namespace tk {
 
 class GoalGuide;
 class RectTransform;
+class TipQueue;
 
 class StationLegend : public Component {
 public:
@@ -33,6 +34,8 @@ private:
 
     std::array<bool, kStationKindCount> m_seen{};
     float m_left = 0;
+    Ref<TipQueue> m_queue; // beside it, when the HUD has one: the legend waits while another tip shows
+    bool m_queueLooked = false;
 };
 
 } // namespace tk

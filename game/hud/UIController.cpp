@@ -4,6 +4,7 @@
 
 #include "game/ads/AdsMaster.h"
 #include "game/controls/MobileInputGet.h"
+#include "game/hud/TutorialPanel.h"
 #include "game/level/GameManager.h"
 #include "game/menu/Levels.h"
 #include "game/menu/MainMenuController.h"
@@ -102,7 +103,8 @@ void UIController::Start() {
     // Game time stands still until the tutorial is closed, whichever way the level was entered (from
     // the menu the time scale is 1, after a restart from a panel 0); the clock, the pedestrians and
     // the sequences must not run behind the level's full-screen ad and the tutorial.
-    if (!startingcamera) {
+    // A level whose tutorial the player turned off starts as if it had none.
+    if (!startingcamera && !TutorialPanel::Off(engine(), engine().scenes().activeBuildIndex())) {
         m_tutorialUp = true;
         Component::time().SetTimeScale(0);
         StartSequence(StartTutorial());

@@ -88,6 +88,8 @@ public:
 
     /// True once LevelComplete or LevelFailed has ended this level.
     [[nodiscard]] bool levelEnded() const { return m_levelEnded; }
+    /// True from the start of a level with a tutorial until it is closed.
+    [[nodiscard]] bool tutorialUp() const { return m_tutorialUp; }
 
 private:
     void ButtonSound();

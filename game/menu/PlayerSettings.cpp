@@ -15,6 +15,7 @@ constexpr std::array<SettingInfo, static_cast<size_t>(Setting::Count)> kSettings
     {StoredKeys::kVibration, 0, 1, 1, 1},
     {StoredKeys::kSteeringSensitivity, 50, 200, 100, 10},
     {StoredKeys::kCameraView, 0, 2, 0, 1},
+    {StoredKeys::kSteeringAssist, 0, 1, 1, 1},
 }};
 } // namespace
 

@@ -7,7 +7,15 @@ namespace tk {
 
 class KeyValueStore;
 
-enum class Setting { SoundVolume, MusicVolume, Vibration, SteeringSensitivity, CameraView, Count };
+enum class Setting {
+    SoundVolume,
+    MusicVolume,
+    Vibration,
+    SteeringSensitivity,
+    CameraView,
+    SteeringAssist,
+    Count
+};
 
 struct SettingInfo {
     const char* key;

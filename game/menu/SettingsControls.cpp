@@ -25,6 +25,7 @@ TK_COMPONENT(SettingsControls) {
     r.required("musicBar", &SettingsControls::musicBar);
     r.required("steeringText", &SettingsControls::steeringText);
     r.required("vibrationText", &SettingsControls::vibrationText);
+    r.field("assistText", &SettingsControls::assistText);
     r.required("cameraText", &SettingsControls::cameraText);
     r.field("buttonpress", &SettingsControls::buttonpress);
     r.field("highQ", &SettingsControls::highQ);
@@ -33,6 +34,7 @@ TK_COMPONENT(SettingsControls) {
     r.op("ChangeMusic", &SettingsControls::ChangeMusic);
     r.op("ChangeSteering", &SettingsControls::ChangeSteering);
     r.op("ToggleVibration", &SettingsControls::ToggleVibration);
+    r.op("ToggleAssist", &SettingsControls::ToggleAssist);
     r.op("NextCameraView", &SettingsControls::NextCameraView);
     r.op("SetGraphics", &SettingsControls::SetGraphics);
     r.op("HideBanners", &SettingsControls::HideBanners);
@@ -52,6 +54,7 @@ void SettingsControls::Show() {
     musicBar->SetFillAmount(static_cast<float>(music) / 100);
     steeringText->SetText(std::to_string(ReadSetting(s, Setting::SteeringSensitivity)) + " %");
     vibrationText->SetText(ReadSetting(s, Setting::Vibration) ? "On" : "Off");
+    if (assistText) assistText->SetText(ReadSetting(s, Setting::SteeringAssist) ? "On" : "Off");
     cameraText->SetText(kViewNames[ReadSetting(s, Setting::CameraView)]);
     // The chosen quality's button stands pressed, as in the menu; another stored value leaves both.
     int quality = s.getInt(StoredKeys::kGraphics, 1);
@@ -92,6 +95,14 @@ void SettingsControls::ChangeSteering(int step) {
 
 void SettingsControls::ToggleVibration() {
     WriteSetting(store(), Setting::Vibration, ReadSetting(store(), Setting::Vibration) ? 0 : 1);
+    Show();
+    Click();
+}
+
+void SettingsControls::ToggleAssist() {
+    bool on =
+        WriteSetting(store(), Setting::SteeringAssist, ReadSetting(store(), Setting::SteeringAssist) ? 0 : 1);
+    if (MobileInputGet* feeder = engine().FindObjectOfType<MobileInputGet>()) feeder->assist = on;
     Show();
     Click();
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The rows of the settings panels, in the menu and on the pause panel: sound volume and music volume
-// (- and + buttons, a bar and the value), steering sensitivity, vibration on or off, and the camera
-// view; on the pause panel also the graphics quality. Each press stores the new value and applies it at
-// once (the audio buses, the truck's steering, the level's camera and shadows); opening the panel shows
-// what is stored.
+// (- and + buttons, a bar and the value), steering sensitivity, vibration on or off, the camera
+// view and the steering assist; on the pause panel also the graphics quality. Each press stores the new value
+// and applies it at once (the audio buses, the truck's steering, the level's camera and shadows); opening the
+// panel shows what is stored.
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
@@ -23,6 +23,7 @@ public:
     Ref<Image> musicBar;     ///< filled to the music volume
     Ref<Text> steeringText;  ///< the steering sensitivity, "100 %"
     Ref<Text> vibrationText; ///< "On" or "Off"
+    Ref<Text> assistText;    ///< the steering assist, "On" or "Off"
     Ref<Text> cameraText;    ///< the camera view's name
     AudioClip buttonpress;   ///< played on the audio source beside it, if there is one
     Ref<Button> highQ;       ///< the pause panel's graphics buttons (the menu's are the menu's own)
@@ -40,6 +41,8 @@ public:
     /// Steering sensitivity up or down by `step` percent, within 50..200.
     void ChangeSteering(int step);
     void ToggleVibration();
+    /// The steering assist on or off, for the truck in the level at once.
+    void ToggleAssist();
     void NextCameraView();
     /// The graphics quality from the pause panel: stores `Graphics` (1 high, 0 low) and sets the
     /// level's shadows as a level start does.

@@ -36,11 +36,16 @@ inline constexpr const char* kMusicVolume = "musicVolume";
 inline constexpr const char* kVibration = "vibration";
 inline constexpr const char* kSteeringSensitivity = "steeringSensitivity";
 inline constexpr const char* kCameraView = "cameraView";
+inline constexpr const char* kSteeringAssist = "steeringAssist";
 inline constexpr const char* kStartupSeen = "startupSeen";
 
 /// "bestTime3" for level 3.
 inline std::string BestTime(int level) {
     return "bestTime" + std::to_string(level);
+}
+/// "tutorialOff3" for level 3.
+inline std::string TutorialOff(int level) {
+    return "tutorialOff" + std::to_string(level);
 }
 /// "stars3" for level 3.
 inline std::string Stars(int level) {

@@ -16,6 +16,9 @@ constexpr float kStraight = 0.15f;  // radians: a movement turning less goes str
 constexpr float kSlowest = 3;       // units/s: no curve is driven slower
 constexpr float kUnlimited = 1000;  // units/s: a movement that limits nothing
 constexpr float kUTurnClear = 1.5f; // a U-turn ends this far short of a dead end
+constexpr float kHoldStep = 0.5f;   // units: how finely a lane's hold point is looked for
+constexpr float kHoldReach = 20;    // and how far short of the lane's end at most
+constexpr float kNearNode = 12;     // the stretch of another lane at the node that counts, units
 
 PlanePoint EndDirection(const RoadLane& l) {
     return Unit(l.points.back() - l.points[l.points.size() - 2]);
@@ -141,6 +144,7 @@ void TrafficLanes::Build(const RoadGraph& graph) {
             if (o != m_opposite[i] || !others) AddMovement(static_cast<int>(i), o);
     }
     m_firstMove[n] = static_cast<int>(m_moves.size());
+    HoldShort();
     FindConflicts();
     FindThroughLanes();
 }
@@ -158,7 +162,8 @@ void TrafficLanes::AddMovement(int in, int out) {
     m.turn = TurnAngle(da, db);
     m.uTurn = out == m_opposite[static_cast<size_t>(in)] && std::fabs(m.turn) > kPi * 0.8f;
     if (m.uTurn) {
-        // A half circle onto the way back, short of the road's end.
+        // A half circle onto the way back, short of the road's end; it sweeps left across everything.
+        m.turn = -kPi;
         float half = Distance(a.points.back(), b.points.front()) / 2;
         m.leaveS = std::max(0.0f, a.length() - half - kUTurnClear);
         PlanePoint p = a.PointAt(m.leaveS);
@@ -187,6 +192,69 @@ void TrafficLanes::AddMovement(int in, int out) {
     }
     if (m.way.points.size() < 2) m.way.Add(m.way.points.front() + da * 0.05f);
     m_moves.push_back(std::move(m));
+}
+
+void TrafficLanes::HoldShort() {
+    // Where a junction's lanes meet at a slant (a slip road onto the main road, a side road whose end
+    // touches another's start), a car standing at its lane's end would stand in another's way. Such a
+    // lane's movements begin where the longest vehicle standing before them is clear of the node's
+    // other lanes and of the other lanes' movements: the lane on to there is part of the movement.
+    const RoadGraph& g = *m_graph;
+    std::vector<Way> swept(m_moves.size());
+    for (size_t i = 0; i < m_moves.size(); ++i)
+        swept[i] = Extended(m_moves[i], g.lanes[static_cast<size_t>(m_moves[i].in)],
+                            g.lanes[static_cast<size_t>(m_moves[i].out)]);
+    auto stretch = [&](const RoadLane& l, float from, float to) {
+        Way w;
+        from = std::max(0.0f, from), to = std::min(l.length(), to);
+        w.Add(l.PointAt(from));
+        for (size_t p = 0; p < l.points.size(); ++p)
+            if (l.along[p] > from && l.along[p] < to) w.Add(l.points[p]);
+        w.Add(l.PointAt(to));
+        return w;
+    };
+    for (size_t lane = 0; lane < g.lanes.size(); ++lane) {
+        int first = m_firstMove[lane], last = m_firstMove[lane + 1];
+        if (first == last) continue;
+        const RoadLane& l = g.lanes[lane];
+        int node = l.to;
+        if (!g.nodes[static_cast<size_t>(node)].junction) continue;
+        // What a standing vehicle must keep clear of, and by how much.
+        std::vector<std::pair<Way, float>> others;
+        for (size_t k = 0; k < g.lanes.size(); ++k) {
+            const RoadLane& o = g.lanes[k];
+            if (k == lane || static_cast<int>(k) == m_opposite[lane]) continue;
+            if (o.to == node) others.emplace_back(stretch(o, o.length() - kNearNode, o.length()), 0.0f);
+            if (o.from == node) others.emplace_back(stretch(o, 0, kNearNode), 0.0f);
+        }
+        for (size_t m = 0; m < m_moves.size(); ++m)
+            if (m_moves[m].node == node && m_moves[m].in != static_cast<int>(lane))
+                others.emplace_back(swept[m], Spread(m_moves[m].radius) - kWidest / 2);
+        float end = l.length();
+        for (int mv = first; mv < last; ++mv)
+            end = std::min(end, m_moves[static_cast<size_t>(mv)].leaveS);
+        // Where it runs beside another lane all the way there is no such place: the end it is.
+        float hold = end;
+        for (float front = end; front >= std::max(kLongest, end - kHoldReach); front -= kHoldStep) {
+            Way body = stretch(l, front - kLongest, front);
+            bool clear = std::all_of(others.begin(), others.end(), [&](const std::pair<Way, float>& o) {
+                return WayDistance(body, o.first) >= kWidest + o.second + kConflictMargin;
+            });
+            if (clear) {
+                hold = front;
+                break;
+            }
+        }
+        if (hold >= end) continue;
+        for (int mv = first; mv < last; ++mv) {
+            Movement& m = m_moves[static_cast<size_t>(mv)];
+            Way way = stretch(l, hold, m.leaveS);
+            for (PlanePoint p : m.way.points)
+                way.Add(p);
+            m.way = std::move(way);
+            m.leaveS = hold;
+        }
+    }
 }
 
 void TrafficLanes::FindConflicts() {

@@ -31,13 +31,15 @@ struct Way {
 struct Movement {
     int in = -1, out = -1; ///< lanes
     int node = -1;
-    int slot = 0;     ///< its index among the movements through `node`
-    float leaveS = 0; ///< along `in`, where it begins (the lane's end, short of a dead end for a U-turn)
+    int slot = 0; ///< its index among the movements through `node`
+    /// Along `in`, where it begins: the lane's end; short of a dead end for a U-turn, and short of a
+    /// junction where a vehicle standing at the end would stand in another lane's way.
+    float leaveS = 0;
     float joinS = 0;  ///< along `out`, where it ends
     Way way;          ///< from leaveS on `in` to joinS on `out`
     float speed = 0;  ///< the most its curve allows, units/s
     float radius = 0; ///< of its curve, units; infinite for straight on
-    float turn = 0;   ///< radians, positive to the right
+    float turn = 0;   ///< radians, positive to the right (a U-turn: minus a half turn)
     bool uTurn = false;
 };
 
@@ -88,6 +90,7 @@ public:
 
 private:
     void AddMovement(int in, int out);
+    void HoldShort();
     void FindConflicts();
     void FindThroughLanes();
 

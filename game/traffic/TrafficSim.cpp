@@ -612,8 +612,7 @@ void TrafficSim::Step(float dt, const TrafficObstacles& obstacles, Random& rando
         float line = FrontToLine(car);
         const bool junction =
             car.mode == SimCar::Mode::Lane && car.move >= 0 &&
-            m_lanes.graph().nodes[static_cast<size_t>(m_lanes.movement(car.move).node)].junction &&
-            !m_lanes.movement(car.move).uTurn;
+            m_lanes.graph().nodes[static_cast<size_t>(m_lanes.movement(car.move).node)].junction;
         bool cleared = true;
         if (junction && !car.committed) {
             cleared = line < v * v / (2 * kComfortBrake) + kGateReach && MayEnter(i);
@@ -694,7 +693,7 @@ void TrafficSim::Advance(SimCar& car, float dt, Random& random) {
                 break;
             }
             const Movement& m = m_lanes.movement(car.move);
-            bool gated = m_lanes.graph().nodes[static_cast<size_t>(m.node)].junction && !m.uTurn;
+            bool gated = m_lanes.graph().nodes[static_cast<size_t>(m.node)].junction;
             if (car.s < m.leaveS) break;
             if (gated && !car.committed) {
                 car.s = m.leaveS;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/bot/Overtake.h"
+#include "platform/bot/RouteTurns.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -35,6 +36,15 @@ constexpr float kCloseGap = 2.5f;       // but nearer than this it stands
 constexpr float kSlowLeader = 7;        // units/s: a vehicle ahead this slow is worth passing
 constexpr float kPassReach = 30;        // if it is this near
 constexpr double kPassAfter = 2;        // seconds behind it before trying
+// A new player's driving.
+constexpr int kNoviceBacksUp = 2;        // stuck this often, it presses on until the game offers a reset
+constexpr int kNoviceStuckLimit = 10;    // and gives up after this many
+constexpr float kNoviceCruise = 12;      // units/s on a straight
+constexpr float kNoviceCornering = 1.8f; // units/s² across a bend
+constexpr float kNoviceSlowest = 3.5f;
+constexpr float kNoviceOntoThePlace = 3;
+constexpr float kTurnSeen = 25; // units before a turn a novice makes up its mind about it
+constexpr double kTurnLookEvery = 0.25;
 
 PlanePoint Flat(Vector3 v) {
     return {v.x, v.z};
@@ -87,6 +97,11 @@ void Bot::Play() {
 
 bool Bot::endless() const {
     return m_playing && m_player && m_player->aim().empty();
+}
+
+void Bot::SetNovice(bool novice, uint64_t seed) {
+    m_novice = novice;
+    m_hands.Begin(seed);
 }
 
 bool Bot::finished() const {
@@ -179,6 +194,7 @@ bool Bot::HoldStill() {
     bool pressing = KeepHolding() || PressNextButton(m_playing);
     if (!pressing && !held) return false;
     if (m_last.accel != 0 || m_last.brake != 0 || m_last.steer != 0 || m_last.handBrake != 0) Apply({});
+    if (m_novice) m_hands.Release();
     if (m_mode == Mode::Driving && held && m_drive.place >= 0 && !m_drive.chase) Arrive();
     if (held) m_player->HeldAt(vehicle().position);
     m_idleSince = m_now;
@@ -209,14 +225,17 @@ float Bot::WalkerCap() {
     float cap = INFINITY;
     PlanePoint f = v.forward, right{f.y, -f.x};
     float speed = std::fabs(v.speed);
-    float reach = 4.5f + speed * speed / (2 * 3.0f) + 3;
+    // A driver who reacts late must look that much further ahead.
+    float reaction = m_novice ? m_hands.reaction() : 0.0f;
+    float reach = 4.5f + speed * speed / (2 * 3.0f) + 3 + speed * reaction;
     for (const BotWalker& w : m_sight.walkers) {
         PlanePoint p;
         if (!WalkerAt(w, p)) continue;
         PlanePoint rel = p - v.position;
         float along = rel.x * f.x + rel.y * f.y;
         float lat = rel.x * right.x + rel.y * right.y;
-        if (along < 0 || along > reach + 8 || std::fabs(lat) > 2.8f) continue;
+        // A new player's line wanders: anyone nearer the road makes it wary.
+        if (along < 0 || along > reach + 8 || std::fabs(lat) > (m_novice ? 4.0f : 2.8f)) continue;
         cap = std::min(cap, along < reach ? 0.0f : 4.0f);
     }
     // Someone stays in the way: after a while creep on.
@@ -264,8 +283,10 @@ float Bot::TrafficCap() {
             ahead = near;
         }
     }
-    // Held by a vehicle (each may wait for the other): noted, to back away in time.
-    bool held = cap < 0.3f && speed < 0.4f;
+    // Held by a vehicle that stands too (each may wait for the other): noted, to back away in time. One
+    // on the move (turning round, backing off) is making room.
+    bool held = cap < 0.3f && speed < 0.4f && ahead.index >= 0 &&
+                std::fabs(m_obstacles[static_cast<size_t>(ahead.index)].speed) < 0.5f;
     if (!held)
         m_trafficHeldSince = -1;
     else if (m_trafficHeldSince < 0)
@@ -351,9 +372,19 @@ void Bot::DriveFrame(float speedCap) {
         Drive d = m_drive;
         StartDrive(std::move(d));
     }
+    if (m_drive.guided) {
+        FollowGuidance();
+        // Late hands look further ahead to make up for it; each turn is started early or late.
+        m_follower.SetBias(std::fabs(v.speed) * m_hands.reaction() + m_turnBias);
+    }
     speedCap = std::min(speedCap, m_player->SpeedLimit(v.position));
     // A walker is only hurt by a vehicle doing 3 units/s or more.
     DriveInput in = m_follower.Update(v, limits(), speedCap, m_drive.chase ? 6.0f : 3.0f);
+    if (m_novice) {
+        float dt = static_cast<float>(std::max(0.0, m_now - m_lastFrame));
+        in = m_hands.Drive(in, std::fabs(v.speed), m_follower.wantedSpeed(), m_now, dt);
+    }
+    m_lastFrame = m_now;
     if (Arrived(v) && !m_drive.chase) {
         Arrive();
         m_idleSince = m_now;
@@ -418,7 +449,13 @@ void Bot::WatchForStuck(const DriveInput& in, float speedCap, const VehicleState
             }
             Emit("stuck", m_drive.target);
             m_stuckSince = -1;
-            if (++m_stuckCount > kStuckLimit) {
+            if (m_novice && ++m_stuckCount <= kNoviceStuckLimit && m_stuckCount > kNoviceBacksUp) {
+                // Backing up did not help: pressing on, the game offers its reset (the player taps it).
+                m_stuckSince = m_now;
+                Apply(in);
+                return;
+            }
+            if (m_novice ? m_stuckCount > kNoviceStuckLimit : ++m_stuckCount > kStuckLimit) {
                 Emit("gave_up", m_drive.target, "stuck");
                 Finish("gave_up");
                 return;
@@ -429,7 +466,8 @@ void Bot::WatchForStuck(const DriveInput& in, float speedCap, const VehicleState
             Apply({m_reverseSteer, 0, 1, 0});
             return;
         }
-    } else if (std::fabs(v.speed) > 1.0f) {
+    } else if (std::fabs(v.speed) > 1.0f || speedCap <= 0.5f) {
+        // Moving, or standing on purpose (for a walker, a vehicle): the time it stood is no time stuck.
         m_stuckSince = -1;
     }
     Apply(in);
@@ -596,7 +634,12 @@ bool Bot::StartDrive(Drive drive) {
     // of a chase, which keeps to the road until it is level with the walker).
     req.endSpeed = drive.stop ? 0 : drive.chase ? 7 : 4;
     Route route;
-    bool planned = drive.chase ? PlanChase(req, route) : PlanRoute(graph(), req, route);
+    // A new player drives the way the game shows, or straight at the place without one.
+    drive.guided = m_novice && m_playing && drive.place >= 0 && !drive.chase;
+    m_guidance.version = -1;
+    bool planned = drive.chase    ? PlanChase(req, route)
+                   : drive.guided ? GuidedRoute(drive.place, route) || PlanRoute(RoadGraph{}, req, route)
+                                  : PlanRoute(graph(), req, route);
     if (!planned) {
         Emit("gave_up", drive.target, "no route");
         return false;
@@ -610,6 +653,62 @@ bool Bot::StartDrive(Drive drive) {
     m_lastReplan = m_now;
     if (!m_drive.chase) Emit("planned", m_drive.target);
     return true;
+}
+
+bool Bot::GuidedRoute(int place, Route& out) {
+    if (!m_player->Guidance(place, m_guidance) || m_guidance.points.size() < 2) return false;
+    m_guidanceVersion = m_guidance.version;
+    // From the vehicle's place on: the part of the route it has driven already is behind it.
+    Route shown;
+    for (PlanePoint p : m_guidance.points)
+        shown.Add(p, kNoviceCruise);
+    PlanePoint at = vehicle().position;
+    float from = shown.Project(at, 0, shown.length());
+    out = {};
+    out.Add(at, kNoviceCruise);
+    for (size_t i = 0; i < shown.points.size(); ++i)
+        if (shown.along[i] > from + 1) out.Add(shown.points[i], kNoviceCruise);
+    if (out.empty()) return false;
+    // A new player's speeds: brisk on the straights, slow through bends, creeping onto the place.
+    for (size_t i = 1; i + 1 < out.points.size(); ++i) {
+        PlanePoint a = out.points[i] - out.points[i - 1], b = out.points[i + 1] - out.points[i];
+        float turn = std::fabs(std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y));
+        float span = 0.5f * (std::hypot(a.x, a.y) + std::hypot(b.x, b.y));
+        float curvature = turn / std::max(span, 0.5f);
+        out.speed[i] = std::clamp(std::sqrt(kNoviceCornering / std::max(curvature, 1e-4f)), kNoviceSlowest,
+                                  kNoviceCruise);
+    }
+    out.speed.back() = kNoviceOntoThePlace;
+    return true;
+}
+
+void Bot::FollowGuidance() {
+    // The game drew a new route (the truck left the old one, or the goal moved on).
+    int shown = m_guidance.version;
+    if (m_player->Guidance(m_drive.place, m_guidance) && m_guidance.version != m_guidanceVersion) {
+        m_guidance.version = shown; // have GuidedRoute take it
+        Route route;
+        if (GuidedRoute(m_drive.place, route)) {
+            m_follower.SetRoute(std::move(route));
+            m_turnEnd = -1;
+            m_turnBias = 0;
+        }
+    }
+    // Each turn started a little early or late, decided as it comes into view.
+    if (m_now < m_nextTurnLook) return;
+    m_nextTurnLook = m_now + kTurnLookEvery;
+    float s = m_follower.progress();
+    if (m_turnEnd >= 0 && s > m_turnEnd) {
+        m_turnEnd = -1;
+        m_turnBias = 0;
+    }
+    RouteTurn turn = NextTurn(m_follower.route(), s);
+    if (!turn.found() || turn.at - s > kTurnSeen) return;
+    PlanePoint at = m_follower.route().PointAt(turn.at);
+    if (m_turnEnd >= 0 && Vector2::Distance(at, m_turnPoint) < 6) return;
+    m_turnPoint = at;
+    m_turnEnd = turn.at + turn.length;
+    m_turnBias = m_hands.NextTurnError();
 }
 
 bool Bot::PlanChase(PlanRequest req, Route& out) const {

@@ -19,6 +19,7 @@
 
 #include "platform/bot/BotPlayer.h"
 #include "platform/bot/NamedObjects.h"
+#include "platform/bot/NoviceHands.h"
 #include "platform/bot/ObstacleWatch.h"
 #include "platform/bot/PathFollower.h"
 #include "platform/bot/RoutePlanner.h"
@@ -51,6 +52,12 @@ public:
     void SetPlayer(std::unique_ptr<BotPlayer> player);
     /// From now on the player's choices drive, in every scene the run enters.
     void Play();
+    /// Drives like a new player from now on (`novice`), its traits drawn from `seed`: late hands, an
+    /// overshooting wheel, the accelerator in bursts, turns started early or late, and the route the
+    /// game shows (BotPlayer::Guidance) instead of its own plan.
+    void SetNovice(bool novice, uint64_t seed);
+    /// True when it drives like a new player.
+    [[nodiscard]] bool novice() const { return m_novice; }
     /// Queues a scripted task; it starts once the tasks queued before it are done (a drive arrived,
     /// a hold let go).
     void Command(const BotTask& task);
@@ -98,6 +105,7 @@ private:
         bool stop = false;   ///< stop on the goal (else a place takes over)
         bool chase = false;  ///< replan toward a moving target
         bool passBy = false; ///< a way-point: done on the lane into it, before the junction it is
+        bool guided = false; ///< along the route the game shows (a novice's drive to a place)
         int place = -1;      ///< the place driven to, or -1
     };
 
@@ -146,6 +154,10 @@ private:
     void StartTask(const BotTask& task);
     bool StartDrive(Drive drive);
     bool PlanChase(PlanRequest req, Route& out) const;
+    /// The route the game shows to the place driven to, with a new player's speeds; false with none.
+    bool GuidedRoute(int place, Route& out);
+    /// A novice's drive: the route shown anew when the game redraws it, and the next turn's error.
+    void FollowGuidance();
     /// Drives to a junction at least 30 away (the nearest, a little shuffled); false when none.
     bool DriveToAJunction();
     /// Drives to the junction at least 30 away driven to least so far; false when none.
@@ -212,6 +224,16 @@ private:
     double m_idleSince = 0;
     double m_lastReplan = 0;
     DriveInput m_last;
+
+    bool m_novice = false;
+    NoviceHands m_hands;
+    int m_guidanceVersion = -1;
+    BotGuidance m_guidance;
+    float m_turnEnd = -1;   // where (arc length) the turn whose error is in use ends
+    PlanePoint m_turnPoint; // where that turn starts, world x/z
+    double m_nextTurnLook = 0;
+    float m_turnBias = 0; // units the coming turn is started early (+) or late (-)
+    double m_lastFrame = 0;
 };
 
 } // namespace tk

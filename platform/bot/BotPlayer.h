@@ -55,6 +55,13 @@ struct BotSight {
     std::vector<Ref<GameObject>> buttons;
 };
 
+/// The way to the goal as the game shows it to a player (the route drawn on the road and the map), for
+/// a bot that drives as a player does rather than by its own plan.
+struct BotGuidance {
+    std::vector<PlanePoint> points; ///< world x/z, from where the route was planned to the goal
+    int version = 0;                ///< moves on each time the game draws a new route
+};
+
 /// One thing the bot can do next. BotPlayer::Next hands a list, tried in turn until one is carried
 /// out: a DriveTo with a route there, a Roam or a Tour with a junction to go to, a Park.
 struct BotOrder {
@@ -106,6 +113,10 @@ public:
     /// With nothing to do: what to do next, in the order to try (Bot::RouteCost tells how far a place
     /// is by road).
     virtual void Next(const Bot& bot, std::vector<BotOrder>& orders) = 0;
+    /// The route the game shows the player to `place` now: fills `out` when its version differs from
+    /// `out.version` (else leaves it as it is); false when it shows none (a novice then heads straight
+    /// for the place, as a player follows the goal's arrow).
+    virtual bool Guidance(int /*place*/, BotGuidance& /*out*/) { return false; }
     /// The level ended with `result`: "complete", "failed" or "gave_up".
     virtual void LevelEnded(std::string_view /*result*/) {}
     /// True once the whole play is over, given whether the level has ended and how.

@@ -32,7 +32,7 @@ DriveInput PathFollower::Update(const VehicleState& vehicle, const VehicleLimits
     // Progress is the vehicle's own place, so that a stop puts the vehicle on the goal.
     m_s = std::max(m_s, m_route.Project(vehicle.position + ahead, std::max(0.0f, m_s - 2), 25));
 
-    float lookahead = std::clamp(3.5f + 0.55f * speed, 5.0f, 15.0f);
+    float lookahead = std::max(3.5f, std::clamp(3.5f + 0.55f * speed, 5.0f, 15.0f) + m_bias);
     PlanePoint target = m_route.PointAt(m_s + lookahead);
     float left = m_route.length() - m_s;
     if (m_s + lookahead > m_route.length()) {

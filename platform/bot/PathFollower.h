@@ -51,6 +51,9 @@ public:
     /// sharp turns slow the vehicle down to `turnFloor` at least.
     DriveInput Update(const VehicleState& vehicle, const VehicleLimits& limits, float speedCap,
                       float turnFloor = 3);
+    /// Moves the point pursued `units` further along the route (negative: nearer), within reason: a
+    /// driver who starts turns early cuts them, one who starts late runs wide.
+    void SetBias(float units) { m_bias = units; }
     /// The speed wanted at the vehicle's place on the route, units/s (after the last Update).
     [[nodiscard]] float wantedSpeed() const { return m_wanted; }
 
@@ -61,6 +64,7 @@ private:
     Route m_route;
     float m_s = 0;
     float m_wanted = 0;
+    float m_bias = 0;
 };
 
 } // namespace tk

@@ -56,7 +56,7 @@ std::string UsageText(const std::vector<std::string>& botGoals) {
            "         [--screenshot-at SECONDS FILE.png]...\n"
            "         [--bot [--bot-goal " +
            goals +
-           "]] [--bot-levels] "
+           "]] [--bot-levels] [--bot-skill novice|expert] "
            "[--trace-truck] [--trace-walkers]\n"
            "       tanker-run --monkey EVENTS [--seed N] [--monkey-script FILE] [--scenes DIR]\n";
 }
@@ -102,6 +102,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
             if (!botGoals.empty() && std::find(botGoals.begin(), botGoals.end(), v) == botGoals.end())
                 return error = "--bot-goal: expected " + OneOf(botGoals) + ", got '" + v + "'", false;
             out.botGoal = v;
+            out.bot = true;
+        } else if (a == "--bot-skill") {
+            if (!value(v)) return false;
+            if (v != "novice" && v != "expert")
+                return error = "--bot-skill: expected novice or expert, got '" + v + "'", false;
+            out.botNovice = v == "novice";
             out.bot = true;
         } else if (a == "--screenshot-at") {
             if (!value(v)) return false;

@@ -26,6 +26,7 @@ struct RunOptions {
     bool bot = false;          ///< the driving bot plays the levels
     std::string botGoal;       ///< --bot-goal: one the game names; empty for its default
     bool botLevels = false;    ///< --bot-levels: the bot plays the levels one after another from the menu
+    bool botNovice = false;    ///< --bot-skill novice: the bot drives like a new player (NoviceHands)
     bool traceTruck = false;   ///< kind "truck" samples in the trace
     bool traceWalkers = false; ///< kind "walker" samples in the trace
     bool flushTrace = false;   ///< --flush-trace: the trace reaches its file after every frame

@@ -126,6 +126,7 @@ std::unique_ptr<GameSession> GameSession::Open(const RunOptions& options, const 
         }
         s->m_bot = &engine.service<Bot>();
         s->m_bot->SetPlayer(std::move(player));
+        s->m_bot->SetNovice(options.botNovice, options.seed);
         s->m_bot->Play();
         // Without --until the bot's run lasts until the level ends (and a second more); levels
         // through the menu take up to ten times as long.

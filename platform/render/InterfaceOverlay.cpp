@@ -363,10 +363,10 @@ void InterfaceOverlay::DrawAds(UiPainter& painter) {
     }
     if (const VideoAdsService* video = m_engine.findService<VideoAdsService>(); video && video->isPlaying()) {
         FillRect(painter, kScreen, {0, 0, 0, 1});
-        DrawLabel(painter, "Video ad", 48, Color::white(), {112, 150, 800, 80}, true);
-        DrawLabel(painter, video->playingPlacement(), 24, {0.7f, 0.75f, 0.85f, 1}, {112, 230, 800, 40});
-        DrawLabel(painter, "Ends in " + Seconds(video->remainingSeconds()), 24, {0.7f, 0.75f, 0.85f, 1},
-                  {112, 280, 800, 40});
+        // What a player sees of a video ad: that it is one and how long it lasts, never its placement id.
+        DrawLabel(painter, "Advertisement", 48, Color::white(), {112, 170, 800, 80}, true);
+        DrawLabel(painter, "Ends in " + Seconds(video->remainingSeconds()), 28, {0.7f, 0.75f, 0.85f, 1},
+                  {112, 260, 800, 44});
         Rect bar{40, UiSystem::kReferenceHeight - 20, UiSystem::kReferenceWidth - 80, 6};
         FillRect(painter, bar, {0.3f, 0.3f, 0.3f, 1});
         FillRect(painter, {bar.x, bar.y, bar.width * video->progress(), bar.height}, {1, 0.8f, 0.2f, 1});

@@ -224,6 +224,7 @@ Selectable* UiSystem::ElementAt(Vector2 position, bool touch) const {
     // finger with its own rectangle nearest (the later drawn on a tie).
     Selectable* top = nullptr;
     Selectable* nearest = nullptr;
+    bool swallowed = false;
     float best = std::numeric_limits<float>::max();
     Walk([&](const Visit& v) {
         bool inside = v.rect.Contains(position);
@@ -233,6 +234,15 @@ Selectable* UiSystem::ElementAt(Vector2 position, bool touch) const {
         float distance = dx * dx + dy * dy;
         for (Selectable* s : v.object->GetComponents<Selectable>()) {
             if (!s->enabled() || !s->interactable()) continue;
+            if (InMotion(*v.object)) {
+                // A panel still sliding or growing in (or out) takes no presses, nor lets them through
+                // to what lies under it: its buttons are not where they will be.
+                if (inside) {
+                    top = nullptr;
+                    swallowed = true;
+                }
+                return;
+            }
             if (inside) {
                 top = s;
             } else if (distance <= best) {
@@ -241,7 +251,14 @@ Selectable* UiSystem::ElementAt(Vector2 position, bool touch) const {
             }
         }
     });
-    return top ? top : nearest;
+    return top ? top : swallowed ? nullptr : nearest;
+}
+
+bool UiSystem::InMotion(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->transform().parent())
+        if (Ref<UiTween> tween = o->GetComponent<UiTween>(); tween && tween->enabled() && tween->animating())
+            return true;
+    return false;
 }
 
 Selectable* UiSystem::FindElement(std::string_view objectName) const {

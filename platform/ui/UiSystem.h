@@ -133,6 +133,8 @@ private:
         float canvasScale; ///< its root canvas's interface scale
     };
     void Walk(const std::function<void(const Visit&)>& fn) const;
+    /// True while a panel tween on the object or above it is opening or closing.
+    [[nodiscard]] static bool InMotion(const GameObject& object);
     [[nodiscard]] static Rect CanvasRect(float scale);
     /// The interface scale of a root canvas: as large as the screen asks, but no larger than keeps
     /// every button and text of the canvas on the screen (a panel laid out on the whole 1024 x 576

@@ -18,6 +18,9 @@ constexpr float kDegToRad = 0.017453292519943f;
 // Slower than this (units/s) the truck counts as standing: the brake turns into reverse and the
 // accelerator into forward drive.
 constexpr float kStandstill = 0.3f;
+constexpr float kPi = 3.14159265358979f;
+constexpr float kAssistedWheel = 0.25f; // the reverse assist works while the wheel is this near the middle
+constexpr float kMostAssist = 0.8f;     // the most wheel it adds
 
 float Clamped(float value, float lo, float hi) {
     return std::isfinite(value) ? std::clamp(value, lo, hi) : 0.0f;
@@ -89,6 +92,22 @@ float VehiclePhysics::Resistance(float speed) const {
     return rollingResistance * std::min(1.0f, speed / 0.5f) + airResistance * speed * speed;
 }
 
+float VehiclePhysics::ReverseAssist(float heading) const {
+    // Only while the driver leaves the wheel near the middle: a turned wheel is meant.
+    if (reverseAssist <= 0 || std::fabs(m_steering) > kAssistedWheel) return 0;
+    for (const Ref<TrailerHitch>& hitch : m_rt.trailers) {
+        const TrailerHitch* h = hitch.get();
+        Rigidbody* trailer = h ? h->trailerBody() : nullptr;
+        if (!h || !h->isActiveAndEnabled() || !h->hitched() || !trailer || trailer->isKinematic) continue;
+        // The trailer folded to the right (its heading right of the cab's) comes back in line when the
+        // backing cab steers left, which pushes the hitch left.
+        float fold = std::remainder(plane::Yaw(trailer->rotation()) - heading, 2 * kPi) / kDegToRad;
+        return std::clamp(-reverseAssist * fold, -kMostAssist, kMostAssist) *
+               (1 - std::fabs(m_steering) / kAssistedWheel);
+    }
+    return 0;
+}
+
 float VehiclePhysics::SlowDown(float along, float against, float dt) {
     float stop = against * dt;
     return std::fabs(along) <= stop ? 0.0f : along - std::copysign(stop, along);
@@ -98,6 +117,7 @@ void VehiclePhysics::FixedUpdate() {
     Rigidbody* rb = Body();
     if (!rb || rb->isKinematic) { // held kinematic (something took the vehicle in): no driving
         m_rt.turnRate = 0;
+        m_throttle = 0;
         return;
     }
     float dt = time().deltaTime();
@@ -122,14 +142,21 @@ void VehiclePhysics::FixedUpdate() {
     // Along the heading: the engine's pull, and the brakes and resistance, which may stop the truck
     // within a step but never turn it round.
     float top = boost ? boostTopSpeed : topSpeed;
-    float pull = boost ? boostAcceleration : engineAcceleration;
+    // The pull: gentler from a standstill and with a load on board, so that a start can be dosed.
+    float launch =
+        launchPull + (1 - launchPull) * std::clamp(along / std::max(launchSpeed, 0.1f), 0.0f, 1.0f);
+    float pull = (boost ? boostAcceleration : engineAcceleration) * launch *
+                 (1 - payloadPull * std::clamp(payload, 0.0f, 1.0f));
+    // The engine takes the pedal up over a moment; letting go is at once.
+    m_throttle =
+        m_accelerator <= m_throttle ? m_accelerator : std::min(m_accelerator, m_throttle + throttleRise * dt);
     float drive = 0;
     float brakes = m_handBrake * handBrakeDeceleration;
     if (m_accelerator > 0) {
         if (along < -kStandstill)
             brakes += m_accelerator * brakeDeceleration; // the accelerator brakes a reversing truck
         else
-            drive += m_accelerator * pull * Fade(top - along, powerFade);
+            drive += m_throttle * pull * Fade(top - along, powerFade);
     }
     if (m_brake > 0) {
         if (along > kStandstill)
@@ -150,7 +177,8 @@ void VehiclePhysics::FixedUpdate() {
     // tail out.
     float lockShare = std::clamp(speed / std::max(topSpeed, 1.0f), 0.0f, 1.0f);
     float lock = (maxSteerAngle + (minSteerAngle - maxSteerAngle) * lockShare) * kDegToRad;
-    float turnRate = nextAlong * std::tan(m_steering * lock) / std::max(wheelBase, 0.1f);
+    float wheel = m_steering + (along < -kStandstill ? ReverseAssist(heading) : 0.0f);
+    float turnRate = nextAlong * std::tan(std::clamp(wheel, -1.0f, 1.0f) * lock) / std::max(wheelBase, 0.1f);
     float gripRate = maxLateralAcceleration / std::max(std::fabs(nextAlong), 0.1f);
     turnRate = std::clamp(turnRate, -gripRate, gripRate) * (1 + 0.5f * m_handBrake);
     m_rt.turnRate += (turnRate - m_rt.turnRate) * std::min(1.0f, steerResponse * dt);
@@ -190,6 +218,12 @@ TK_COMPONENT(VehiclePhysics) {
     r.field("lateralGrip", &VehiclePhysics::lateralGrip);
     r.field("steerResponse", &VehiclePhysics::steerResponse);
     r.field("handBrakeGrip", &VehiclePhysics::handBrakeGrip);
+    r.field("throttleRise", &VehiclePhysics::throttleRise);
+    r.field("launchPull", &VehiclePhysics::launchPull);
+    r.field("launchSpeed", &VehiclePhysics::launchSpeed);
+    r.field("payloadPull", &VehiclePhysics::payloadPull);
+    r.field("payload", &VehiclePhysics::payload);
+    r.field("reverseAssist", &VehiclePhysics::reverseAssist);
     r.field("boost", &VehiclePhysics::boost);
     // Values a truck cannot be driven with: one that cannot move, brake or steer makes its level
     // unwinnable, and a grip or response of 0 divides by nothing.

@@ -2,7 +2,9 @@
 // Drives a truck's Rigidbody (on the same object) from normalised inputs as a top-down heavy truck:
 // engine pull that fades toward the top speed, brakes, rolling and air resistance, steering whose
 // lock narrows with speed and that turns only a moving truck, and tyre grip that stops sideways
-// sliding. Trailers hitched to the truck (TrailerHitch) are pulled and braked with it.
+// sliding. Trailers hitched to the truck (TrailerHitch) are pulled and braked with it. Backing up with
+// the wheel near the middle, the truck steers itself to keep its trailer in line (a trailer pushed
+// backward folds up otherwise, as a real one does without a driver's counter-steering).
 
 #include <vector>
 
@@ -39,6 +41,13 @@ public:
     float lateralGrip = 10;               ///< share of sideways speed the tyres take per second
     float steerResponse = 5;              ///< how fast the turn follows the wheel, 1/s
     float handBrakeGrip = 0.3f;           ///< share of grip left at full hand brake
+    float throttleRise = 2; ///< 1/s: the accelerator used rises toward the pedal at this rate (falls at once)
+    float launchPull = 0.6f;     ///< share of the pull at a standstill, a gentle start ...
+    float launchSpeed = 4;       ///< ... rising to the full pull by this speed, units/s
+    float payloadPull = 0.1f;    ///< share of the pull a full payload takes away
+    float payload = 0;           ///< what the rig carries, 0 (empty) .. 1 (full); the game sets it
+    float reverseAssist = 0.05f; ///< backing up with the wheel near the middle: wheel per degree of trailer
+                                 ///< fold, keeping it in line; 0 off
 
     bool boost = false; ///< boost held: a higher top speed and a stronger pull
 
@@ -84,6 +93,8 @@ private:
     mutable float m_heading = 0;
     mutable bool m_headingKept = false;
     [[nodiscard]] float Resistance(float speed) const;
+    /// The wheel the reverse assist adds for a truck heading `heading` (radians), -1..1.
+    [[nodiscard]] float ReverseAssist(float heading) const;
     /// Slows `along` (units/s) by `against` * dt (units/s²) without turning it round.
     [[nodiscard]] static float SlowDown(float along, float against, float dt);
 
@@ -98,6 +109,7 @@ private:
     };
 
     float m_accelerator = 0;
+    float m_throttle = 0; ///< the accelerator as the engine has it, rising toward m_accelerator
     float m_brake = 0;
     float m_steering = 0;
     float m_handBrake = 0;

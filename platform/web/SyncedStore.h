@@ -26,12 +26,6 @@ public:
     size_t RetryPending() override;
     [[nodiscard]] size_t pendingWrites() const override { return m_backend->pendingWrites(); }
     bool hasKey(std::string_view key) override { return m_backend->hasKey(key); }
-    /// Not persisting while the page cannot keep data (the log has the page's own words), else the
-    /// SQLite store's own state; the game's notice reads this.
-    [[nodiscard]] StorePersistence persistence() const override {
-        if (!m_notPersisting.empty()) return {false, "this browser does not keep the game's data"};
-        return m_backend->persistence();
-    }
     int TakeLockWait() override { return m_backend->TakeLockWait(); }
 
     /// Not persisting, with the page's reason in a player's words, once the page found that nothing

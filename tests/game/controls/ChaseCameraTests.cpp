@@ -4,6 +4,7 @@
 
 #include "game/controls/ChaseCamera.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene_io/SceneFile.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
@@ -106,6 +107,23 @@ TEST(ChaseCamera, TurnsTheShortWayRound) {
     }
 }
 
+TEST(ChaseCamera, InATurnItSwingsAheadOfTheCabAndLooksIntoTheTurn) {
+    // The cab turns right at 30 degrees a second for two seconds, then drives straight on.
+    Chase s({0, 0, 0}, 0);
+    s.t.Frames(1);
+    float yaw = 0;
+    for (int i = 0; i < 120; ++i) {
+        yaw += 0.5f;
+        s.Place({0, 0, 0}, yaw);
+        s.t.Frames(1);
+    }
+    float ahead = std::remainder(s.chase.followedYaw() - yaw, 360.0f);
+    EXPECT_GT(ahead, 5) << "ahead of the cab, into the turn";
+    EXPECT_LE(ahead, s.chase.mostLead + 1e-3f);
+    s.t.Seconds(3);
+    EXPECT_NEAR(std::remainder(s.chase.followedYaw() - yaw, 360.0f), 0, 0.5f) << "straight behind again";
+}
+
 TEST(ChaseCamera, StandsStillWhileTheGameIsPausedAndSnapsOnRequest) {
     Chase s({0, 0, 0}, 0);
     s.t.Frames(1);
@@ -157,12 +175,22 @@ TEST(ChaseCamera, ABuildingBetweenTheTruckAndTheCameraPullsTheCameraIn) {
         {"the camera's place inside a building", {0, 5, -16}, {10, 20, 10}, true},
         {"a low wall under the sight line", {0, 0.5f, -10}, {20, 1, 1}, false},
         {"a building beside the road", {15, 5, -10}, {6, 10, 6}, false},
+        {"a silo drawn without a collider behind the truck", {0, 5, -10}, {6, 10, 6}, true},
+        {"a thin pole behind the truck", {0, 5, -10}, {0.4f, 10, 0.4f}, false},
     };
     for (const Case& c : cases) {
         Chase f({0, 0, 0}, 0);
         GameObject& building = f.t.Make("Building");
         building.transform().SetLocalPosition(c.building);
-        building.AddComponent<BoxCollider>().size = c.size;
+        bool prop = std::string(c.what).find("without a collider") != std::string::npos ||
+                    std::string(c.what).find("pole") != std::string::npos;
+        if (prop) {
+            MeshRenderer& mesh = building.AddComponent<MeshRenderer>();
+            mesh.mesh = MeshKind::Cylinder;
+            mesh.size = c.size;
+        } else {
+            building.AddComponent<BoxCollider>().size = c.size;
+        }
         f.t.Frames(1);
         Vector3 cam = f.camera();
         Vector3 pivot{0, f.chase.lookHeight, 0};

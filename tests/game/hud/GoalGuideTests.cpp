@@ -223,6 +223,19 @@ TEST(GoalGuide, AMechanicLevelEmptiesTheTankFirstThenRepairs) {
     }
 }
 
+TEST(GoalGuide, ATankThatLeakedDryStillGoesByTheEmptyingPointThatOpensTheMechanic) {
+    using K = OilStation::SliderType;
+    CodeStations s;
+    OilStation& empty = s.Add("Empty", K::oilempty);
+    OilStation& mechanic = s.Add("Mechanic", K::Mechanics, false); // opened by the emptying point
+    Goal g = s.Decide(0);
+    EXPECT_EQ(g.text, "Empty the tank");
+    EXPECT_EQ(g.station, &empty.gameObject());
+    empty.gameObject().SetActive(false);
+    mechanic.gameObject().SetActive(true);
+    EXPECT_EQ(s.Decide(0).text, "Get the truck repaired");
+}
+
 TEST(GoalGuide, StationsThatAppearLaterAndDeliveriesBeforeTheMechanic) {
     using K = OilStation::SliderType;
     CodeStations s;

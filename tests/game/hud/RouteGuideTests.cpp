@@ -9,10 +9,11 @@
 #include "game/hud/UIController.h"
 #include "game/level/GameManager.h"
 #include "game/stations/OilFill.h"
+#include "platform/core/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "support/ProjectScenes.h"
+#include "support/PlayLevel.h"
 #include "support/TestEngine.h"
 
 namespace tk {
@@ -21,11 +22,7 @@ namespace {
 using namespace test;
 
 struct LevelOne {
-    LevelOne() {
-        LoadProjectScene(t.engine, 1);
-        t.Frames(2);
-        t.engine.time().SetTimeScale(1); // as once the tutorial is closed
-    }
+    LevelOne() { PlayLevel(t, 1); }
     GameObject& Obj(const std::string& name) const { return *FindNamed(t.engine, name); }
     RouteGuide& route() const { return *Obj("GoalGuide").GetComponent<RouteGuide>(); }
     std::string Turn() const { return Obj("GoalTurn").GetComponent<Text>()->text(); }

@@ -182,6 +182,26 @@ INSTANTIATE_TEST_SUITE_P(
                                 "pedestrian_hit"}),
     GoalName);
 
+TEST(BotNovice, DrivesTheRouteTheHudDrawsToWhereTheGoalLinePointsAndCompletesTheLevel) {
+    TempDir dir;
+    ScriptedRun r = Play(dir, "", {"--scene", "1", "--bot-skill", "novice", "--seed", "3"});
+    ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
+    int finished = Find(r.events, 0, Is("bot", "event", "finished"));
+    ASSERT_GE(finished, 0);
+    EXPECT_EQ(Str(r.events[finished], "result"), "complete");
+    // Its drives to the stations follow the route the HUD shows, not a plan of its own on the lanes.
+    int drives = 0;
+    for (const Value& e : r.events)
+        if (Str(e, "kind") == "bot" && Str(e, "event") == "planned" &&
+            Str(e, "target").ends_with("Station")) {
+            ++drives;
+            EXPECT_EQ(Num(e, "lanes"), 0) << Str(e, "target");
+            EXPECT_GT(Num(e, "length"), 5) << Str(e, "target");
+        }
+    EXPECT_GE(drives, 2) << "to the pickup and to the delivery";
+    EXPECT_EQ(Count(r, "pedestrian", "event", "hit"), 0);
+}
+
 TEST(BotGoals, TheCommandLineTakesTheGamesGoalsAndNamesThemWhenOneIsWrong) {
     TempDir dir;
     GameRun wrong = RunGame({"--headless", "--bot-goal", "win"}, dir);

@@ -285,7 +285,7 @@ TEST(SoundControls, TheNewButtonsAreThumbSizedAndClearOfTheirNeighbours) {
         if (object->transform().parent() && object->transform().parent()->name == "SettingsRows" &&
             object->GetComponent<Button>())
             buttons.push_back(object->name);
-    EXPECT_EQ(buttons.size(), 6u + 8u) << "the rows' eight buttons";
+    EXPECT_EQ(buttons.size(), 6u + 9u) << "the rows' nine buttons (the lane assist's the last)";
     for (const std::string& name : buttons) {
         Rect r = rect(name);
         EXPECT_GE(r.width, 64) << name;
@@ -294,7 +294,8 @@ TEST(SoundControls, TheNewButtonsAreThumbSizedAndClearOfTheirNeighbours) {
             EXPECT_GE(label->fontSize, 18) << name;
         }
     }
-    for (const char* label : {"SoundLabel", "MusicLabel", "SteeringLabel", "VibrationLabel", "CameraLabel"})
+    for (const char* label :
+         {"SoundLabel", "MusicLabel", "SteeringLabel", "VibrationLabel", "CameraLabel", "AssistLabel"})
         EXPECT_GE(l.Obj(label).GetComponent<Text>()->fontSize, 18) << label;
     // On a full-size screen and on the smallest phone, whose interface grows (laid out smaller).
     for (float points : {1.0f, 0.5f}) {

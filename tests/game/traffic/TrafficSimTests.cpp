@@ -291,21 +291,26 @@ TEST(Traffic, AKnockedCarFindsItsLaneAgain) {
     EXPECT_GT(c.speed, 5);
 }
 
-RoadGraph TownGraph() {
+RoadGraph GraphOf(const std::string& roads) {
     RoadGraph g;
     std::string error;
-    EXPECT_TRUE(LoadRoadGraph(test::SourcePath("scenes/prefabs/town.roads.json"), g, error)) << error;
+    EXPECT_TRUE(LoadRoadGraph(test::SourcePath("scenes/prefabs/" + roads), g, error)) << error;
     return g;
 }
 
-// Thirty cars on the town's roads for `seconds`: the cars at the end; fails on any overlap.
-std::vector<SimCar> Drive(const RoadGraph& g, uint64_t seed, float seconds, float& longestStand) {
+RoadGraph TownGraph() {
+    return GraphOf("town.roads.json");
+}
+
+// `count` cars on the roads of `g` for `seconds`: the cars at the end; fails on any overlap.
+std::vector<SimCar> Drive(const RoadGraph& g, uint64_t seed, float seconds, float& longestStand,
+                          int count = 30) {
     TrafficSim sim;
     sim.Build(g);
     Random random(seed);
     const std::vector<PlanePoint> sizes = {{4.2f, 1.8f}, {4.2f, 1.8f}, {5.2f, 2.0f}};
-    EXPECT_EQ(sim.Place(30, sizes, {0, -80}, 20, random), 30);
-    std::vector<float> standing(30, 0);
+    EXPECT_EQ(sim.Place(count, sizes, {0, -80}, 20, random), count);
+    std::vector<float> standing(static_cast<size_t>(count), 0);
     longestStand = 0;
     for (int step = 0; step < static_cast<int>(seconds / kStep); ++step) {
         sim.Step(kStep, {}, random);
@@ -323,12 +328,37 @@ std::vector<SimCar> Drive(const RoadGraph& g, uint64_t seed, float seconds, floa
     return sim.cars();
 }
 
-TEST(Traffic, ThirtyCarsOnTheTownsRoadsNeverOverlapNorStandForGood) {
-    RoadGraph g = TownGraph();
-    float longest = 0;
-    std::vector<SimCar> cars = Drive(g, 11, 300, longest);
-    EXPECT_LT(longest, 60) << "no car stands for good: none stands a minute";
+// Every map's roads (the town's, and each level's own), with twice the cars its level has: the
+// junctions, roundabouts, joins and slip roads of all of them.
+struct MapCase {
+    const char* roads;
+    int cars;
+};
+
+class TrafficOn : public testing::TestWithParam<MapCase> {};
+
+TEST_P(TrafficOn, TheCarsNeverOverlapNorStandForGood) {
+    RoadGraph g = GraphOf(GetParam().roads);
+    for (uint64_t seed : {11u, 12u}) {
+        float longest = 0;
+        Drive(g, seed, 300, longest, GetParam().cars);
+        EXPECT_LT(longest, 60) << "seed " << seed << ": no car stands for good, none a minute";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, TrafficOn,
+    testing::Values(MapCase{"town.roads.json", 30}, MapCase{"map-level03.roads.json", 12},
+                    MapCase{"map-level04.roads.json", 8}, MapCase{"map-level05.roads.json", 16},
+                    MapCase{"map-level06.roads.json", 12}, MapCase{"map-level07.roads.json", 24},
+                    MapCase{"map-level08.roads.json", 16}, MapCase{"map-level09.roads.json", 20},
+                    MapCase{"map-level10.roads.json", 20}),
+    [](const testing::TestParamInfo<MapCase>& param) {
+        std::string name = param.param.roads;
+        name = name.substr(0, name.find('.'));
+        std::erase(name, '-');
+        return name;
+    });
 
 TEST(Traffic, TheSameSeedMovesTheCarsTheSameWay) {
     RoadGraph g = TownGraph();

@@ -134,6 +134,10 @@ TEST(CommandLine, ReadsTheHeadlessOptions) {
     EXPECT_TRUE(b.bot) << "a goal implies the bot";
     EXPECT_EQ(b.botGoal, "lose");
     EXPECT_TRUE(b.traceTruck);
+    EXPECT_FALSE(b.botNovice);
+    RunOptions n;
+    ASSERT_TRUE(ParseCommandLine({"--headless", "--bot-skill", "novice"}, n, error, kGoals)) << error;
+    EXPECT_TRUE(n.bot && n.botNovice) << "a skill implies the bot";
     EXPECT_NE(UsageText(kGoals).find("[--bot [--bot-goal win|lose|quit]]"), std::string::npos)
         << "the usage names the game's goals";
 }
@@ -149,6 +153,7 @@ TEST(CommandLine, RefusesBadArguments) {
                            {{"--frame-time", "0"}, "--frame-time: expected seconds in (0, 1], got '0'"},
                            {{"--seed"}, "--seed: expected a value"},
                            {{"--bot-goal", "draw"}, "--bot-goal: expected win, lose or quit, got 'draw'"},
+                           {{"--bot-skill", "pro"}, "--bot-skill: expected novice or expert, got 'pro'"},
                            {{"--fly"}, "unknown argument '--fly'"}}) {
         RunOptions o;
         std::string error;

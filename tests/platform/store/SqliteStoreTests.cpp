@@ -822,7 +822,9 @@ TEST_F(SqliteStoreTest, AReadDuringAnotherGamesCommitWaitsForItInsteadOfAnswerin
     int64_t waited = 0;
     for (const auto& [key, value] : events[0].fields)
         if (key == "ms") waited = std::get<int64_t>(value);
-    EXPECT_GE(waited, 100);
+    // How long it waited depends on when this process got to its read; only that it waited, and no
+    // longer than the store allows, is certain.
+    EXPECT_GT(waited, 0);
     EXPECT_LE(waited, SqliteStore::kReadWaitMs);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }

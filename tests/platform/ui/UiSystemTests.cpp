@@ -307,9 +307,15 @@ TEST(UiSystem, ScaleAndSlideTweensCarryTheWholePanelWithTheirChildren) {
     ui.CollectDrawList(items);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_NEAR(items[0].scale, 0.5f, 0.01f) << "texts shrink too";
+    // A panel on its way in takes no presses: its buttons are not yet where they will be.
     f.PointerAt(true, {c.x + 10, c.y + 10});
     f.PointerAt(false, {c.x + 10, c.y + 10});
-    EXPECT_EQ(f.probe.calls, std::vector<std::string>{"click"}) << "presses find the child where it is drawn";
+    EXPECT_TRUE(f.probe.calls.empty()) << "a press on a growing panel reaches nothing";
+    f.t.Seconds(0.6);
+    c = ui.ScreenRect(button);
+    f.PointerAt(true, {c.x + 10, c.y + 10});
+    f.PointerAt(false, {c.x + 10, c.y + 10});
+    EXPECT_EQ(f.probe.calls, std::vector<std::string>{"click"}) << "at rest, presses find the child";
 
     tween.kind = TweenKind::Slide;
     tween.slideFrom = {0, 400};

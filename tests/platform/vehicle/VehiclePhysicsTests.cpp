@@ -259,6 +259,49 @@ TEST(VehiclePhysics, TheTrailerFollowsThroughTurnsWithoutComingApart) {
     EXPECT_NEAR(rig.trailerBody->velocity().magnitude(), rig.vehicle->forwardSpeed(), 0.3f);
 }
 
+TEST(VehiclePhysics, ReversingSteersTheTrailerTheOtherWayAndItFoldsNoFurtherThanItsHitch) {
+    for (float wheel : {1.0f, -1.0f}) {
+        SCOPED_TRACE(wheel);
+        PhysicsTest t;
+        Rig rig(t, true);
+        // Backing up with the wheel turned: the trailer's tail swings the other way, as a real one's.
+        rig.vehicle->SetBrake(1);
+        float widest = 0;
+        float first = 0;
+        float backing = 0;
+        for (int i = 0; i < 50 * 12; ++i) {
+            t.Steps(1);
+            if (i == 50) rig.vehicle->SetSteering(wheel);
+            if (i == 50 * 3) backing = rig.vehicle->forwardSpeed();
+            float fold = std::remainder(rig.TrailerHeading() - rig.Heading(), 360.0f);
+            if (first == 0 && std::fabs(fold) > 3) first = fold;
+            widest = std::max(widest, std::fabs(fold));
+        }
+        EXPECT_LT(backing, -1) << "backing up";
+        EXPECT_GT(first * wheel, 0) << "wheel right: the trailer turns right of the cab, its tail goes left";
+        // Held on full lock it jackknifes, as a real one would, but only as far as its hitch.
+        EXPECT_GT(widest, 45);
+        EXPECT_LE(widest, rig.hitch->maxAngle + 2) << "no further than the hitch allows";
+        EXPECT_LT(rig.Gap(), 0.15f) << "still hitched";
+    }
+}
+
+TEST(VehiclePhysics, BackingUpStraightKeepsTheTrailerStraight) {
+    // The way out the stuck hint gives: hold reverse with the wheel in the middle. A trailer slightly
+    // off line to start with stays in line rather than folding.
+    PhysicsTest t;
+    Rig rig(t, true);
+    rig.trailer->transform().SetLocalRotation(Quaternion::Euler(0, 4, 0));
+    rig.vehicle->SetBrake(1);
+    float widest = 0;
+    for (int i = 0; i < 50 * 4; ++i) {
+        t.Steps(1);
+        widest = std::max(widest, std::fabs(std::remainder(rig.TrailerHeading() - rig.Heading(), 360.0f)));
+    }
+    EXPECT_LT(rig.vehicle->forwardSpeed(), -2) << "backing up";
+    EXPECT_LT(widest, 12) << "it has not folded";
+}
+
 TEST(VehiclePhysics, MinutesOfHardDrivingWithATrailerStayStable) {
     PhysicsTest t;
     Rig rig(t, true);
