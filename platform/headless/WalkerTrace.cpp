@@ -50,8 +50,8 @@ void WalkerTrace::EndFrame() {
         const NavMeshAgent* agent = ref.get();
         if (!agent || !MeansToWalk(*agent)) continue;
         Vector3 p = agent->transform().position();
-        m_engine.trace().Emit("walker", {{"object", agent->gameObject().name},
-                                         {"position", std::vector<double>{p.x, p.y, p.z}}});
+        m_engine.trace().Emit(
+            "walker", {{"name", agent->gameObject().name}, {"position", std::vector<double>{p.x, p.y, p.z}}});
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Samples every walker that means to walk into the trace once a second of game time, as kind
-// "walker": object and position. A walker is an active object whose NavMeshAgent is enabled and has
-// a destination it is still short of (beyond its stopping distance), with its AIWalker and
-// CharacterMotion, where it has them, enabled: a figure that stands at its goal, is switched off or
+// "walker": its object's name and its position. A walker is an active object whose NavMeshAgent is
+// enabled and has a destination it is still short of (beyond its stopping distance), with its AIWalker
+// and CharacterMotion, where it has them, enabled: a figure that stands at its goal, is switched off or
 // lies dead is not sampled. Turned on by --trace-walkers; a run can then show who walks in place.
 
 #include <cstddef>

@@ -41,7 +41,7 @@ Stall LongestStall(const std::vector<Value>& events, size_t& samples) {
     std::map<std::string, std::vector<std::pair<double, std::vector<double>>>> byWalker;
     samples = 0;
     for (const Value& e : OfKind(events, "walker")) {
-        byWalker[Str(e, "object")].emplace_back(Num(e, "t"), Position(e));
+        byWalker[Str(e, "name")].emplace_back(Num(e, "t"), Position(e));
         ++samples;
     }
     Stall worst;
