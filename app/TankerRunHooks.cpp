@@ -14,6 +14,9 @@ GameHooks TankerRunHooks() {
     hooks.botGoals = BotGoalNames();
     hooks.vehicle = [](const Engine& engine) { return FindPlayerTruck(engine); };
     hooks.watches = GameWatches();
+    // A level opens paused under its tutorial panel; its close button lets the play begin.
+    hooks.levelStartScript = R"({"t": 2.5, "tap": "CloseTutorialButton"})"
+                             "\n";
     return hooks;
 }
 

@@ -11,8 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include "game/controls/GUIManager.h"
+#include "game/controls/GameLayers.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Layers.h"
 #include "platform/render/Camera.h"
 #include "platform/render/InterfaceOverlay.h"
 #include "platform/render/Light.h"
@@ -40,7 +40,7 @@ std::unique_ptr<Engine> MakeTown(LightShadows shadows = LightShadows::Soft) {
     cam.transform().SetLocalPosition({0, 45, -30});
     cam.transform().SetLocalRotation(Quaternion::Euler(50, 0, 0));
     Camera& main = cam.AddComponent<Camera>();
-    main.cullingMask.bits = ~(1u << Layers::kRadar | 1u << Layers::kInvisible);
+    main.cullingMask.bits = ~(1u << GameLayers::kRadar | 1u << GameLayers::kInvisible);
     main.farClip = 300;
 
     GameObject& texture = engine->CreateGameObject("MiniMapTexture");
@@ -51,7 +51,7 @@ std::unique_ptr<Engine> MakeTown(LightShadows shadows = LightShadows::Soft) {
     Camera& mini = miniObject.AddComponent<Camera>();
     mini.orthographic = true;
     mini.orthographicSize = 40;
-    mini.cullingMask.bits = 1u << Layers::kRadar;
+    mini.cullingMask.bits = 1u << GameLayers::kRadar;
     mini.targetTexture = &rt;
 
     GameObject& sun = engine->CreateGameObject("Sun");
@@ -74,7 +74,7 @@ std::unique_ptr<Engine> MakeTown(LightShadows shadows = LightShadows::Soft) {
         }
     for (int i = 0; i < kBlips; ++i) {
         GameObject& b = engine->CreateGameObject("Blip");
-        b.layer = Layers::kRadar;
+        b.layer = GameLayers::kRadar;
         b.transform().SetLocalPosition({static_cast<float>(i * 3 - 30), 2, static_cast<float>(i * 2)});
         b.AddComponent<MeshRenderer>().mesh = MeshKind::Sphere;
     }

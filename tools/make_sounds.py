@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Synthesizes the game's sounds and music into assets/sounds/NAME.ogg (Ogg Vorbis).
 
-The clip names and lengths come from the clip table in platform/audio/AudioClip.cpp, so a file is
+The clip names and lengths are the table LENGTHS below; beside the clips the script writes their
+list, assets/sounds/clips.txt (one "NAME SECONDS" a line), which the game reads at start, so a file is
 exactly as long as the game thinks the clip is. The samples are made with Python's standard library
 (fixed random seeds, the same on every run) and compressed with oggenc (Debian's vorbis-tools) with a
 fixed stream serial number.
@@ -17,7 +18,8 @@ loops on, so that the join falls in the middle of the stream and plays without a
 
     python3 tools/make_sounds.py            # writes every clip
     python3 tools/make_sounds.py NAME ...   # writes only these
-    python3 tools/make_sounds.py --check    # exits 1 when a file is missing or of the wrong length
+    python3 tools/make_sounds.py --check    # exits 1 when a file is missing or of the wrong length,
+                                            # or the clip list differs from the table
 """
 
 import argparse
@@ -40,22 +42,30 @@ MUSIC_QUALITY = "-1"
 LOOP_FADE = 0.05  # seconds over which a loop's noise is crossfaded at its join
 MUSIC_PAD = 0.25  # seconds of the piece's end before it, and of its start after it, in a music file
 ROOT = Path(__file__).resolve().parent.parent
-TABLE = ROOT / "platform" / "audio" / "AudioClip.cpp"
 OUT = ROOT / "assets" / "sounds"
+TABLE = OUT / "clips.txt"  # the clip list the game reads
 TAU = 2 * math.pi
+LIST_HEADER = """\
+# The game's sound clips and their lengths in seconds, one "NAME SECONDS" a line: written by
+# tools/make_sounds.py beside the clips (NAME.ogg), read by the game at start.
+"""
+
+
+def list_text(clips):
+    """The clip list's text for {name: seconds}."""
+    return LIST_HEADER + "".join(f"{name} {seconds!r}\n" for name, seconds in sorted(clips.items()))
 
 
 def read_table(path):
-    """The clip table of AudioClip.cpp as {name: seconds}."""
-    text = path.read_text(encoding="utf-8")
-    body = re.search(r"table\s*=\s*\{(.*?)\};", text, re.S)
-    if not body:
-        sys.exit(f"{path}: no clip table found")
+    """The clip list at `path` (clips.txt) as {name: seconds}."""
     clips = {}
-    for name, length in re.findall(r'\{\s*"([a-z0-9_]+)"\s*,\s*([0-9.]+)f?\s*\}', body.group(1)):
-        clips[name] = float(length)
-    if not clips:
-        sys.exit(f"{path}: the clip table is empty")
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        if not line.strip() or line.startswith("#"):
+            continue
+        parts = line.split()
+        if len(parts) != 2 or not re.fullmatch(r"[a-z0-9_]+", parts[0]):
+            sys.exit(f"{path}:{number}: expected a clip name and its length in seconds")
+        clips[parts[0]] = float(parts[1])
     return clips
 
 
@@ -398,6 +408,29 @@ def music_drive(rate, length):
     return s.samples(1.5)
 
 
+# name -> length in seconds: the game's clips (the list clips.txt says so) and the files' lengths.
+LENGTHS = {
+    "button_click": 0.2,
+    "trigger_chime": 0.8,
+    "horn": 1.2,
+    "engine_idle": 1.0,
+    "oil_pour": 3.0,
+    "welding": 2.0,
+    "explosion": 2.5,
+    "pedestrian_hit": 0.6,
+    "brake_squeal": 0.8,
+    "reverse_beep": 1.0,
+    "tyre_squeal": 1.0,
+    "impact_knock": 0.5,
+    "station_chime": 1.2,
+    "level_complete": 3.0,
+    "level_failed": 2.6,
+    "music_menu": 64.0,
+    "music_drive": 60.0,
+    "star_chime": 0.6,
+    "coins": 0.7,
+}
+
 # name -> (synthesizer, noise seed, noise smoothing, loops)
 RECIPES = {
     "button_click": (button_click, 1, 0.0, False),
@@ -506,13 +539,13 @@ def main():
     parser.add_argument("names", nargs="*", help="write only these clips")
     args = parser.parse_args()
 
-    clips = read_table(TABLE)
+    clips = LENGTHS
     missing = sorted(set(clips) - set(RECIPES) - set(MUSIC))
     if missing:
-        sys.exit(f"make_sounds.py: no recipe for the clip(s) {', '.join(missing)} of {TABLE}")
+        sys.exit(f"make_sounds.py: no recipe for the clip(s) {', '.join(missing)} of LENGTHS")
     unknown = sorted(set(args.names) - set(clips))
     if unknown:
-        sys.exit(f"make_sounds.py: no clip named {', '.join(unknown)} in {TABLE}")
+        sys.exit(f"make_sounds.py: no clip named {', '.join(unknown)} in LENGTHS")
 
     if not args.check and not shutil.which("oggenc"):
         sys.exit("make_sounds.py: needs oggenc (apt-get install vorbis-tools)")
@@ -538,6 +571,13 @@ def main():
         else:
             write_ogg(path, samples, rate, QUALITY)
         print(f"{path.relative_to(ROOT)}: {length} s, {path.stat().st_size} bytes")
+    if args.check:
+        if not TABLE.exists() or TABLE.read_text(encoding="utf-8") != list_text(clips):
+            print(f"{TABLE}: missing or not the table's list (make it with tools/make_sounds.py)", file=sys.stderr)
+            problems += 1
+    else:
+        TABLE.write_text(list_text(clips), encoding="utf-8")
+        print(f"{TABLE.relative_to(ROOT)}: {len(clips)} clips")
     return 1 if problems else 0
 
 

@@ -21,9 +21,12 @@ void MenuRun::Tap(Bot& bot) {
     for (const std::string& button : {std::string("ConsentAccept"), std::string(VideoAdsService::kSkipTarget),
                                       std::string(AdsKit::kCloseTarget), std::string("RateLaterButton"),
                                       std::string("NextButton"), level, std::string("PlayButton")}) {
-        bool shown = button == AdsKit::kCloseTarget ? AdShowing()
-                     : button == "ConsentAccept"    ? !m_consentGiven && bot.Showing("ConsentPrompt")
-                                                    : bot.Showing(button);
+        // The ad's close and the video's skip are controls the services draw over everything, not
+        // objects of the scene: the bot sees them while an ad or a video covers the screen.
+        bool shown = button == AdsKit::kCloseTarget           ? AdShowing()
+                     : button == VideoAdsService::kSkipTarget ? VideoPlaying()
+                     : button == "ConsentAccept" ? !m_consentGiven && bot.Showing("ConsentPrompt")
+                                                 : bot.Showing(button);
         if (!shown) continue;
         if (button == "PlayButton" && m_nextLevel > kLevelCount) return;
         bot.Tap(button);
@@ -35,6 +38,10 @@ void MenuRun::Tap(Bot& bot) {
 
 void MenuRun::LevelEnded(std::string_view result) {
     if (result == "complete") ++m_nextLevel;
+}
+
+bool MenuRun::VideoPlaying() const {
+    return m_engine.service<VideoAdsService>().isPlaying();
 }
 
 bool MenuRun::AdShowing() const {

@@ -22,6 +22,8 @@ public:
     [[nodiscard]] bool done() const { return m_done; }
     /// A full-screen ad covers the screen (the player sees it and closes it).
     [[nodiscard]] bool AdShowing() const;
+    /// A video (the start-up video, a video ad) plays full screen with its skip control.
+    [[nodiscard]] bool VideoPlaying() const;
 
 private:
     Engine& m_engine;

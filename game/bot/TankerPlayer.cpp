@@ -63,9 +63,10 @@ void TankerPlayer::FindGuides() {
 }
 
 void TankerPlayer::TapBesidesDriving(Bot& bot) {
-    // Between levels the menus; in a level only a full-screen ad (the level's own buttons are the
-    // bot's play, one tap a frame).
-    if (m_menus && (!bot.inLevel() || bot.levelEnded() || m_menus->AdShowing())) m_menus->Tap(bot);
+    // Between levels the menus; in a level only a full-screen ad or video (the level's own buttons
+    // are the bot's play, one tap a frame).
+    if (m_menus && (!bot.inLevel() || bot.levelEnded() || m_menus->AdShowing() || m_menus->VideoPlaying()))
+        m_menus->Tap(bot);
 }
 
 std::string_view TankerPlayer::Outcome() {

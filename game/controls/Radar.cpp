@@ -1,7 +1,7 @@
 #include "game/controls/Radar.h"
 
+#include "game/controls/GameLayers.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Layers.h"
 #include "platform/core/Reflect.h"
 
 namespace tk {
@@ -77,12 +77,12 @@ void Radar::FixedUpdate() {
         if (d > switchDistance) {
             helpTransform->transform().LookAt(nearBlip.transform().position());
             edgeBlip.transform().SetPosition(centre + helpTransform->transform().forward() * switchDistance);
-            PutOnLayer(edgeBlip, Layers::kRadar);
-            PutOnLayer(nearBlip, Layers::kInvisible);
+            PutOnLayer(edgeBlip, GameLayers::kRadar);
+            PutOnLayer(nearBlip, GameLayers::kInvisible);
         } else {
             // At the boundary the object counts as near.
-            PutOnLayer(edgeBlip, Layers::kInvisible);
-            PutOnLayer(nearBlip, Layers::kRadar);
+            PutOnLayer(edgeBlip, GameLayers::kInvisible);
+            PutOnLayer(nearBlip, GameLayers::kRadar);
         }
     }
     KeepVersions();

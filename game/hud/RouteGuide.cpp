@@ -4,11 +4,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/controls/GameLayers.h"
 #include "game/hud/GoalGuide.h"
 #include "game/stations/OilStation.h"
 #include "platform/bot/RoutePlanner.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Layers.h"
 #include "platform/core/Reflect.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/roads/RoadNetwork.h"
@@ -97,7 +97,7 @@ void RouteGuide::MakeMarks() {
     }
     for (int i = 0; i < kMapSegments; ++i) {
         GameObject& s = engine().CreateGameObject("RouteMapLine");
-        s.layer = Layers::kRadar;
+        s.layer = GameLayers::kRadar;
         Paint(s, MeshKind::Box, {mapWidth, 0.2f, 1}, mapColour);
         s.SetActive(false);
         m_segments.emplace_back(&s);

@@ -7,7 +7,7 @@
 
 namespace tk {
 
-/// {"from": "Idle", "to": "Hit", "parameter": "GetHit"} or, for a boolean, with "value": true/false.
+/// {"from": "Idle", "to": "Jump", "parameter": "Jumped"} or, for a boolean, with "value": true/false.
 template <>
 struct FieldTraits<AnimatorTransition> {
     static std::string Name() { return "animator transition"; }

@@ -28,6 +28,10 @@ struct GameHooks {
     std::function<GameObject*(const Engine& engine)> vehicle;
     /// The game's own invariants, checked after every frame of a monkey run beside the engine's.
     std::vector<MonkeyWatchFactory> watches;
+    /// Input script lines (the runner's script format, times from the level's load) that take a
+    /// level from its start to its play as a player would (closing what holds it paused): a
+    /// benchmark of level frames plays them, so that the frames it times are frames of play.
+    std::string levelStartScript;
 };
 
 } // namespace tk

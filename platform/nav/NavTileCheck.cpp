@@ -21,6 +21,22 @@ bool Finite(const float* v, int n) {
     return true;
 }
 
+// How far a map may reach from the origin, world units: far beyond any level, near enough that
+// Detour's squared distances between its points stay finite floats.
+constexpr float kFarthestCoordinate = 1e6f;
+// How far a vertex may lie outside the tile's box (the detail mesh's heights are sampled, not clipped).
+constexpr float kBoxMargin = 1.0f;
+
+// True when each of the `n` points lies inside the box widened by kBoxMargin.
+bool InsideBox(const float* v, int n, const float* low, const float* high) {
+    for (int i = 0; i < n; ++i)
+        for (int axis = 0; axis < 3; ++axis) {
+            float c = v[3 * i + axis];
+            if (!(c >= low[axis] - kBoxMargin && c <= high[axis] + kBoxMargin)) return false;
+        }
+    return true;
+}
+
 // The parts of a tile, as dtNavMesh::addTile lays them out after the header.
 struct Layout {
     const float* verts = nullptr;
@@ -94,6 +110,9 @@ bool CheckCounts(const dtMeshHeader& h, size_t size, Layout& parts, const unsign
     if (!Finite(h.bmin, 3) || !Finite(h.bmax, 3) || h.bmin[0] > h.bmax[0] || h.bmin[1] > h.bmax[1] ||
         h.bmin[2] > h.bmax[2])
         return Fail(error, "its bounds are not a box");
+    for (int axis = 0; axis < 3; ++axis)
+        if (std::fabs(h.bmin[axis]) > kFarthestCoordinate || std::fabs(h.bmax[axis]) > kFarthestCoordinate)
+            return Fail(error, "its bounds reach farther than any map");
     if (!std::isfinite(h.walkableHeight) || !std::isfinite(h.walkableRadius) ||
         !std::isfinite(h.walkableClimb) ||
         (h.bvNodeCount > 0 && !(std::isfinite(h.bvQuantFactor) && h.bvQuantFactor > 0)))
@@ -102,9 +121,12 @@ bool CheckCounts(const dtMeshHeader& h, size_t size, Layout& parts, const unsign
 }
 
 bool CheckPolygons(const dtMeshHeader& h, const Layout& parts, std::string& error) {
-    if (!Finite(parts.verts, 3 * h.vertCount)) return Fail(error, "a vertex is not finite");
-    if (!Finite(parts.detailVerts, 3 * h.detailVertCount))
-        return Fail(error, "a detail vertex is not finite");
+    // Inside the box also means finite. Far-flung points make Detour's distances overflow, and its
+    // nearest-point search then reads through a null pointer.
+    if (!InsideBox(parts.verts, h.vertCount, h.bmin, h.bmax))
+        return Fail(error, "a vertex lies outside the tile's bounds");
+    if (!InsideBox(parts.detailVerts, h.detailVertCount, h.bmin, h.bmax))
+        return Fail(error, "a detail vertex lies outside the tile's bounds");
     for (int i = 0; i < h.polyCount; ++i) {
         const dtPoly& p = parts.polys[i];
         std::string at = "polygon " + Of(i, h.polyCount);
@@ -152,7 +174,8 @@ bool CheckTreeAndLinks(const dtMeshHeader& h, const Layout& parts, std::string& 
     }
     for (int i = 0; i < h.offMeshConCount; ++i) {
         const dtOffMeshConnection& c = parts.offMesh[i];
-        if (c.poly != h.offMeshBase + i || !Finite(c.pos, 6) || !(std::isfinite(c.rad) && c.rad >= 0))
+        if (c.poly != h.offMeshBase + i || !InsideBox(c.pos, 2, h.bmin, h.bmax) ||
+            !(c.rad >= 0 && c.rad <= kFarthestCoordinate))
             return Fail(error, "off-mesh connection " + Of(i, h.offMeshConCount) + " is not sound");
     }
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 // Scene files: JSON lists of objects with components and fields, and prefab instances with overrides.
 // Loading checks the whole file first and builds nothing when anything is wrong; each problem names
-// the file and the JSON path (objects[12].components[0].fields.PointComp), or the line and column of
+// the file and the JSON path (objects[12].components[0].fields.speed), or the line and column of
 // a syntax error.
 
 #include <memory>

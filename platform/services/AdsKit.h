@@ -45,8 +45,8 @@ public:
 
     // Hooks the game sets.
     std::function<void()> interstitialFallback; ///< the video ad handler, when no interstitial is ready
-    std::function<void()> beforeAppOpen;        ///< the ad wrapper's HideCurrentBanner
-    std::function<void()> afterAppOpen;         ///< the ad wrapper's ShowPreviousCurrentBanner
+    std::function<void()> beforeAppOpen;        ///< the game hides its banners
+    std::function<void()> afterAppOpen;         ///< the game shows them again
     std::function<void()> rewardedUnavailable;  ///< a rewarded ad failed to show
     std::function<void()> rewardedDismissed;    ///< a rewarded ad was closed before it earned its reward
 

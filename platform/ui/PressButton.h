@@ -1,7 +1,7 @@
 #pragma once
 // An on-screen pedal or key: a finger going down on it calls `onDown`, the release of that finger,
 // wherever it lifts, calls `onUp`. Unlike HoldButton, each binding keeps its own argument, so a
-// pedal can pass a float ("SetAccel" 1 on press, 0 on release) or a bool to any operation.
+// pedal can pass a float (an operation called with 1 on press, 0 on release) or a bool to any operation.
 
 #include "platform/core/Binding.h"
 #include "platform/ui/Selectable.h"

@@ -52,6 +52,7 @@ EM_JS(void, JsMarkFirstFrame, (), {
 // quits, then the page stays on its last picture.
 struct WebGame {
     RunOptions options;
+    GameHooks hooks;
     std::unique_ptr<GameSession> session;
     std::unique_ptr<SdlDisplay> display;
     std::unique_ptr<WindowLoop> loop;
@@ -110,6 +111,7 @@ int RunWeb(const RunOptions& options, const GameHooks& hooks, std::ostream& err)
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     auto* game = new WebGame(); // lives as long as the page
     game->options = options;
+    game->hooks = hooks;
     if (game->options.dataDir.empty()) game->options.dataDir = "/data/tanker-run";
     game->session = GameSession::Open(game->options, hooks, err);
     if (!game->session) return 2;
@@ -174,6 +176,14 @@ std::string CssRect(const tk::Rect& r) {
     return text;
 }
 
+/// The names of the object and its parents, root first, joined by '/': which panel an element is on.
+std::string PathOf(const tk::GameObject& object) {
+    std::string path = object.name;
+    for (const tk::GameObject* o = object.transform().parent(); o; o = o->transform().parent())
+        path = o->name + "/" + path;
+    return path;
+}
+
 /// The name as a JSON string (the scenes' names are plain, but a quote or backslash stays legal).
 std::string JsonName(const std::string& name) {
     std::string out = "\"";
@@ -200,9 +210,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tanker_element_rect(const char* name
 }
 
 /// Every element that takes presses in the running game, shown or not, as a JSON list of {"name",
-/// "shown", "rect" (where it is now), "rest" (where it is once shown, its panels open), "touch" (the
-/// touch area at rest)}, all in CSS pixels of the canvas, and the interface "scale": the page's test
-/// checks the sizes of every button against a finger this way.
+/// "path" (its parents' names and its own, joined by '/'), "shown", "rect" (where it is now), "rest" (where
+/// it is once shown, its panels open), "touch" (the touch area at rest)}, all in CSS pixels of the canvas,
+/// and the interface "scale": the page's test checks the sizes of every button against a finger this way.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tanker_elements() {
     static std::string answer;
     answer = "{}";
@@ -222,6 +232,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tanker_elements() {
             tk::Rect rest = ui.RestingRect(*object);
             tk::Rect touch = ui.TouchArea(rest);
             answer += std::string(first ? "" : ", ") + "{\"name\": " + JsonName(object->name) +
+                      ", \"path\": " + JsonName(PathOf(*object)) +
                       ", \"shown\": " + (isShown ? "true" : "false") +
                       ", \"rect\": " + CssRect(ui.ScreenRect(*object)) + ", \"rest\": " + CssRect(rest) +
                       ", \"touch\": " + CssRect(touch) + "}";
@@ -232,7 +243,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tanker_elements() {
     return answer.c_str();
 }
 
-/// Every text the player sees now, as a JSON list of {"name", "text", "size" (its glyphs' size at
+/// Every text the player sees now, as a JSON list of {"name", "path", "text", "size" (its glyphs' size at
 /// rest, in CSS pixels), "rect"}: the page's test checks that each is readable.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tanker_texts() {
     static std::string answer;
@@ -252,6 +263,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tanker_texts() {
                       static_cast<double>(static_cast<float>(item.text->fontSize) * item.textBoost * m.scale *
                                           cssPerReference));
         answer += std::string(first ? "" : ", ") + "{\"name\": " + JsonName(item.object->name) +
+                  ", \"path\": " + JsonName(PathOf(*item.object)) +
                   ", \"text\": " + JsonName(item.text->text()) + ", \"size\": " + size +
                   ", \"rect\": " + CssRect(item.rect) + "}";
         first = false;
@@ -270,10 +282,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE double tanker_bench_level(double seconds) {
     options.scene = 1;
     options.until = seconds;
     options.dataDir = "/tmp/tanker-bench";
-    // The level opens paused under its tutorial: closed at 2.5 s, so that the frames timed are frames
-    // of play, as the desktop's benchmarks time them.
-    options.script = "/tmp/tanker-bench-close-tutorial.jsonl";
-    std::ofstream(options.script) << R"({"t": 2.5, "tap": "CloseTutorialButton"})" << '\n';
+    // What the game plays from a level's start to its play (GameHooks::levelStartScript), so that
+    // the frames timed are frames of play, as the desktop's benchmarks time them.
+    if (tk::g_game && !tk::g_game->hooks.levelStartScript.empty()) {
+        options.script = "/tmp/tanker-bench-level-start.jsonl";
+        std::ofstream(options.script) << tk::g_game->hooks.levelStartScript;
+    }
     double start = emscripten_get_now();
     int code = tk::RunHeadless(options, {}, std::cerr);
     return code == 0 ? emscripten_get_now() - start : -1;

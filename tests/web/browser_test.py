@@ -3,22 +3,22 @@
 
 usage: tests/web/browser_test.py [BUILD_WEB_DIR]   (default build-web; make web-test runs it)
 
-Serves the page on 127.0.0.1 and opens it with a fresh profile as a phone held in landscape (844 x 390
-CSS pixels at a device pixel ratio of 3, touch only, a mobile user agent, and no autoplay flag), then
-checks, in order: the first frame comes within 2 s of the navigation; one tap (the consent answer)
-starts the sound; the manifest is found and Chromium reports no installability errors; the menu
-shows its Play button; a tap on Play makes the page full screen; taps on level 1 load the level;
-every button of the menu and of the level's interface (wheel and buttons modes, pause panel) has a
-touch area of at least 44 x 44 CSS pixels, the ones shown stay inside the screen without overlapping,
-and every text shown is at least 12 CSS pixels; hiding the page (another tab in front) opens the pause
-panel and suspends the sound; held upright the page shows its "Turn your phone" screen and the game
-stands still; a device-orientation override steers in the tilt mode; a finger held on HOLD fills the
-tank; completing the level stores "maxLevels"; on the return visit Play can be tapped within 4 s and
-the level 2 button is unlocked; with the server gone and the network off the page starts again from
-its service worker; without IndexedDB the menu still comes, with the game's notice that progress is
-not being saved.
-The page's console must carry no error. Last, the logic of a level frame is timed in the page (wasm)
-against the desktop program's own measure.
+Serves the page on 127.0.0.1 and opens it with a fresh profile as a phone held in landscape (844 x
+390 CSS pixels at a device pixel ratio of 3, touch only, a mobile user agent, and no autoplay flag),
+then checks, in order: the first frame comes within 2 s of the navigation; one tap (the consent
+answer) starts the sound; the manifest is found and Chromium reports no installability errors; the
+menu shows its Play button; the garage opens from it and closes with Back; a tap on Play makes the
+page full screen; taps on level 1 load the level; every button of the menu, of the garage and of the
+level's interface (wheel and buttons modes, pause panel) has a touch area of at least 44 x 44 CSS
+pixels, the ones shown stay inside the screen without overlapping, and every text shown is at least
+12 CSS pixels, at 844 x 390 and again on a 915 x 412 phone; hiding the page (another tab in front)
+opens the pause panel and suspends the sound; held upright the page shows its "Turn your phone"
+screen and the game stands still; a device-orientation override steers in the tilt mode; a finger
+held on HOLD fills the tank; completing the level stores "maxLevels"; on the return visit Play can
+be tapped within 4 s and the level 2 button is unlocked; with the server gone and the network off
+the page starts again from its service worker; without IndexedDB the menu still comes, with the
+game's notice that progress is not being saved. The page's console must carry no error. Last, the
+logic of a level frame is timed in the page (wasm) against the desktop program's own measure.
 
 What the test does not do by touch (the start-up video, the full-screen ads, the drive to the
 pickup, the delivery) it hands to the page as lines of the headless runner's input script
@@ -51,6 +51,9 @@ PLAY_ON_RETURN_BUDGET_MS = 4000
 WIDTH, HEIGHT = 844, 390  # a phone held in landscape, CSS pixels
 PHONE = {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 3, "mobile": True,
          "screenOrientation": {"type": "landscapePrimary", "angle": 90}}
+# A larger phone in landscape, on which the button and text tables are checked too.
+LARGER_PHONE = {"width": 915, "height": 412, "deviceScaleFactor": 3, "mobile": True,
+                "screenOrientation": {"type": "landscapePrimary", "angle": 90}}
 UPRIGHT = {"width": HEIGHT, "height": WIDTH, "deviceScaleFactor": 3, "mobile": True,
            "screenOrientation": {"type": "portraitPrimary", "angle": 0}}
 MOBILE_UA = ("Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) "
@@ -343,10 +346,12 @@ class Run:
         self.wait_trace("the start-up video", 30, lambda e: e.get("kind") == "video" and e.get("event") == "started")
         self.script('{"t": 0.1, "call": "VideoAdsSettings.SkipVideo"}\n')
 
-    def button_table(self, where, all_of_scene):
-        """Every button's touch area against a finger; the shown ones inside the screen, apart."""
+    def button_table(self, where, all_of_scene, panel=None):
+        """Every button's touch area against a finger; the shown ones inside the screen, apart. With
+        `panel`, only the buttons and texts on that panel count as shown: it covers what is under it."""
         view = self.b.eval("[innerWidth, innerHeight]")
         table = self.elements()
+        on_panel = (lambda e: f"/{panel}/" in "/" + e["path"]) if panel else (lambda e: True)
         small, outside, crossing, checked = [], [], [], 0
         shown = []
         for e in table["elements"]:
@@ -363,9 +368,9 @@ class Run:
                     if r[0] < -0.5 or r[1] < -0.5 or r[0] + r[2] > view[0] + 0.5 or r[1] + r[3] > view[1] + 0.5:
                         outside.append(e["name"])
                         break
-            if e["shown"]:
+            if e["shown"] and on_panel(e):
                 shown.append(e)
-        texts = json.loads(self.b.eval("Module.ccall('tanker_texts', 'string', [], [])"))
+        texts = [t for t in json.loads(self.b.eval("Module.ccall('tanker_texts', 'string', [], [])")) if on_panel(t)]
         for i, a in enumerate(shown):
             for b in shown[i + 1:]:
                 if overlap(a["rect"], b["rect"]) > 1:
@@ -388,8 +393,33 @@ class Run:
                    ", ".join(tiny) or f"{len(texts)} texts, the smallest "
                    f"{min(t['size'] for t in texts):.1f}" if texts else "no texts")
 
+    def button_tables(self, where, all_of_scene, panel=None):
+        """The button and text table at 844 x 390, then on the larger phone, then back."""
+        self.button_table(where, all_of_scene, panel)
+        self.b.as_phone(LARGER_PHONE)
+        try:
+            self.b.wait_for(f"innerWidth === {LARGER_PHONE['width']}", 5, "the larger phone's page")
+            self.b.pump(0.5)  # the game's window follows the page's size at its next frames
+            self.button_table(f"{where} at {LARGER_PHONE['width']} x {LARGER_PHONE['height']}", all_of_scene, panel)
+        finally:
+            self.b.as_phone(PHONE)
+            self.b.pump(0.5)
+
+    def the_garage(self):
+        """The garage from the menu: its buttons and texts on both phones, then Back."""
+        self.tap_element("GarageButton")
+        self.wait_trace("the garage", 10, lambda e: e.get("kind") == "tween" and e.get("object") == "GaragePanel" and
+                        e.get("open") is True)
+        self.b.pump(0.5)
+        self.button_tables("the garage", False, "GaragePanel")
+        self.tap_element("GarageBackButton")
+        self.wait_trace("the garage to close", 10, lambda e: e.get("kind") == "tween" and
+                        e.get("object") == "GaragePanel" and e.get("open") is False)
+        self.b.pump(0.5)
+
     def play_goes_full_screen(self):
-        self.button_table("the menu", True)
+        self.button_tables("the menu", True)
+        self.the_garage()
         self.tap_element("PlayButton")
         full = self.b.wait_for("!!document.fullscreenElement", 5, "full screen after the tap on Play")
         self.check("a tap on Play makes the page full screen", bool(full))
@@ -407,12 +437,12 @@ class Run:
         self.tap_element("CloseTutorialButton")
         self.wait_active("InGame", True, 20, "the driving controls")
         self.b.pump(1.0)
-        self.button_table("the level, wheel mode", True)
+        self.button_tables("the level, wheel mode", True)
         self.shots["web.png"] = self.b.screenshot(css_scale=1 / 3)
         self.tap_element("SteeringModeButton")
         self.wait_active("LeftRightCarControllers", True, 10, "the buttons mode")
         self.b.pump(0.5)
-        self.button_table("the level, buttons mode", False)
+        self.button_tables("the level, buttons mode", False)
 
     def hidden_page_pauses(self):
         tab = self.b.send("Target.createTarget", url="about:blank")["targetId"]
@@ -429,7 +459,7 @@ class Run:
         self.b.pump(0.6)
         self.check("hiding the page opens the pause panel and suspends the sound",
                    opened is not None and sound == "suspended", f"sound {sound} while hidden")
-        self.button_table("the pause panel", False)
+        self.button_tables("the pause panel", False)
         self.tap_element("ResumeButton")
         self.wait_trace("play to resume", 10, lambda e: e.get("kind") == "tween" and
                         e.get("object") == "PausePanel" and e.get("open") is False)

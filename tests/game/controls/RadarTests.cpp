@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/controls/GameLayers.h"
 #include "game/controls/Radar.h"
-#include "platform/core/Layers.h"
 #include "support/TestEngine.h"
 
 namespace tk {
@@ -18,7 +18,7 @@ struct RadarScene {
     explicit RadarScene(std::vector<Vector3> positions, float range = 10) {
         GameObject& blip = t.Make("Blip");
         t.Make("radarSprite", &blip);
-        blip.layer = Layers::kInvisible;
+        blip.layer = GameLayers::kInvisible;
         GameObject& r = t.Make("Radar");
         GameObject& help = t.Make("Help", &r);
         radar = &r.AddComponent<Radar>();
@@ -58,8 +58,8 @@ TEST(Radar, NearEdgeAndBoundary) {
     for (const Case& c : {Case{"inside", {3, 0, 4}, true}, Case{"exactly at range", {6, 0, 8}, true},
                           Case{"a little farther", {6, 0, 8.001f}, false}, Case{"far", {0, 0, -50}, false}}) {
         RadarScene s({c.position});
-        int nearLayer = c.nearShown ? Layers::kRadar : Layers::kInvisible;
-        int edgeLayer = c.nearShown ? Layers::kInvisible : Layers::kRadar;
+        int nearLayer = c.nearShown ? GameLayers::kRadar : GameLayers::kInvisible;
+        int edgeLayer = c.nearShown ? GameLayers::kInvisible : GameLayers::kRadar;
         EXPECT_EQ(s.Near(0).layer, nearLayer) << c.what;
         EXPECT_EQ(RadarScene::SpriteLayer(s.Near(0)), nearLayer) << c.what;
         EXPECT_EQ(s.Edge(0).layer, edgeLayer) << c.what;
@@ -74,19 +74,19 @@ TEST(Radar, NearEdgeAndBoundary) {
 
 TEST(Radar, ZeroRangeShowsEdgeBlipsAtTheRadarItself) {
     RadarScene s({{0, 0, 0}, {5, 0, 5}}, 0);
-    EXPECT_EQ(s.Near(0).layer, Layers::kRadar) << "an object exactly at the radar is near";
-    EXPECT_EQ(s.Edge(1).layer, Layers::kRadar);
+    EXPECT_EQ(s.Near(0).layer, GameLayers::kRadar) << "an object exactly at the radar is near";
+    EXPECT_EQ(s.Edge(1).layer, GameLayers::kRadar);
     EXPECT_NEAR(s.Edge(1).transform().position().magnitude(), 0, 1e-5);
 }
 
 TEST(Radar, BlipsFollowTheirObjectAndSwitchAsItCrossesTheRange) {
     RadarScene s({{2, 0, 0}});
-    EXPECT_EQ(s.Near(0).layer, Layers::kRadar);
+    EXPECT_EQ(s.Near(0).layer, GameLayers::kRadar);
     s.tracked[0]->transform().SetLocalPosition({30, 0, 0});
     s.t.Frames(2);
     EXPECT_EQ(s.Near(0).transform().position(), (Vector3{30, 0, 0})) << "the near blip moves with its object";
-    EXPECT_EQ(s.Near(0).layer, Layers::kInvisible);
-    EXPECT_EQ(s.Edge(0).layer, Layers::kRadar);
+    EXPECT_EQ(s.Near(0).layer, GameLayers::kInvisible);
+    EXPECT_EQ(s.Edge(0).layer, GameLayers::kRadar);
 }
 
 // After steps with nothing moving (which the radar passes over), each kind of change still places the
@@ -135,8 +135,9 @@ TEST(Radar, AfterStandingStillEveryChangeIsPlacedAtTheNextStep) {
         size_t i = c.change == changes[1].change || c.change == changes[4].change ? 1 : 0;
         c.change(s);
         s.t.Frames(2);
-        EXPECT_EQ(s.Near(i).layer, c.nearShown ? Layers::kRadar : Layers::kInvisible);
-        EXPECT_EQ(RadarScene::SpriteLayer(s.Edge(i)), c.nearShown ? Layers::kInvisible : Layers::kRadar);
+        EXPECT_EQ(s.Near(i).layer, c.nearShown ? GameLayers::kRadar : GameLayers::kInvisible);
+        EXPECT_EQ(RadarScene::SpriteLayer(s.Edge(i)),
+                  c.nearShown ? GameLayers::kInvisible : GameLayers::kRadar);
         if (c.nearShown) continue;
         Vector3 from = s.radar->transform().position();
         Vector3 edge = s.Edge(i).transform().position() - from;

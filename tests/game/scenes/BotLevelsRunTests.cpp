@@ -4,7 +4,8 @@
 // level-complete panel, the "maxLevels", stars and best time writes and the analytics event, and it
 // still does with every upgrade the garage sells fitted; driving straight to the stations out of their
 // order completes nothing, since a station opens only once the one before it has done its job; and
-// from a fresh start it plays the ten levels one after another through the menu.
+// from a fresh start it plays the ten levels one after another through the menu, skipping the
+// start-up video.
 
 #include <algorithm>
 #include <filesystem>
@@ -216,6 +217,16 @@ TEST(BotPlaysAllLevels, FromAFreshStartThroughTheMenuToTenUnlockedLevels) {
     EXPECT_EQ(Count(r, "tween", "object", "LevelFailedPanel"), 0);
     // With the level's traffic running, the bot never runs into a car.
     EXPECT_TRUE(OfKind(r.events, "trafficHit").empty()) << "hit a car";
+    // The start-up video (and any video ad) is skipped from its skip control, as a player does,
+    // rather than waited out.
+    int started = 0, skipped = 0;
+    for (const Value& e : r.events)
+        if (Str(e, "kind") == "video") {
+            started += Str(e, "event") == "started";
+            skipped += Str(e, "event") == "completed" && Str(e, "state") == "skipped";
+        }
+    EXPECT_GE(started, 1) << "the start-up video";
+    EXPECT_EQ(skipped, started);
     // Next leads back to the level selection each time; the last one shows ten buttons to press.
     int lastMenu = -1;
     for (size_t i = 0; i < r.events.size(); ++i)

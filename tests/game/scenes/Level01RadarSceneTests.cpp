@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "game/controls/GUIManager.h"
+#include "game/controls/GameLayers.h"
 #include "game/controls/Radar.h"
-#include "platform/core/Layers.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GuiPass.h"
@@ -22,7 +22,7 @@ namespace {
 using namespace test;
 
 bool OnlyRadar(const LayerMask& mask) {
-    return mask.bits == (1u << Layers::kRadar);
+    return mask.bits == (1u << GameLayers::kRadar);
 }
 
 class Level01Radar : public ::testing::Test {
@@ -77,8 +77,8 @@ TEST_F(Level01Radar, EveryStationHasOneBlipPairShowingOneBlip) {
         // Exactly one of the pair is on the mini-map; far stations show theirs on the range limit.
         float d = Vector3::Distance(station.transform().position(), centre);
         bool near = d <= radar->switchDistance;
-        EXPECT_EQ(nearBlip.layer, near ? Layers::kRadar : Layers::kInvisible) << stations[i];
-        EXPECT_EQ(edgeBlip.layer, near ? Layers::kInvisible : Layers::kRadar) << stations[i];
+        EXPECT_EQ(nearBlip.layer, near ? GameLayers::kRadar : GameLayers::kInvisible) << stations[i];
+        EXPECT_EQ(edgeBlip.layer, near ? GameLayers::kInvisible : GameLayers::kRadar) << stations[i];
         if (!near) {
             Vector3 offset = edgeBlip.transform().position() - centre;
             EXPECT_NEAR(offset.magnitude(), radar->switchDistance, 1e-3) << stations[i];
@@ -89,8 +89,8 @@ TEST_F(Level01Radar, EveryStationHasOneBlipPairShowingOneBlip) {
         }
     }
     // The template itself stays off every camera.
-    EXPECT_EQ(radar->radarPrefab->layer, Layers::kInvisible);
-    EXPECT_EQ(radar->radarPrefab->transform().Find("radarSprite")->layer, Layers::kInvisible);
+    EXPECT_EQ(radar->radarPrefab->layer, GameLayers::kInvisible);
+    EXPECT_EQ(radar->radarPrefab->transform().Find("radarSprite")->layer, GameLayers::kInvisible);
 }
 
 TEST_F(Level01Radar, TheMiniMapCameraDrawsOnlyTheRadarLayerIntoTheDisplayedTexture) {
@@ -115,8 +115,8 @@ TEST_F(Level01Radar, TheMiniMapCameraDrawsOnlyTheRadarLayerIntoTheDisplayedTextu
                 draw.rect.width / draw.rect.height, 0.01f);
 
     const Camera* main = Named("Main Camera")->GetComponent<Camera>().get();
-    EXPECT_FALSE(main->cullingMask.Contains(Layers::kRadar)) << "blips show on the mini-map only";
-    EXPECT_FALSE(main->cullingMask.Contains(Layers::kInvisible));
+    EXPECT_FALSE(main->cullingMask.Contains(GameLayers::kRadar)) << "blips show on the mini-map only";
+    EXPECT_FALSE(main->cullingMask.Contains(GameLayers::kInvisible));
 }
 
 TEST_F(Level01Radar, TheCameraAndTheRadarRideOverTheTruckAndTurnWithIt) {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Layers.h"
+#include "game/controls/GameLayers.h"
 #include "platform/render/Camera.h"
 #include "support/ProjectScenes.h"
 #include "support/TestEngine.h"
@@ -37,8 +37,8 @@ TEST(LevelCameras, TheMainViewDrawsOverEveryStationCloseUp) {
             const std::string& name = c->gameObject().name;
             EXPECT_GT(main->depth, c->depth) << what << ": " << name;
             EXPECT_EQ(c->cullingMask, main->cullingMask) << what << ": " << name;
-            EXPECT_FALSE(c->cullingMask.Contains(Layers::kRadar)) << what << ": " << name;
-            EXPECT_FALSE(c->cullingMask.Contains(Layers::kInvisible)) << what << ": " << name;
+            EXPECT_FALSE(c->cullingMask.Contains(GameLayers::kRadar)) << what << ": " << name;
+            EXPECT_FALSE(c->cullingMask.Contains(GameLayers::kInvisible)) << what << ": " << name;
         }
     }
 }

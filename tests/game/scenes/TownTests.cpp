@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "game/controls/ChaseCamera.h"
+#include "game/controls/GameLayers.h"
 #include "platform/core/Layers.h"
 #include "platform/nav/NavMeshService.h"
 #include "platform/physics/BoxCollider.h"
@@ -182,12 +183,12 @@ TEST_F(Town, MainCameraChasesTheTruckAndLeavesTheStreetMapToTheMiniMap) {
 
     LayerMask mask = cameras[0]->GetComponent<Camera>()->cullingMask;
     EXPECT_TRUE(mask.Contains(Layers::kDefault));
-    EXPECT_FALSE(mask.Contains(Layers::kRadar));
-    EXPECT_FALSE(mask.Contains(Layers::kInvisible));
+    EXPECT_FALSE(mask.Contains(GameLayers::kRadar));
+    EXPECT_FALSE(mask.Contains(GameLayers::kInvisible));
     std::vector<GameObject*> mapRoads = Named("MapRoad");
     EXPECT_EQ(mapRoads.size(), 6u);
     for (GameObject* road : mapRoads)
-        EXPECT_EQ(road->layer, Layers::kRadar);
+        EXPECT_EQ(road->layer, GameLayers::kRadar);
 }
 
 TEST_F(Town, TruckAndTrailerBodiesAreVisualOnlyAndTruckSized) {

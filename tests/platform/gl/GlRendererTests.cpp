@@ -5,6 +5,10 @@
 namespace tk {
 namespace {
 
+// Layers of a game's own, as a mini-map uses them: one only its camera draws, one no camera draws.
+constexpr int kMapLayer = Layers::kFirstGameLayer;
+constexpr int kHiddenLayer = Layers::kFirstGameLayer + 1;
+
 using namespace test;
 
 constexpr Color kRed{1, 0, 0, 1};
@@ -136,10 +140,10 @@ TEST_F(GlRendererTest, ACameraLeavesOutTheLayersItsMaskDoesNotHold) {
     };
     const Case cases[] = {
         {Layers::kDefault, MaskOf({Layers::kDefault}), true},
-        {Layers::kRadar, MaskOf({Layers::kDefault}), false},
-        {Layers::kRadar, MaskOf({Layers::kRadar}), true},
-        {Layers::kInvisible, MaskOf({Layers::kDefault, Layers::kRadar}), false},
-        {Layers::kInvisible, LayerMask{}, true}, // "Everything"
+        {kMapLayer, MaskOf({Layers::kDefault}), false},
+        {kMapLayer, MaskOf({kMapLayer}), true},
+        {kHiddenLayer, MaskOf({Layers::kDefault, kMapLayer}), false},
+        {kHiddenLayer, LayerMask{}, true}, // "Everything"
     };
     for (const Case& c : cases) {
         TestEngine local;
@@ -176,7 +180,7 @@ TEST_F(GlRendererTest, ACameraDrawsIntoARenderTextureThatTheInterfaceShows) {
     RenderTexture& rt = holder.AddComponent<RenderTexture>();
     rt.width = 256;
     rt.height = 144;
-    GameObject& mini = MakeCamera(t, {0, 30, 0}, {90, 0, 0}, MaskOf({Layers::kRadar}));
+    GameObject& mini = MakeCamera(t, {0, 30, 0}, {90, 0, 0}, MaskOf({kMapLayer}));
     Camera& miniCamera = *mini.GetComponent<Camera>();
     miniCamera.orthographic = true;
     miniCamera.orthographicSize = 5;
@@ -184,7 +188,7 @@ TEST_F(GlRendererTest, ACameraDrawsIntoARenderTextureThatTheInterfaceShows) {
     miniCamera.targetTexture = &rt;
     miniCamera.depth = 5; // drawn before the screen cameras all the same
     MakeCamera(t, {0, 2, -10}, {0, 0, 0}, MaskOf({Layers::kDefault}));
-    MakeMesh(t, "Blip", MeshKind::Sphere, {0, 0, 0}, {3, 3, 3}, kRed).gameObject().layer = Layers::kRadar;
+    MakeMesh(t, "Blip", MeshKind::Sphere, {0, 0, 0}, {3, 3, 3}, kRed).gameObject().layer = kMapLayer;
 
     ShowTexture overlay(rt);
     t.engine.service<RenderService>().AddOverlay(&overlay);
@@ -228,12 +232,11 @@ TEST_F(GlRendererTest, AShadowDarkensTheGroundUnderABoxOnlyWithShadowsOn) {
 
 TEST_F(GlRendererTest, CamerasDrawInDepthOrderAndALaterOneCanDrawOverAnEarlierOne) {
     GameObject& first = MakeCamera(t, {0, 0, -5}, {0, 0, 0}, MaskOf({Layers::kDefault}));
-    GameObject& second = MakeCamera(t, {0, 0, -5}, {0, 0, 0}, MaskOf({Layers::kRadar}));
+    GameObject& second = MakeCamera(t, {0, 0, -5}, {0, 0, 0}, MaskOf({kMapLayer}));
     first.GetComponent<Camera>()->depth = 1;
     second.GetComponent<Camera>()->depth = 0;
     MakeMesh(t, "Big", MeshKind::Box, {0, 0, 0}, {4, 4, 1}, kRed);
-    MakeMesh(t, "Small", MeshKind::Box, {0, 0, -2}, {0.5f, 0.5f, 0.5f}, kBlue).gameObject().layer =
-        Layers::kRadar;
+    MakeMesh(t, "Small", MeshKind::Box, {0, 0, -2}, {0.5f, 0.5f, 0.5f}, kBlue).gameObject().layer = kMapLayer;
     Draw();
     EXPECT_TRUE(frame.At(512, 288).IsRed()) << "the deeper camera clears and draws last";
 

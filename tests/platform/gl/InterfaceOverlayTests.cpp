@@ -17,6 +17,9 @@
 namespace tk {
 namespace {
 
+// Layers of a game's own, as a mini-map uses them: one only its camera draws.
+constexpr int kMapLayer = Layers::kFirstGameLayer;
+
 using namespace test;
 
 constexpr Color kRed{1, 0, 0, 1};
@@ -248,13 +251,13 @@ TEST_F(InterfaceTest, ATurnedElementCarriesItsChildrenRoundWithIt) {
 TEST_F(InterfaceTest, TheMiniMapIsDrawnInsideItsCornerThroughARoundMask) {
     GameObject& holder = t.Make("MiniMapTexture");
     RenderTexture& rt = holder.AddComponent<RenderTexture>();
-    GameObject& mini = MakeCamera(t, {0, 30, 0}, {90, 0, 0}, MaskOf({Layers::kRadar}));
+    GameObject& mini = MakeCamera(t, {0, 30, 0}, {90, 0, 0}, MaskOf({kMapLayer}));
     Camera& miniCamera = *mini.GetComponent<Camera>();
     miniCamera.orthographic = true;
     miniCamera.orthographicSize = 5;
     miniCamera.backgroundColor = kBlue;
     miniCamera.targetTexture = &rt;
-    MakeMesh(t, "Blip", MeshKind::Sphere, {0, 0, 0}, {3, 3, 3}, kRed).gameObject().layer = Layers::kRadar;
+    MakeMesh(t, "Blip", MeshKind::Sphere, {0, 0, 0}, {3, 3, 3}, kRed).gameObject().layer = kMapLayer;
     UiMaterial& material = holder.AddComponent<UiMaterial>();
     material.mask = UiMask::Circle;
     GUIManager& gui = t.Make("GUI").AddComponent<GUIManager>();

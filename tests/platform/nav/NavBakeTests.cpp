@@ -276,6 +276,9 @@ struct TileView {
     dtMeshHeader& header() { return *reinterpret_cast<dtMeshHeader*>(tile.data()); }
     size_t polysAt() { return Align(sizeof(dtMeshHeader)) + Align(12 * size_t(header().vertCount)); }
     dtPoly& poly(int i) { return reinterpret_cast<dtPoly*>(tile.data() + polysAt())[i]; }
+    float* vertex(int i) {
+        return reinterpret_cast<float*>(tile.data() + Align(sizeof(dtMeshHeader))) + 3 * i;
+    }
     size_t detailsAt() {
         return polysAt() + Align(sizeof(dtPoly) * size_t(header().polyCount)) +
                Align(sizeof(dtLink) * size_t(header().maxLinkCount));
@@ -314,6 +317,11 @@ TEST(NavBake, ATileThatLiesIsRefusedBeforeDetourSeesItAndReadsAsStale) {
          },
          "polygon 0"},
         {"a vertex index past the vertices", [](TileView& v) { v.poly(0).verts[1] = 60000; }, "names vertex"},
+        {"a vertex far outside the box (Detour's squared distances overflow, its nearest point reads "
+         "through null)",
+         [](TileView& v) { v.vertex(v.poly(0).verts[0])[2] = -1.1e27f; }, "outside the tile's bounds"},
+        {"bounds wider than any map", [](TileView& v) { v.header().bmin[0] = -1e30f; },
+         "farther than any map"},
         {"a polygon of seven vertices", [](TileView& v) { v.poly(1).vertCount = 7; }, "has 7 vertices"},
         {"a neighbour past the polygons",
          [](TileView& v) { v.poly(0).neis[0] = static_cast<unsigned short>(v.header().polyCount + 5); },

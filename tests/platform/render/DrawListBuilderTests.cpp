@@ -10,6 +10,9 @@
 namespace tk {
 namespace {
 
+// Layers of a game's own, as a mini-map uses them: one only its camera draws.
+constexpr int kMapLayer = Layers::kFirstGameLayer;
+
 using namespace test;
 
 class DrawListTest : public ::testing::Test {
@@ -115,7 +118,7 @@ TEST_F(DrawListTest, TheShadowMapFollowsTheLightsModeAndTakesOnlyCasters) {
     Light& sun = sunObject.AddComponent<Light>();
     AddMesh({0, 0, 0});
     AddMesh({2, 0, 0}).castShadows = false;
-    AddMesh({-2, 0, 0}).gameObject().layer = Layers::kRadar;
+    AddMesh({-2, 0, 0}).gameObject().layer = kMapLayer;
     for (LightShadows mode : {LightShadows::None, LightShadows::Hard, LightShadows::Soft}) {
         sun.shadows = mode;
         Build();

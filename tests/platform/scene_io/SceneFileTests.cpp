@@ -160,7 +160,7 @@ TEST(SceneFile, CheckReportsEveryErrorOfAFile) {
 TEST(SceneFile, BuildsObjectsFieldsRefsAndBindings) {
     TempDir dir;
     std::string file = dir.Write("scene.json", R"({"objects": [
-  {"id": "root", "name": "Root", "tag": "Player", "layer": "Radar", "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0]},
+  {"id": "root", "name": "Root", "tag": "Player", "layer": "Water", "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0]},
    "components": [{"type": "SceneProbe", "fields": {
      "count": 7, "speed": 2.5, "flag": true, "label": "hi", "offset": [1, 0, -1], "tint": [0.5, 0.5, 0.5],
      "mode": "Fast", "target": {"ref": "kid"}, "partner": {"ref": "other"},
@@ -179,7 +179,7 @@ TEST(SceneFile, BuildsObjectsFieldsRefsAndBindings) {
     ASSERT_NE(root, nullptr);
     auto probe = root->GetComponent<SceneProbe>();
     EXPECT_EQ(root->tag, "Player");
-    EXPECT_EQ(root->layer, 8);
+    EXPECT_EQ(root->layer, 4);
     EXPECT_EQ(probe->count, 7);
     EXPECT_FLOAT_EQ(probe->speed, 2.5f);
     EXPECT_TRUE(probe->flag);
