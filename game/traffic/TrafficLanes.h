@@ -23,10 +23,6 @@ struct Way {
     [[nodiscard]] PlanePoint PointAt(float s) const;
 };
 
-/// The point `s` along `points` / `along` (clamped to the ends).
-[[nodiscard]] PlanePoint PointAlong(const std::vector<PlanePoint>& points, const std::vector<float>& along,
-                                    float s);
-
 /// From the end of one lane onto the start of the next, through their node.
 struct Movement {
     int in = -1, out = -1; ///< lanes
