@@ -46,6 +46,10 @@ constexpr float kNoteSeconds = 2.5f;
 constexpr float kRoomBehind = 10; // lane length kept behind a reset truck for its trailer, and ahead
 constexpr float kDeadEndCost =
     40; // a lane into a dead end (it faces the map's edge) counts as this much further
+// A lane running against the truck's heading counts as this much further: more than the width of a
+// two-way road, so the lane beside it that runs the truck's way wins, while a lone one-way lane next
+// to the truck still takes it.
+constexpr float kWrongWayCost = 12;
 constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
 } // namespace
 
@@ -78,9 +82,22 @@ void StuckHelp::Update() {
         return;
     }
     if (!pressing || speed > kStanding) return; // standing by choice, or on its way: wait and see
-    if (m_held == 0) m_forwardBlocked = pedals->accel > kPressing;
+    // The way that is blocked is the one being pressed now. A driver who switches pedals during the
+    // spell (a tap of the brake, then the accelerator against a wall) starts the hint's wait again and
+    // is then told the other way; the Reset button keeps counting the whole spell.
+    bool accel = pedals->accel > kPressing, brake = pedals->brake > kPressing;
+    bool switched = accel != brake && m_held > 0 && accel != m_forwardBlocked;
+    if (m_held == 0 || switched) {
+        m_forwardBlocked = accel;
+        m_pressedFor = 0;
+        if (switched) {
+            Flash(false);
+            if (m_noteFor <= 0) ShowHint(false);
+        }
+    }
     m_held += time().deltaTime();
-    if (m_held >= hintAfter) {
+    m_pressedFor += time().deltaTime();
+    if (m_pressedFor >= hintAfter) {
         if (!m_hintShown || hintText->text() != HintFor(m_forwardBlocked, m_mode.kind())) {
             hintText->SetText(HintFor(m_forwardBlocked, m_mode.kind()));
             ShowHint(true);
@@ -115,12 +132,13 @@ void StuckHelp::Flash(bool on) {
 
 void StuckHelp::Restore() {
     m_held = 0;
+    m_pressedFor = 0;
     Flash(false);
     if (m_noteFor <= 0) ShowHint(false);
     if (resetButton->activeSelf()) resetButton->SetActive(false);
 }
 
-bool StuckHelp::LanePlace(Vector3 at, Vector3& place, float& yawDegrees) {
+bool StuckHelp::LanePlace(Vector3 at, Vector3 forward, Vector3& place, float& yawDegrees) {
     const RoadGraph& graph = engine().service<RoadNetwork>().graph();
     float best = INFINITY;
     PlanePoint here{at.x, at.z};
@@ -136,10 +154,12 @@ bool StuckHelp::LanePlace(Vector3 at, Vector3& place, float& yawDegrees) {
         // A lane into a dead end (the map's edge) would face the truck at the wall again.
         bool deadEnd = lane.to >= 0 && lane.to < static_cast<int>(graph.nodes.size()) &&
                        !graph.nodes[static_cast<size_t>(lane.to)].junction;
-        float gap = std::hypot(p.x - here.x, p.y - here.y) + (deadEnd ? kDeadEndCost : 0);
+        PlanePoint dir = lane.DirectionAt(s);
+        bool wrongWay = dir.x * forward.x + dir.y * forward.z < 0;
+        float gap = std::hypot(p.x - here.x, p.y - here.y) + (deadEnd ? kDeadEndCost : 0) +
+                    (wrongWay ? kWrongWayCost : 0);
         if (gap >= best) continue;
         best = gap;
-        PlanePoint dir = lane.DirectionAt(s);
         place = {p.x, 0, p.y};
         yawDegrees = std::atan2(dir.x, dir.y) * kDegrees;
     }
@@ -152,7 +172,7 @@ void StuckHelp::ResetTruck() {
     if (!body || body->isKinematic || ui->levelEnded()) return;
     Vector3 place;
     float yaw = 0;
-    if (!LanePlace(truck->transform().position(), place, yaw)) return;
+    if (!LanePlace(truck->transform().position(), truck->transform().forward(), place, yaw)) return;
     Quaternion turn = Quaternion::Euler({0, yaw, 0});
     truck->transform().SetPosition(place);
     truck->transform().SetRotation(turn);

@@ -2,9 +2,11 @@
 // A way out for a truck held against something. Pressing on (accelerator or reverse) while the truck
 // stands still for `hintAfter` seconds of game time shows what to do: "Back up: hold S" (or the way
 // forward when it was backing), naming the key on a desktop and the on-screen pedal on touch, which
-// then flashes. After `resetAfter` seconds a "Reset" button shows: it puts the truck and its trailer
-// back on the nearest lane of the road graph, facing along it, for a small penalty: seconds off the
-// level's clock where the level has one, else coins. Traced as kind `truckReset`.
+// then flashes; a driver who switches pedals and still does not move is told the other way, after the
+// same wait. After `resetAfter` seconds a "Reset" button shows: it puts the truck and
+// its trailer back on the nearest lane of the road graph that runs the truck's way (a lane against it
+// only when it is much nearer), facing along it, for a small penalty: seconds off the level's clock
+// where the level has one, else coins. Traced as kind `truckReset`.
 
 #include <string>
 
@@ -35,16 +37,19 @@ public:
     Color flashColour{1, 1, 0.55f, 1};
 
     void Update() override;
-    /// Puts the truck and trailer on the nearest lane, facing along it, and takes the penalty.
+    /// Puts the truck and trailer on the nearest lane running its way, facing along it, and takes the
+    /// penalty.
     void ResetTruck();
 
     /// Seconds the truck has been held so far (0 when it moves).
     [[nodiscard]] float heldSeconds() const { return m_held; }
     /// The hint for the way out of a truck blocked forward (else backward), naming the controls of `kind`.
     [[nodiscard]] static std::string HintFor(bool forwardBlocked, ControlKind kind);
-    /// Where a reset puts a truck that stands at `at` (world x/z), and its heading (degrees): the
-    /// nearest lane point with room behind it for the trailer; false without a road graph.
-    [[nodiscard]] bool LanePlace(Vector3 at, Vector3& place, float& yawDegrees);
+    /// Where a reset puts a truck that stands at `at` (world x/z) facing `forward`, and its heading
+    /// (degrees): the nearest lane point with room behind it for the trailer, a lane that runs against
+    /// `forward` counting as farther (so on a two-way road the truck keeps its way); false without a
+    /// road graph.
+    [[nodiscard]] bool LanePlace(Vector3 at, Vector3 forward, Vector3& place, float& yawDegrees);
 
 private:
     void ShowHint(bool shown);
@@ -53,7 +58,8 @@ private:
     [[nodiscard]] std::string TakePenalty();
 
     ControlMode m_mode;
-    float m_held = 0;
+    float m_held = 0;       ///< game seconds of the spell so far, whichever pedal: the Reset button's wait
+    float m_pressedFor = 0; ///< game seconds of the pedal pressed now: the hint's wait
     bool m_forwardBlocked = true;
     bool m_hintShown = false;
     float m_flashClock = 0;

@@ -1,8 +1,10 @@
 // The way out for a truck held against something, on the project's level 1: the hint after 2 s of
 // pressing on against a wall, the Reset button after 6 s, and a reset that puts truck and trailer on
-// the nearest lane, facing along it, for seconds off the clock.
+// the nearest lane, facing along it, for seconds off the clock; the hint names the way of the pedal
+// pressed last, and a reset on a two-way road keeps the truck's way.
 
 #include <cmath>
+#include <numbers>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,65 @@ TEST(StuckHelp, TheHintNamesTheControlsInUse) {
     EXPECT_EQ(StuckHelp::HintFor(true, ControlKind::Touch), "Back up: hold BRAKE");
     EXPECT_EQ(StuckHelp::HintFor(false, ControlKind::Keys), "Drive forward: hold W");
     EXPECT_EQ(StuckHelp::HintFor(false, ControlKind::Touch), "Drive forward: hold GO");
+}
+
+TEST(StuckHelp, AfterATapOfTheBrakeTheHintForAWallAheadStillSaysBackUp) {
+    AgainstTheWall w;
+    // The spell starts on the brake (a tap too short to get the truck backing), then the driver
+    // presses on against the wall with the accelerator.
+    w.t.engine.input().SetAxis("Accelerate", 0);
+    w.t.engine.input().SetAxis("Brake", 1);
+    w.t.Frames(1);
+    w.t.engine.input().SetAxis("Brake", 0);
+    w.t.engine.input().SetAxis("Accelerate", 1);
+    w.t.Seconds(2.5);
+    ASSERT_TRUE(w.Shows("StuckHint"));
+    EXPECT_EQ(w.Obj("StuckHintText").GetComponent<Text>()->text(), "Back up: hold S")
+        << "the accelerator is what does not move it";
+    w.t.Seconds(3.8);
+    EXPECT_TRUE(w.Shows("ResetButton")) << "the Reset button counts the whole spell";
+}
+
+TEST(StuckHelp, AResetOnATwoWayRoadKeepsTheTrucksWay) {
+    AgainstTheWall w;
+    w.t.engine.input().SetAxis("Accelerate", 0);
+    // A lane of a two-way road, away from its ends, whose twin runs the other way beside it.
+    const RoadGraph& roads = w.t.engine.service<RoadNetwork>().graph();
+    auto junction = [&](int node) { return roads.nodes[static_cast<size_t>(node)].junction; };
+    const RoadLane* lane = nullptr;
+    PlanePoint at{}, dir{};
+    for (size_t i = 0; i < roads.lanes.size() && !lane; ++i) {
+        const RoadLane& l = roads.lanes[i];
+        if (l.length() < 40 || !junction(l.to)) continue;
+        PlanePoint p = l.PointAt(l.length() / 2), d = l.DirectionAt(l.length() / 2);
+        for (size_t j = 0; j < roads.lanes.size(); ++j) {
+            const RoadLane& m = roads.lanes[j];
+            float gap = 0;
+            float s = m.Project(p, gap);
+            PlanePoint e = m.DirectionAt(s);
+            if (j != i && gap > 1 && gap < 8 && e.x * d.x + e.y * d.y < -0.95f && junction(m.to)) {
+                lane = &l;
+                at = p;
+                dir = d;
+                break;
+            }
+        }
+    }
+    ASSERT_NE(lane, nullptr) << "level 1 has two-way roads";
+    // The truck stands on that lane's centre line but faces the other way, as after backing out of
+    // a corner onto the far side of the road.
+    float yaw = std::atan2(-dir.x, -dir.y) * 180 / std::numbers::pi_v<float>;
+    GameObject& truck = w.Obj("OilTruck");
+    truck.transform().SetPosition({at.x, 0, at.y});
+    truck.transform().SetEulerAngles({0, yaw, 0});
+    w.Obj("Trailer").transform().SetPosition({at.x + dir.x * 7.5f, 0, at.y + dir.y * 7.5f});
+    w.Obj("Trailer").transform().SetEulerAngles({0, yaw, 0});
+    w.t.Frames(1);
+    StuckHelp* help = w.t.engine.FindObjectOfType<StuckHelp>();
+    ASSERT_NE(help, nullptr);
+    help->ResetTruck();
+    Vector3 f = truck.transform().forward();
+    EXPECT_GT(-(f.x * dir.x + f.z * dir.y), 0.9f) << "facing the way it faced, on the lane beside";
 }
 
 TEST(StuckHelp, ATruckThatStandsByChoiceOrMovesGetsNoHint) {
