@@ -108,6 +108,9 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
     uint64_t colliderWrites = ~uint64_t{0};
     uint64_t bodyWrites = ~uint64_t{0};
     std::vector<CollisionEvent> collisions, sending;
+    std::vector<TriggerPairs::Pair> listenedStays;
+    uint64_t listenedStaysVersion = ~uint64_t{0};
+    uint64_t listenedCallbacks = ~uint64_t{0};
     PhysicsStepProbe* probe = nullptr;
 
     // --- Box2D callbacks (inside b2World::Step; no game code runs here) ----------------------------
@@ -517,12 +520,21 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
         posedColliders.clear();
         for (PoseWatch* w : posed) {
             w->queued = false;
+            bool moves = !w->jumped;
+            w->jumped = false;
             for (Rigidbody* rb : w->bodies) {
-                rb->m_rt.carry = !w->jumped;
+                rb->m_rt.carry = moves;
                 if (rb->m_rt.active) posedBodies.push_back(rb);
             }
-            w->jumped = false;
-            posedColliders.insert(posedColliders.end(), w->colliders.begin(), w->colliders.end());
+            for (Collider* c : w->colliders) {
+                // A move changes no scale, and a collider on its body's own object goes with the body.
+                if (moves && c->m_kind != Collider::Kind::Other && c->m_rt.rigidbody &&
+                    &c->m_rt.rigidbody->gameObject() == &c->gameObject()) {
+                    c->m_rt.poseVersion = w->transform->poseVersion();
+                    continue;
+                }
+                posedColliders.push_back(c);
+            }
         }
         posed.clear();
 
@@ -634,6 +646,27 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
         }
     }
 
+    // The staying pairs with a listener on either side, in their order: made again only when the
+    // pairs that stay or the objects' callbacks may have changed, since most stays have none (a walker
+    // in a way-point node) and the same pairs stay step after step. A copy of its own, so that handlers
+    // that change the world do not disturb the walk.
+    const std::vector<TriggerPairs::Pair>& ListenedStays(uint64_t departures) {
+        if (pairs.staysVersion() == listenedStaysVersion && engine.callbacksGrown() == listenedCallbacks)
+            return listenedStays;
+        listenedStaysVersion = pairs.staysVersion();
+        listenedCallbacks = engine.callbacksGrown();
+        listenedStays.clear();
+        for (const TriggerPairs::Pair& p : pairs.stays()) {
+            Collider* a = nullptr;
+            Collider* b = nullptr;
+            if (!LivePair(p, departures, a, b)) continue;
+            if (a->gameObject().mayOverride(kCallsOnTriggerStay) ||
+                b->gameObject().mayOverride(kCallsOnTriggerStay))
+                listenedStays.push_back(p);
+        }
+        return listenedStays;
+    }
+
     void SendTriggerMessages() {
         // The lists are the pass's own: a handler that changes the world (disables a collider, which
         // drops its pairs) does not disturb the walk.
@@ -642,7 +675,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
                   [](Component& c, Collider& other) { c.OnTriggerExit(other); });
         SendPairs(pairs.enters(), departures, kCallsOnTriggerEnter, "OnTriggerEnter",
                   [](Component& c, Collider& other) { c.OnTriggerEnter(other); });
-        SendPairs(pairs.stays(), departures, kCallsOnTriggerStay, "OnTriggerStay",
+        SendPairs(ListenedStays(departures), departures, kCallsOnTriggerStay, "OnTriggerStay",
                   [](Component& c, Collider& other) { c.OnTriggerStay(other); });
     }
 

@@ -109,6 +109,7 @@ void TriggerPairs::RemoveProxy(Collider& c) {
 
 void TriggerPairs::Forget(Collider& c) {
     ++m_departures;
+    ++m_staysVersion;
     RemoveProxy(c);
     Collider::Runtime& rt = c.m_rt;
     while (!rt.candidates.empty())
@@ -293,6 +294,7 @@ void TriggerPairs::Test(uint32_t index) {
     }
     if (touching == k.touching) return;
     k.touching = touching;
+    if (!touching) m_anyExit = true;
     if (touching) {
         uint32_t sa = k.a->m_rt.serial, sb = k.b->m_rt.serial;
         m_enters.push_back({KeyOf(sa, sb), k.a->id(), k.b->id(), sa, sb, k.a, k.b, index});
@@ -302,6 +304,7 @@ void TriggerPairs::Test(uint32_t index) {
 void TriggerPairs::Pass() {
     ++m_pass;
     m_enters.clear();
+    m_anyExit = false;
     m_placed.clear();
     for (Collider* c : m_moved)
         PlaceBox(*c);
@@ -325,12 +328,13 @@ void TriggerPairs::Pass() {
 // none or a few) join the list in key order in one pass.
 void TriggerPairs::MergeEnters() {
     m_exits.clear();
-    bool anyExit = std::any_of(m_pairs.begin(), m_pairs.end(),
-                               [this](const Pair& p) { return !m_candidates[p.candidate].touching; });
-    if (m_enters.empty() && !anyExit) { // most passes: every pair stays
-        m_stays.assign(m_pairs.begin(), m_pairs.end());
+    if (m_enters.empty() && !m_anyExit) { // most passes: every pair stays, the list is the pairs'
+        if (!m_staysAll) ++m_staysVersion;
+        m_staysAll = true;
         return;
     }
+    ++m_staysVersion;
+    m_staysAll = false;
     std::sort(m_enters.begin(), m_enters.end(), ByKey);
     m_stays.clear();
     m_merged.clear();

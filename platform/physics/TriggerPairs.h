@@ -54,7 +54,10 @@ public:
     /// Of the last pass, by key: pairs that stopped touching, that started, and that touch still.
     [[nodiscard]] const std::vector<Pair>& exits() const { return m_exits; }
     [[nodiscard]] const std::vector<Pair>& enters() const { return m_enters; }
-    [[nodiscard]] const std::vector<Pair>& stays() const { return m_stays; }
+    [[nodiscard]] const std::vector<Pair>& stays() const { return m_staysAll ? m_pairs : m_stays; }
+    /// Moves on whenever the pairs that stays() holds may be others than at the last look: a pass with
+    /// enters or exits, the pass after it, a collider leaving.
+    [[nodiscard]] uint64_t staysVersion() const { return m_staysVersion; }
     [[nodiscard]] size_t touchingCount() const { return m_pairs.size(); }
     /// Moves on whenever a collider leaves (Forget): while it has not, the colliders of the lists above
     /// are all still in the world.
@@ -89,6 +92,9 @@ private:
     uint32_t m_pass = 0;
     uint32_t m_mark = 0;
     uint64_t m_departures = 0;
+    uint64_t m_staysVersion = 0;
+    bool m_staysAll = false; ///< every touching pair stays (the pass had no enter or exit)
+    bool m_anyExit = false;  ///< a test of this pass found a touching pair apart
 };
 
 } // namespace tk
