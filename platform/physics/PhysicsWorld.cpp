@@ -369,9 +369,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
             return false;
         const float h = Time::fixedDeltaTime;
         b.SetLinearVelocity(((1 + h * b.GetLinearDamping()) / h) * d);
-        b.SetAngularVelocity(turn * (1 + h * b.GetAngularDamping()) / h);
-        b.SetAwake(true);
-        rb.m_rt.agreedPose[0] = std::numeric_limits<float>::quiet_NaN(); // written back after the step
+        b.SetAngularVelocity(turn * (1 + h * b.GetAngularDamping()) / h); // either wakes it, when not 0
+        rb.m_rt.agreedPose[0] = std::numeric_limits<float>::quiet_NaN();  // written back after the step
         carried.push_back(&rb);
         return true;
     }
@@ -506,7 +505,9 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
             if (std::fabs(turn) > kSameHeading) t.SetRotation(plane::TurnedBy(q, turn));
             rb.m_rt.rotation = t.rotation();
         }
-        rb.m_rt.position = t.position();
+        // The position given, not read back: under a parent the read would make the pose again now,
+        // which the frame does anyway when it next asks.
+        rb.m_rt.position = next;
         rb.m_rt.poseVersion = t.poseVersion(); // its own write, already in the body
         if (auto* w = static_cast<PoseWatch*>(t.watcher())) w->jumped = false;
         KeepPose(*b, rb.m_rt.agreedPose);

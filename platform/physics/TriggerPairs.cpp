@@ -131,7 +131,8 @@ void TriggerPairs::NoteTravel(Collider& c, b2Fixture& f) {
     Collider::Runtime& rt = c.m_rt;
     const b2Transform& xf = f.GetBody()->GetTransform();
     float moved = b2Vec2(xf.p.x - rt.lastPose[0], xf.p.y - rt.lastPose[1]).Length();
-    float turned = b2Vec2(xf.q.c - rt.lastPose[2], xf.q.s - rt.lastPose[3]).Length();
+    bool sameTurn = xf.q.c == rt.lastPose[2] && xf.q.s == rt.lastPose[3]; // most moves do not turn
+    float turned = sameTurn ? 0.0f : b2Vec2(xf.q.c - rt.lastPose[2], xf.q.s - rt.lastPose[3]).Length();
     float travel = moved + turned * rt.reach + kTravelRounding;
     rt.travel += std::isfinite(travel) ? travel : kRebuilt;
     KeepPose(rt.lastPose, xf);
@@ -151,17 +152,19 @@ void TriggerPairs::PlaceBox(Collider& c) {
     NoteTravel(c, *f);
     const b2AABB& box = f->GetAABB(0);
     b2Vec2 centre = box.GetCenter();
+    b2Vec2 last(rt.lastCentre[0], rt.lastCentre[1]);
+    bool movedLastPass = rt.lastMovedPass + 1 == m_pass;
+    rt.lastCentre[0] = centre.x;
+    rt.lastCentre[1] = centre.y;
+    rt.lastMovedPass = m_pass;
+    if (!rt.lookAgain && Inside(box, rt.box)) return; // most moves stay inside
     b2Vec2 ahead(0, 0);
-    if (rt.lastMovedPass + 1 == m_pass) {
-        ahead = kStepsAhead * (centre - b2Vec2(rt.lastCentre[0], rt.lastCentre[1]));
+    if (movedLastPass) {
+        ahead = kStepsAhead * (centre - last);
         ahead.x = std::clamp(ahead.x, -kMaxAhead, kMaxAhead);
         ahead.y = std::clamp(ahead.y, -kMaxAhead, kMaxAhead);
         if (!ahead.IsValid()) ahead.SetZero();
     }
-    rt.lastCentre[0] = centre.x;
-    rt.lastCentre[1] = centre.y;
-    rt.lastMovedPass = m_pass;
-    if (!rt.lookAgain && Inside(box, rt.box)) return;
     rt.box[0] = box.lowerBound.x - kMargin + std::min(ahead.x, 0.0f);
     rt.box[1] = box.lowerBound.y - kMargin + std::min(ahead.y, 0.0f);
     rt.box[2] = box.upperBound.x + kMargin + std::max(ahead.x, 0.0f);
