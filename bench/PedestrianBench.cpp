@@ -2,7 +2,8 @@
 // pedestrian with its agent, AI walker, motion, behaviour, death, animator, capsule and body), the
 // nodes' trigger volumes, the sight volume over the whole graph, the radar tracking objects, and the
 // stations' trigger volumes on a ring across the graph, which the pedestrians walk through.
-// Arguments: pedestrians, nodes, tracked radar objects, stations.
+// Arguments: pedestrians, nodes, tracked radar objects, stations. And the same frame with the level's
+// traffic: cars on a grid of two-way roads across it, the truck driving round among them.
 
 #include <cmath>
 #include <vector>
@@ -15,8 +16,11 @@
 #include "game/pedestrians/PedestrianBehaviour.h"
 #include "game/pedestrians/PedestrianManager.h"
 #include "game/pedestrians/enemyInSight.h"
+#include "game/traffic/Traffic.h"
+#include "game/traffic/TrafficCar.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Reflect.h"
 #include "platform/nav/AIWalker.h"
 #include "platform/nav/CharacterMotion.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -25,6 +29,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/roads/RoadNetwork.h"
 
 namespace tk {
 namespace {
@@ -96,13 +101,11 @@ std::vector<GameObject*> NodeGrid(Engine& e, int count, float& halfWidth) {
     return nodes;
 }
 
-void BM_LevelFrameWithPedestrians(benchmark::State& state) {
-    const int peds = static_cast<int>(state.range(0)), nodeCount = static_cast<int>(state.range(1)),
-              tracked = static_cast<int>(state.range(2)), stations = static_cast<int>(state.range(3));
-    Engine engine(EngineConfig{11, nullptr});
-    float half = 0;
+// The level of one benchmark: the way-point grid (its half width in `half`), the pool, the sight volume,
+// the radar and the stations.
+std::vector<GameObject*> BuildLevel(Engine& engine, int peds, int nodeCount, int tracked, int stations,
+                                    float& half) {
     std::vector<GameObject*> nodes = NodeGrid(engine, nodeCount, half);
-
     GameObject& manager = engine.CreateGameObject("PedestrianManager");
     auto& pool = manager.AddComponent<PedestrianManager>();
     pool.pedsToPool = {&PedestrianTemplate(engine, "Walker", false),
@@ -142,6 +145,15 @@ void BM_LevelFrameWithPedestrians(benchmark::State& state) {
         station.AddComponent<StationVolume>();
     }
 
+    return nodes;
+}
+
+void BM_LevelFrameWithPedestrians(benchmark::State& state) {
+    const int peds = static_cast<int>(state.range(0)), nodeCount = static_cast<int>(state.range(1)),
+              tracked = static_cast<int>(state.range(2)), stations = static_cast<int>(state.range(3));
+    Engine engine(EngineConfig{11, nullptr});
+    float half = 0;
+    BuildLevel(engine, peds, nodeCount, tracked, stations, half);
     for (int i = 0; i < 120; ++i) // build the mesh, fill the pool, place and start everyone
         engine.Tick(0.02);
     for (auto _ : state)
@@ -160,6 +172,140 @@ BENCHMARK(BM_LevelFrameWithPedestrians)
     ->Args({400, 1000, 100, 20})
     ->Args({800, 2000, 200, 20})
     ->Unit(benchmark::kMicrosecond);
+
+// Two-way roads 12 wide every `spacing` along x and z across the square of half width `half`: lanes 3 to
+// the right of each centre line, stopping 6 short of each crossing, as tools/road_graph.py writes them.
+RoadGraph GridRoads(float half, float spacing) {
+    RoadGraph g;
+    int lines = static_cast<int>(2 * half / spacing) + 1;
+    float first = -static_cast<float>(lines - 1) * spacing / 2;
+    auto node = [&](PlanePoint at, bool junction) {
+        for (const RoadNode& n : g.nodes)
+            if (Vector2::Distance(n.position, at) < 0.1f) return n.id;
+        int id = static_cast<int>(g.nodes.size());
+        g.nodes.push_back({id, at, junction, junction ? NodeKind::Crossing : NodeKind::End,
+                           junction ? RightOfWay::Right : RightOfWay::None});
+        g.outgoing.emplace_back();
+        return id;
+    };
+    auto lane = [&](int from, int to, PlanePoint a, PlanePoint b) {
+        RoadLane l;
+        l.from = from;
+        l.to = to;
+        l.points = {a, b};
+        l.along = {0, Vector2::Distance(a, b)};
+        l.width = 6;
+        l.road = static_cast<int>(g.lanes.size());
+        g.outgoing[static_cast<size_t>(from)].push_back(static_cast<int>(g.lanes.size()));
+        g.lanes.push_back(l);
+    };
+    for (int axis = 0; axis < 2; ++axis)
+        for (int k = 0; k < lines; ++k) {
+            float at = first + static_cast<float>(k) * spacing;
+            auto point = [&](float along) {
+                return axis == 0 ? PlanePoint{along, at} : PlanePoint{at, along};
+            };
+            for (int j = -1; j < lines; ++j) {
+                float a = j < 0 ? -half : first + static_cast<float>(j) * spacing;
+                float b = j + 1 >= lines ? half : first + static_cast<float>(j + 1) * spacing;
+                if (b - a < 14) continue;
+                int na = node(point(a), j >= 0), nb = node(point(b), j + 1 < lines);
+                float sa = j >= 0 ? 6 : 0, sb = j + 1 < lines ? 6 : 0;
+                PlanePoint d = point(b) - point(a);
+                float len = Vector2::Distance(point(a), point(b));
+                PlanePoint u = d * (1 / len), right{u.y, -u.x};
+                lane(na, nb, point(a) + u * sa + right * 3, point(b) - u * sb + right * 3);
+                lane(nb, na, point(b) - u * sb - right * 3, point(a) + u * sa - right * 3);
+            }
+        }
+    return g;
+}
+
+// Drives its body round a circle at a steady speed: the truck among the traffic.
+class Circler : public Component {
+public:
+    float radius = 20, speed = 8;
+    void FixedUpdate() override {
+        Vector3 p = transform().position();
+        Vector3 tangent{-p.z, 0, p.x};
+        float n = std::sqrt(tangent.x * tangent.x + tangent.z * tangent.z);
+        if (n < 1e-3f) return;
+        GetComponent<Rigidbody>()->SetVelocity(tangent * (speed / n));
+    }
+};
+TK_COMPONENT(Circler) {
+}
+
+// The level with its traffic: `cars` on a grid of roads, and the truck driving round among them.
+Traffic& BuildTraffic(Engine& engine, int peds, int nodeCount, int tracked, int stations, int cars,
+                      RoadGraph& roads) {
+    float half = 0;
+    BuildLevel(engine, peds, nodeCount, tracked, stations, half);
+    roads = GridRoads(half, 36);
+    engine.service<RoadNetwork>().Use(roads);
+
+    GameObject& truck = engine.CreateGameObject("Truck");
+    truck.tag = "OilTruck";
+    truck.transform().SetPosition({half * 0.3f, 0, 0});
+    truck.AddComponent<Rigidbody>().mass = 9000;
+    truck.AddComponent<BoxCollider>().size = {2.5f, 3, 7};
+    truck.AddComponent<Circler>().radius = half * 0.3f;
+
+    GameObject& manager = engine.CreateGameObject("Traffic");
+    GameObject& car = engine.CreateGameObject("Car", &manager);
+    car.SetActive(false);
+    auto& body = car.AddComponent<Rigidbody>();
+    body.mass = 1300;
+    body.SetEnabled(false);
+    auto& box = car.AddComponent<BoxCollider>();
+    box.size = {1.8f, 1.4f, 4.2f};
+    box.SetEnabled(false);
+    car.AddComponent<TrafficCar>();
+    engine.CreateGameObject("Look", &car);
+    auto& traffic = manager.AddComponent<Traffic>();
+    traffic.cars = cars;
+    traffic.templates = {&car};
+    traffic.truck = &truck;
+    for (int i = 0; i < 120; ++i)
+        engine.Tick(0.02);
+    return traffic;
+}
+
+void BM_LevelFrameWithTraffic(benchmark::State& state) {
+    Engine engine(EngineConfig{11, nullptr});
+    RoadGraph roads;
+    Traffic& traffic =
+        BuildTraffic(engine, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                     static_cast<int>(state.range(2)), static_cast<int>(state.range(3)),
+                     static_cast<int>(state.range(4)), roads);
+    for (auto _ : state)
+        engine.Tick(0.02);
+    int moving = 0, bodies = 0;
+    for (const SimCar& c : traffic.simCars())
+        moving += c.speed > 0.5f;
+    for (const Ref<GameObject>& o : traffic.carObjects())
+        bodies += o->GetComponent<Rigidbody>()->enabled();
+    state.counters["cars"] = static_cast<double>(traffic.simCars().size());
+    state.counters["moving"] = moving;
+    state.counters["withBodies"] = bodies;
+    state.counters["hits"] = traffic.hits();
+}
+BENCHMARK(BM_LevelFrameWithTraffic)->Args({200, 500, 50, 20, 40})->Unit(benchmark::kMicrosecond);
+
+// Traffic's own work in that frame: its physics-step update alone (the cars stepped, the truck and the
+// walkers looked at, the bodies driven and the far cars moved), per car.
+void BM_TrafficOwnUpdate(benchmark::State& state) {
+    Engine engine(EngineConfig{11, nullptr});
+    RoadGraph roads;
+    Traffic& traffic = BuildTraffic(engine, 200, 500, 50, 20, static_cast<int>(state.range(0)), roads);
+    for (auto _ : state)
+        traffic.FixedUpdate();
+    auto cars = static_cast<double>(traffic.simCars().size());
+    state.counters["cars"] = cars;
+    state.counters["perCar"] = benchmark::Counter(static_cast<double>(state.iterations()) * cars,
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TrafficOwnUpdate)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace tk

@@ -59,6 +59,9 @@ WHAT = {
     "BM_NavPathAcrossTown": "one path across that town",
     "BM_NavPedestriansFrame": "a frame of 200 pedestrians walking in that town",
     "BM_LevelFrameWithPedestrians": "a level frame: pedestrians / nodes / radar objects / stations",
+    "BM_LevelFrameWithTraffic": "the same level frame with its traffic: pedestrians / nodes / radar objects / stations / cars",
+    "BM_TrafficOwnUpdate": "traffic's own physics-step update in that frame, with that many cars",
+    "BM_TrafficStep": "a step of the cars alone on the town's roads: cars / walkers",
     "BM_PhysicsStep_TruckTrailer20Stations200Bodies": "a physics step: truck and trailer, 20 stations, 200 walking bodies",
     "BM_RenderCpuDrawList": "drawing 2,000 objects: the draw list on the CPU",
     "BM_RenderCpuSubmission": "the same: the GL calls (software GL does vertex work in them)",
@@ -344,6 +347,15 @@ def goals(m, bench_cmd, game_cmd):
         growth = (ms_of(p800) / ms_of(p200)) ** 0.5
         add("its growth to 800 / 2,000 / 200 / 20, per doubling", "≤ 2.1", f"{growth:.2f}", growth <= 2.1,
             f"`{bench_cmd} --benchmark_filter=BM_LevelFrameWithPedestrians`")
+    traffic = b.get("BM_LevelFrameWithTraffic/200/500/50/20/40")
+    if traffic:
+        add("the same level frame with 40 traffic cars", "≤ 0.3 ms", f"{ms_of(traffic):.3f} ms", ms_of(traffic) <= 0.3,
+            f"`{bench_cmd} --benchmark_filter=BM_LevelFrameWithTraffic`")
+    own = b.get("BM_TrafficOwnUpdate/40")
+    if own:
+        per = own["counters"]["perCar"] * 1e6
+        add("traffic's own update, per car (`BM_TrafficOwnUpdate`, `perCar`)", "≤ 2 µs", f"{per:.2f} µs", per <= 2,
+            f"`{bench_cmd} --benchmark_filter=BM_TrafficOwnUpdate`")
     l1, l2 = b.get("BM_LevelLoad/scene:1"), b.get("BM_LevelLoad/scene:2")
     if l1 and l2:
         add("level load, scene 1 / 2 (`BM_LevelLoad`)", "≤ 0.1 s", f"{ms_of(l1):.1f} / {ms_of(l2):.1f} ms",

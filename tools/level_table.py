@@ -388,3 +388,9 @@ L10 = {
 }
 
 LEVELS = {3: L3, 4: L4, 5: L5, 6: L6, 7: L7, 8: L8, 9: L9, 10: L10}
+
+# --- traffic ------------------------------------------------------------------------------------------
+# The cars (and vans) of each level's traffic (game/traffic): none in level 1, more as the levels go on.
+# make_levels.py puts the traffic prefab in the scenes of levels 3 to 10 with their count, and writes the
+# count into the hand-written scene of level 2 (level 1 has none).
+TRAFFIC = {1: 0, 2: 3, 3: 6, 4: 4, 5: 8, 6: 6, 7: 12, 8: 8, 9: 10, 10: 10}

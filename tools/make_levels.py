@@ -1003,6 +1003,8 @@ def level_scene(n, spec, stations, start):
         objs.append({"id": "pedestrians", "prefab": f"pedestrians-level{n:02d}"})
     if spec.get("zones"):
         objs.append({"id": "zones", "prefab": f"zones-level{n:02d}", "inputs": {"gm": "gm"}})
+    if TRAFFIC.get(n):
+        objs.append(traffic_object(TRAFFIC[n]))
     text = '{\n  "name": "level%02d",\n  "objects": [\n' % n + ",\n".join(line(o) for o in objs) + "\n  ]\n}\n"
     (SCENES / f"level{n:02d}.json").write_text(text)
 
@@ -1067,9 +1069,33 @@ def build_level(n, spec):
           f"objects, {len(stations)} stations, {size // 1024} KB")
 
 
-from level_table import LEVELS, TOWN_LEVELS  # noqa: E402  (the levels' layouts, kept apart from the generator)
+from level_table import LEVELS, TOWN_LEVELS, TRAFFIC  # noqa: E402  (the levels' layouts, kept apart from the generator)
 
 PAR_FIELD = re.compile(r'("LevelScore": \{"fields": \{"par": )[0-9.]+(\}\})')
+
+
+def traffic_object(cars):
+    """The level's traffic: the prefab with its count of cars."""
+    return {"id": "traffic", "prefab": "traffic", "inputs": {"hud": "hud", "truck": "truck"},
+            "overrides": {"traffic": {"components": {"Traffic": {"fields": {"cars": cars}}}}}}
+
+
+TRAFFIC_FIELD = re.compile(r'("Traffic": \{"fields": \{"cars": )[0-9]+(\}\})')
+
+
+def write_town_traffic(n, cars):
+    """Levels 1 and 2 are written by hand: the count of their traffic comes from the table."""
+    path = SCENES / f"level{n:02d}.json"
+    text = path.read_text()
+    new, count = TRAFFIC_FIELD.subn(lambda m: f"{m.group(1)}{cars}{m.group(2)}", text)
+    if cars and count != 1:
+        sys.exit(f"{path}: expected one traffic object to hold {cars} cars, found {count}; add the line\n    " +
+                 json.dumps(traffic_object(cars), separators=(", ", ": ")))
+    if not cars and count:
+        sys.exit(f"{path}: level {n} has no traffic in the table: remove its traffic object")
+    if new != text:
+        path.write_text(new)
+    print(f"level {n}: {cars} cars")
 
 
 def write_town_par(n, par):
@@ -1115,6 +1141,7 @@ def main(argv):
     for n, spec in TOWN_LEVELS.items():
         if not argv or str(n) in argv:
             write_town_par(n, spec["par"])
+            write_town_traffic(n, TRAFFIC.get(n, 0))
 
 
 if __name__ == "__main__":

@@ -3,8 +3,8 @@
 namespace tk {
 
 namespace {
-constexpr BotGoal kGoals[] = {BotGoal::Complete, BotGoal::Explode, BotGoal::Dry, BotGoal::Clock,
-                              BotGoal::Pedestrian};
+constexpr BotGoal kGoals[] = {BotGoal::Complete, BotGoal::Explode,    BotGoal::Dry,
+                              BotGoal::Clock,    BotGoal::Pedestrian, BotGoal::Roam};
 } // namespace
 
 bool ParseBotGoal(std::string_view name, BotGoal& out) {
@@ -25,6 +25,8 @@ const char* BotGoalName(BotGoal goal) {
         return "clock";
     case BotGoal::Pedestrian:
         return "pedestrian";
+    case BotGoal::Roam:
+        return "roam";
     }
     return "?";
 }

@@ -4,6 +4,7 @@
 #include "game/level/PlayerTruck.h"
 #include "game/pedestrians/Death.h"
 #include "game/stations/OilStation.h"
+#include "game/traffic/Traffic.h"
 #include "platform/core/Engine.h"
 
 namespace tk {
@@ -83,6 +84,13 @@ const GameObject* LevelSight::GuidanceButton() const {
     return FirstShowing(m_next);
 }
 
+void LevelSight::Cars(std::vector<BotObstacle>& out) const {
+    const Traffic* traffic = m_traffic.get();
+    if (!traffic) return;
+    for (const SimCar& c : traffic->simCars())
+        out.push_back({c.position, c.forward, c.speed, c.length / 2, c.width / 2, c.stopsWithin});
+}
+
 bool LevelSight::ControlsShowing() const {
     return Shows(m_controls.get());
 }
@@ -92,12 +100,14 @@ void LevelSight::FindStations() {
     m_buttons = {};
     m_controls = nullptr;
     m_hud = nullptr;
+    m_traffic = nullptr;
     m_truck = nullptr;
     m_closeTutorial.clear();
     m_next.clear();
     for (const auto& o : m_engine.objects()) {
         if (o->isDestroying()) continue;
         if (!m_hud) m_hud = o->GetComponent<UIController>();
+        if (!m_traffic) m_traffic = o->GetComponent<Traffic>();
         if (o->name == "CloseTutorialButton") m_closeTutorial.emplace_back(o.get());
         if (o->name == "Next") m_next.emplace_back(o.get());
         Ref<OilStation> station = o->GetComponent<OilStation>();

@@ -2,7 +2,8 @@
 // What the game's bot player sees of a level, as a player would: the truck (tag "OilTruck"), the
 // stations (their kind, whether they are switched on to serve, what a delivery takes), the pedestrians
 // (tagged "Pedestrian" or "Enemy", marked when running them over fails the level), the HUD's panels,
-// station buttons and driving controls, and the tutorial's and guidance's buttons. It reads the game's
+// station buttons and driving controls, the tutorial's and guidance's buttons, and the cars of the
+// level's traffic. It reads the game's
 // own components, found once per scene (walkers again when objects come and go), and changes nothing.
 
 #include <string>
@@ -16,6 +17,7 @@ namespace tk {
 class Death;
 class Engine;
 class OilStation;
+class Traffic;
 class UIController;
 
 /// A station as the player sees it, in scene order (the index of its BotPlace).
@@ -49,6 +51,8 @@ public:
     [[nodiscard]] const Buttons& buttons() const { return m_buttons; }
     /// The first of the tutorial's close button and the guidance's Next that shows, or null.
     [[nodiscard]] const GameObject* GuidanceButton() const;
+    /// The level's traffic as the player sees it: every car where it is, heading and speed.
+    void Cars(std::vector<BotObstacle>& out) const;
 
 private:
     void FindStations();
@@ -63,6 +67,7 @@ private:
     std::vector<Walker> m_walkers; // tagged pedestrians and enemies, active or pooled
     size_t m_objectCount = 0;      // the scene's object count when the walkers were found
     Ref<UIController> m_hud;
+    Ref<Traffic> m_traffic;
     Ref<GameObject> m_controls;
     Buttons m_buttons;
     Ref<GameObject> m_truck;

@@ -44,6 +44,15 @@ void TankerPlayer::Look(BotSight& sight, bool newScene) {
         m_assistSet = false;
     }
     m_sight.Look(sight, newScene);
+    // An emptying point that has done its job has drained the tank, whether or not its button was held
+    // (a tank that leaked dry on the way is done at once).
+    const std::vector<StationSight>& stations = m_sight.stations();
+    if (newScene) m_wasOpen.assign(stations.size(), false);
+    m_wasOpen.resize(stations.size(), false);
+    for (size_t i = 0; i < stations.size(); ++i) {
+        if (stations[i].kind == StationKind::Emptying && m_wasOpen[i] && !stations[i].open) m_load = 0;
+        m_wasOpen[i] = stations[i].open;
+    }
 }
 
 void TankerPlayer::FindGuides() {
@@ -165,6 +174,9 @@ void TankerPlayer::Next(const Bot& bot, std::vector<BotOrder>& orders) {
         orders.push_back(BotOrder::Roam());
         Otherwise(bot, orders);
         return;
+    case BotGoal::Roam:
+        orders = {BotOrder::Tour(), BotOrder::Park()};
+        return;
     }
 }
 
@@ -258,6 +270,7 @@ bool TankerPlayer::Over(bool levelEnded, std::string_view result) const {
 }
 
 std::string_view TankerPlayer::aim() const {
+    if (m_goal == BotGoal::Roam) return {};
     return m_goal == BotGoal::Complete ? "complete" : "failed";
 }
 

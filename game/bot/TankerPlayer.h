@@ -43,6 +43,7 @@ public:
     void Released(std::string_view button) override;
     [[nodiscard]] bool Hunting() const override { return m_goal == BotGoal::Pedestrian; }
     [[nodiscard]] float SpeedLimit(PlanePoint at) const override;
+    void Obstacles(std::vector<BotObstacle>& out) override { m_sight.Cars(out); }
     void Next(const Bot& bot, std::vector<BotOrder>& orders) override;
     bool Guidance(int place, BotGuidance& out) override;
     void LevelEnded(std::string_view result) override;
@@ -73,7 +74,8 @@ private:
     double m_nextTap = 0;
     float m_load = 0;
     bool m_filled = false;
-    int m_lastStation = -1; // the station that last held the truck
+    int m_lastStation = -1;      // the station that last held the truck
+    std::vector<bool> m_wasOpen; // each station's open state at the last look
     Ref<GoalGuide> m_goalGuide;
     Ref<RouteGuide> m_routeGuide;
     bool m_guidesLooked = false;

@@ -74,7 +74,8 @@ void LevelScore::Score() {
     int best = newBestTime ? m_ms : *earlierBest;
     Ref<UIController> ui = GetComponent<UIController>();
     int deliveries = ui && ui->gm ? ui->gm->DeliveryPoint : 0;
-    m_earned = CoinRule::CoinsFor(level, deliveries, m_stars, m_stars == 3 && earlierStars < 3);
+    m_earned = std::max(0, CoinRule::CoinsFor(level, deliveries, m_stars, m_stars == 3 && earlierStars < 3) -
+                               m_penalty);
     m_coinsBefore = progress.Coins();
     int total = progress.AddCoins(m_earned);
     m_target = total - m_coinsBefore;
@@ -90,6 +91,7 @@ void LevelScore::Score() {
                              {"best", best / 1000.0},
                              {"newBest", newBestTime && earlierBest.has_value()},
                              {"coins", int64_t{m_earned}},
+                             {"penalty", int64_t{m_penalty}},
                              {"total", int64_t{total}}});
 
     timeText->SetText("Time: " + FormatTime(m_ms));

@@ -1,7 +1,8 @@
 #pragma once
 // The level's score, on the HUD object beside UIController: it counts the level's game time from its
 // start, and when the HUD completes the level it works out the stars against the level's par, stores
-// the best time, the stars and the coins earned (StoredProgress), traces `score`, and fills the
+// the best time, the stars and the coins earned less what car hits cost (StoredProgress), traces
+// `score`, and fills the
 // level-complete panel: the time, the best, "New best!", the stars one by one (a tween and a sound
 // each, once no full-screen ad covers the panel) and the coins counting up. All of it runs in real
 // time, since the panel stops game time.
@@ -37,6 +38,10 @@ public:
     void Score();
     /// A rewarded video doubled the coins: the count goes on to the new figure.
     void AddDoubled(int extra, int total);
+    /// Takes `coins` off what the level's completion earns (a car hit): never below none earned.
+    void Penalise(int coins) { m_penalty += coins; }
+    /// Coins taken off so far in this level.
+    [[nodiscard]] int penalty() const { return m_penalty; }
 
     [[nodiscard]] bool scored() const { return m_scored; }
     [[nodiscard]] int earnedCoins() const { return m_earned; }
@@ -55,6 +60,7 @@ private:
     double m_start = 0;
     bool m_scored = false;
     int m_ms = 0, m_stars = 0, m_earned = 0;
+    int m_penalty = 0;     ///< coins taken off this level's earnings
     int m_coinsBefore = 0; ///< held before this completion's coins
     int m_target = 0;      ///< what the count runs up to (the earned coins, doubled later perhaps)
 };

@@ -17,8 +17,9 @@ TK_COMPONENT(ImpactKnock) {
 
 void ImpactKnock::OnCollisionEnter(const Collision& collision) {
     const GameObject& other = collision.gameObject();
-    // A pedestrian's hit has its cue; the truck and its own trailer touching at the hitch are no knock.
-    for (const char* tag : {"Pedestrian", "Enemy", "OilTruck", "Trailer"})
+    // A pedestrian's hit has its cue, a car's its own (the traffic's, which knows when it is a hit); the
+    // truck and its own trailer touching at the hitch are no knock.
+    for (const char* tag : {"Pedestrian", "Enemy", "Traffic", "OilTruck", "Trailer"})
         if (other.CompareTag(tag)) return;
     float speed = collision.relativeVelocity.magnitude();
     if (speed < softSpeed) return;

@@ -1,8 +1,8 @@
 #pragma once
 // The knock of the truck (or its trailer) hitting something solid: a cue for the level's CuePlayer,
-// as strong as the impact was fast, and so a knock and a pulse of vibration. Pedestrians are not
-// knocked (their hit has its own cue), nor the truck and its trailer, and a knock within a moment of the last
-// one is not repeated, so scraping along a wall does not rattle.
+// as strong as the impact was fast, and so a knock and a pulse of vibration. Pedestrians and cars are
+// not knocked (their hits have their own cues), nor the truck and its trailer, and a knock within a moment of
+// the last one is not repeated, so scraping along a wall does not rattle.
 
 #include "platform/core/Component.h"
 

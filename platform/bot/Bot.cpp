@@ -4,28 +4,38 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/bot/Overtake.h"
 #include "platform/bot/RouteTurns.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/TrailerHitch.h"
 #include "platform/vehicle/VehiclePhysics.h"
 
 namespace tk {
 
 namespace {
-constexpr double kRefreshEvery = 0.5; // seconds between looks at the places and walkers
-constexpr double kStuckAfter = 2.0;   // seconds pressing on without moving
-constexpr double kReverseFor = 2.5;   // seconds of backing out
-constexpr int kStuckLimit = 5;        // backing out this often without arriving: give up
-constexpr double kHoldLimit = 30;     // no button is held longer
-constexpr float kPassBy = 14;         // a way-point is passed this far before it
-constexpr double kWaitLimit = 5;      // seconds waiting for a walker before creeping on
-constexpr float kCreep = 1.5f;        // units/s: slower than a vehicle that hurts
-constexpr float kChaseReach = 45;     // a marked walker this near is worth chasing
-constexpr float kChaseRunUp = 14;     // leave the lane this far before the walker
-constexpr float kChaseOffset = 0.6f;  // and run this much further from the road than it
+constexpr double kRefreshEvery = 0.5;   // seconds between looks at the places and walkers
+constexpr double kStuckAfter = 2.0;     // seconds pressing on without moving
+constexpr double kReverseFor = 2.5;     // seconds of backing out
+constexpr int kStuckLimit = 5;          // backing out this often without arriving: give up
+constexpr double kHoldLimit = 30;       // no button is held longer
+constexpr float kPassBy = 14;           // a way-point is passed this far before it
+constexpr double kWaitLimit = 5;        // seconds waiting for a walker before creeping on
+constexpr float kCreep = 1.5f;          // units/s: slower than a vehicle that hurts
+constexpr float kChaseReach = 45;       // a marked walker this near is worth chasing
+constexpr float kChaseRunUp = 14;       // leave the lane this far before the walker
+constexpr float kChaseOffset = 0.6f;    // and run this much further from the road than it
+constexpr float kBackingRoom = 6;       // backing up needs this much free behind the vehicle, units
+constexpr double kTrafficWaitLimit = 4; // seconds held by a vehicle that stands before backing away
+constexpr float kCrawlPast = 2;         // units/s past a vehicle beside the way the wheel takes
+constexpr float kCloseGap = 2.5f;       // but nearer than this it stands
+constexpr float kSlowLeader = 7;        // units/s: a vehicle ahead this slow is worth passing
+constexpr float kPassReach = 30;        // if it is this near
+constexpr double kPassAfter = 2;        // seconds behind it before trying
 // A new player's driving.
 constexpr int kNoviceBacksUp = 2;        // stuck this often, it presses on until the game offers a reset
 constexpr int kNoviceStuckLimit = 10;    // and gives up after this many
@@ -38,6 +48,29 @@ constexpr double kTurnLookEvery = 0.25;
 
 PlanePoint Flat(Vector3 v) {
     return {v.x, v.z};
+}
+
+// How far the vehicle of `body` reaches to the front and to the back (with a trailer hitched to it)
+// from its origin, and half its width, from its box.
+VehicleSize SizeOf(const Engine& engine, const Rigidbody* body, Ref<TrailerHitch>& trailer) {
+    VehicleSize size;
+    trailer = nullptr;
+    if (!body) return size;
+    if (Ref<BoxCollider> box = body->GetComponent<BoxCollider>()) {
+        Vector3 c = box->center.get(), s = box->size.get();
+        size.front = c.z + s.z / 2;
+        size.rear = s.z / 2 - c.z;
+        size.halfWidth = s.x / 2;
+    }
+    for (TrailerHitch* hitch : engine.FindObjectsOfType<TrailerHitch>()) {
+        if (hitch->truck.get() != body) continue;
+        trailer = hitch;
+        float length = 0;
+        if (Ref<BoxCollider> box = hitch->GetComponent<BoxCollider>())
+            length = box->size.get().z / 2 - box->center.get().z;
+        size.rear = std::max(size.rear, -hitch->truckAnchor.z + hitch->anchor.z + length);
+    }
+    return size;
 }
 
 // The place of an active walker, or false when it is gone or inactive.
@@ -62,6 +95,10 @@ void Bot::Play() {
     m_playing = true;
 }
 
+bool Bot::endless() const {
+    return m_playing && m_player && m_player->aim().empty();
+}
+
 void Bot::SetNovice(bool novice, uint64_t seed) {
     m_novice = novice;
     m_hands.Begin(seed);
@@ -72,7 +109,7 @@ bool Bot::finished() const {
 }
 
 bool Bot::reachedGoal() const {
-    return m_player && m_result == m_player->aim();
+    return m_player && (m_player->aim().empty() || m_result == m_player->aim());
 }
 
 void Bot::Tap(const std::string& name) {
@@ -99,12 +136,15 @@ void Bot::BeginFrame() {
         Hunt();
     else if (m_mode == Mode::Driving)
         cap = WalkerCap();
+    // Nobody runs into another vehicle, hunting or not.
+    if (m_mode == Mode::Driving || m_mode == Mode::Reversing) cap = std::min(cap, TrafficCap());
     if (m_playing && ChoiceDue()) ChooseNext();
     if (m_mode == Mode::Driving || m_mode == Mode::Reversing) DriveFrame(cap);
 }
 
 void Bot::SceneLoaded() {
     m_names.Clear();
+    m_toured.clear();
     m_sight = {};
     if (m_player) Look(true);
     m_inLevel = static_cast<bool>(m_sight.vehicle);
@@ -209,6 +249,80 @@ float Bot::WalkerCap() {
     return cap;
 }
 
+float Bot::TrafficCap() {
+    m_obstacles.clear();
+    m_player->Obstacles(m_obstacles);
+    if (m_obstacles.empty() || m_mode != Mode::Driving) {
+        m_trafficHeldSince = -1;
+        return INFINITY;
+    }
+    VehicleState v = vehicle();
+    float speed = std::fabs(v.speed);
+    float reach = std::clamp(speed * speed / (2 * PathFollower::kComfortBrake) + 30, 30.0f, 150.0f);
+    ObstacleAhead ahead =
+        FindObstacleAhead(m_follower.route(), m_follower.progress(), v, m_size, m_obstacles, reach);
+    float cap = SpeedBehind(ahead, speed);
+    if (Overtake(ahead, v)) return INFINITY;
+    // And where the vehicle goes on its own, should it stray from the route (a wide turn, a turn that ends
+    // sooner than it began): turning as it turns now, as its wheel is turned now, or straight on. What
+    // stands there only slows it to a crawl until it is close: the wheel turns it away, as a rule.
+    float turning = 0;
+    if (const Rigidbody* rb = m_body.get()) turning = rb->angularVelocity().y;
+    VehicleLimits l = limits();
+    float share = std::clamp(speed / std::max(l.topSpeed, 1.0f), 0.0f, 1.0f);
+    float lock = (l.maxSteerAngle + (l.minSteerAngle - l.maxSteerAngle) * share) * 0.01745329f;
+    float wheel = std::max(speed, 1.0f) * std::tan(m_last.steer * lock) / std::max(l.wheelBase, 1.0f);
+    float stopping = std::clamp(speed * speed / (2 * PathFollower::kComfortBrake) + 4, 6.0f, 40.0f);
+    for (float turn : {turning, wheel, 0.0f}) {
+        Route sweep = SweepAhead(v, turn, stopping);
+        ObstacleAhead near = FindObstacleAhead(sweep, 0, v, m_size, m_obstacles, sweep.length());
+        if (near.index < 0) continue;
+        float crawl = near.gap < kCloseGap ? 0 : std::max(SpeedBehind(near, speed), kCrawlPast);
+        if (crawl < cap) {
+            cap = crawl;
+            ahead = near;
+        }
+    }
+    // Held by a vehicle that stands too (each may wait for the other): noted, to back away in time. One
+    // on the move (turning round, backing off) is making room.
+    bool held = cap < 0.3f && speed < 0.4f && ahead.index >= 0 &&
+                std::fabs(m_obstacles[static_cast<size_t>(ahead.index)].speed) < 0.5f;
+    if (!held)
+        m_trafficHeldSince = -1;
+    else if (m_trafficHeldSince < 0)
+        m_trafficHeldSince = m_now;
+    return cap;
+}
+
+bool Bot::Overtake(const ObstacleAhead& ahead, const VehicleState& v) {
+    if (m_follower.progress() < m_passEnd) return false; // passing now
+    bool slow = ahead.index >= 0 && ahead.gap < kPassReach && ahead.speed < kSlowLeader;
+    if (!slow) {
+        m_slowLeaderSince = -1;
+        return false;
+    }
+    if (m_slowLeaderSince < 0) m_slowLeaderSince = m_now;
+    if (m_now - m_slowLeaderSince < kPassAfter || m_now < m_nextPassTry) return false;
+    m_nextPassTry = m_now + kRefreshEvery;
+    OvertakeRequest req;
+    req.route = &m_follower.route();
+    req.progress = m_follower.progress();
+    req.vehicle = v;
+    req.size = m_size;
+    req.obstacles = &m_obstacles;
+    req.leader = ahead.index;
+    req.leaderGap = ahead.gap;
+    req.avoid = PlacesToAvoid(m_drive.place);
+    Route pass;
+    float passEnd = 0;
+    if (!PlanOvertake(graph(), req, pass, passEnd)) return false;
+    m_follower.SetRoute(std::move(pass));
+    m_passEnd = passEnd;
+    m_slowLeaderSince = -1;
+    Emit("overtaking", m_drive.target);
+    return true;
+}
+
 bool Bot::ChoiceDue() const {
     return m_mode == Mode::Idle || (m_mode == Mode::Parked && m_now >= m_nextChoice);
 }
@@ -238,6 +352,8 @@ bool Bot::Carry(const BotOrder& order) {
     }
     case BotOrder::Kind::Roam:
         return DriveToAJunction();
+    case BotOrder::Kind::Tour:
+        return TourTheJunctions();
     case BotOrder::Kind::Park:
         Park();
         return true;
@@ -280,6 +396,9 @@ void Bot::DriveFrame(float speedCap) {
 
 bool Bot::ReverseFrame() {
     if (m_mode != Mode::Reversing) return false;
+    // A vehicle behind: stop backing up and plan again from here.
+    if (m_now < m_reverseUntil && ObstacleBehind(vehicle(), m_size, m_obstacles, kBackingRoom))
+        m_reverseUntil = m_now;
     if (m_now < m_reverseUntil) {
         Apply({m_reverseSteer, 0, 1, 0});
         return true;
@@ -301,10 +420,33 @@ bool Bot::Arrived(const VehicleState& v) const {
 }
 
 void Bot::WatchForStuck(const DriveInput& in, float speedCap, const VehicleState& v) {
+    // Held for long by a vehicle, which may wait for this one: back away a little, straight, to give it
+    // room.
+    if (m_trafficHeldSince >= 0 && m_now - m_trafficHeldSince > kTrafficWaitLimit &&
+        !ObstacleBehind(v, m_size, m_obstacles, kBackingRoom)) {
+        m_trafficHeldSince = -1;
+        Emit("stuck", m_drive.target);
+        if (++m_stuckCount > kStuckLimit) {
+            Emit("gave_up", m_drive.target, "stuck");
+            Finish("gave_up");
+            return;
+        }
+        m_mode = Mode::Reversing;
+        m_reverseUntil = m_now + kReverseFor;
+        m_reverseSteer = 0;
+        Apply({0, 0, 1, 0});
+        return;
+    }
     // Pressing on without moving: something is in the way. Back out, turned the other way.
     if (in.accel > 0.3f && speedCap > 0.5f && std::fabs(v.speed) < 0.4f) {
         if (m_stuckSince < 0) m_stuckSince = m_now;
         if (m_now - m_stuckSince > kStuckAfter) {
+            // Not backing into a vehicle behind: wait for it to go instead.
+            if (ObstacleBehind(v, m_size, m_obstacles, kBackingRoom)) {
+                m_stuckSince = m_now;
+                Apply({0, 0, 0, 1});
+                return;
+            }
             Emit("stuck", m_drive.target);
             m_stuckSince = -1;
             if (m_novice && ++m_stuckCount <= kNoviceStuckLimit && m_stuckCount > kNoviceBacksUp) {
@@ -324,7 +466,8 @@ void Bot::WatchForStuck(const DriveInput& in, float speedCap, const VehicleState
             Apply({m_reverseSteer, 0, 1, 0});
             return;
         }
-    } else if (std::fabs(v.speed) > 1.0f) {
+    } else if (std::fabs(v.speed) > 1.0f || speedCap <= 0.5f) {
+        // Moving, or standing on purpose (for a walker, a vehicle): the time it stood is no time stuck.
         m_stuckSince = -1;
     }
     Apply(in);
@@ -387,7 +530,9 @@ void Bot::Press(Button button) {
 void Bot::Look(bool newScene) {
     m_player->Look(m_sight, newScene);
     GameObject* v = m_sight.vehicle.get();
-    m_body = v ? v->GetComponent<Rigidbody>() : Ref<Rigidbody>();
+    Ref<Rigidbody> body = v ? v->GetComponent<Rigidbody>() : Ref<Rigidbody>();
+    if (body != m_body) m_size = SizeOf(m_engine, body.get(), m_trailer);
+    m_body = body;
     m_physics = v ? v->GetComponent<VehiclePhysics>() : Ref<VehiclePhysics>();
 }
 
@@ -502,6 +647,7 @@ bool Bot::StartDrive(Drive drive) {
     // A chase replans all the time: only a new drive starts the stuck watch afresh.
     if (!drive.chase || !m_drive.chase || m_mode != Mode::Driving) m_stuckSince = -1;
     m_follower.SetRoute(std::move(route));
+    m_passEnd = 0;
     m_drive = std::move(drive);
     m_mode = Mode::Driving;
     m_lastReplan = m_now;
@@ -632,6 +778,35 @@ bool Bot::DriveToAJunction() {
     d.goal = roads.nodes[static_cast<size_t>(best)].position;
     d.stop = false;
     // Done on the lane into it, so that the next route takes the junction on its own curve.
+    d.passBy = true;
+    return StartDrive(std::move(d));
+}
+
+bool Bot::TourTheJunctions() {
+    const RoadGraph& roads = graph();
+    if (roads.nodes.empty()) return false;
+    m_toured.resize(roads.nodes.size(), 0);
+    VehicleState truck = vehicle();
+    int best = -1;
+    float bestScore = INFINITY;
+    for (size_t i = 0; i < roads.nodes.size(); ++i) {
+        const RoadNode& n = roads.nodes[i];
+        float d = Vector2::Distance(truck.position, n.position);
+        if (!n.junction || d < 30) continue;
+        // The least visited first, then ahead of the truck before behind it, then the nearest.
+        PlanePoint to = n.position - truck.position;
+        bool behind = to.x * truck.forward.x + to.y * truck.forward.y < 0;
+        float score = static_cast<float>(m_toured[i]) * 1e6f + (behind ? 1e5f : 0) + d;
+        if (score < bestScore) {
+            bestScore = score;
+            best = static_cast<int>(i);
+        }
+    }
+    if (best < 0) return false;
+    ++m_toured[static_cast<size_t>(best)];
+    Drive d;
+    d.target = "junction " + std::to_string(best);
+    d.goal = roads.nodes[static_cast<size_t>(best)].position;
     d.passBy = true;
     return StartDrive(std::move(d));
 }

@@ -2,7 +2,9 @@
 // The driving bot: drives a vehicle with the player's inputs only. It steers, accelerates and brakes
 // through the gamepad's axes as a player's pad would, and presses the interface's buttons through
 // pointer events. It plans on the level's road graph (RoutePlanner, RoadNetwork), follows the route
-// (PathFollower), stops for walkers in its way and reverses out when it is stuck. What it knows of
+// (PathFollower), stops for walkers in its way, keeps a safe gap behind the vehicles ahead on its route
+// and waits for those that cross it (ObstacleWatch), and reverses out when it is stuck, unless a
+// vehicle stands behind it. What it knows of
 // the game (the vehicle, the places, what to press, where to go next) it asks the game's BotPlayer.
 //
 // Two uses: Play() lets the player's choices drive (a whole level, a failure route, levels through
@@ -18,6 +20,7 @@
 #include "platform/bot/BotPlayer.h"
 #include "platform/bot/NamedObjects.h"
 #include "platform/bot/NoviceHands.h"
+#include "platform/bot/ObstacleWatch.h"
 #include "platform/bot/PathFollower.h"
 #include "platform/bot/RoutePlanner.h"
 #include "platform/core/EngineService.h"
@@ -26,6 +29,8 @@
 namespace tk {
 
 class Rigidbody;
+class TrailerHitch;
+class TrailerHitch;
 class VehiclePhysics;
 
 /// One scripted task for the bot.
@@ -63,8 +68,10 @@ public:
     /// "complete", "failed" or "gave_up" once the level has ended; a scene without a vehicle keeps the
     /// last level's.
     [[nodiscard]] const std::string& result() const { return m_result; }
-    /// True when the end is what the play aimed at (BotPlayer::aim).
+    /// True when the end is what the play aimed at (BotPlayer::aim); any end of an endless play.
     [[nodiscard]] bool reachedGoal() const;
+    /// True for a play with no end of its own (BotPlayer::aim is empty): its run ends when stopped.
+    [[nodiscard]] bool endless() const;
 
     // For the player.
     /// Real seconds since the start of the run, as of this frame.
@@ -114,6 +121,10 @@ private:
     void Hunt();
     /// The speed cap for walkers in the way, creeping on after a while.
     float WalkerCap();
+    /// The speed cap for the vehicles ahead on the route (the player's obstacles, asked now).
+    float TrafficCap();
+    /// Passes the slow vehicle `ahead` on the route where the road allows; true when a pass begins.
+    bool Overtake(const ObstacleAhead& ahead, const VehicleState& v);
     /// True when the bot has nothing to do, or has stood parked for a while.
     [[nodiscard]] bool ChoiceDue() const;
     void ChooseNext();
@@ -149,6 +160,8 @@ private:
     void FollowGuidance();
     /// Drives to a junction at least 30 away (the nearest, a little shuffled); false when none.
     bool DriveToAJunction();
+    /// Drives to the junction at least 30 away driven to least so far; false when none.
+    bool TourTheJunctions();
     [[nodiscard]] std::vector<PlanePoint> PlacesToAvoid(int target) const;
     [[nodiscard]] VehicleLimits limits() const;
     /// True while physics does not move the vehicle (something holds it).
@@ -167,8 +180,11 @@ private:
     std::unique_ptr<BotPlayer> m_player;
     NamedObjects m_names;
     BotSight m_sight;
-    Ref<Rigidbody> m_body;         // the vehicle's, looked up when the vehicle changes
-    Ref<VehiclePhysics> m_physics; // the vehicle's
+    Ref<Rigidbody> m_body;                // the vehicle's, looked up when the vehicle changes
+    Ref<VehiclePhysics> m_physics;        // the vehicle's
+    VehicleSize m_size;                   // the vehicle's, with its trailer
+    Ref<TrailerHitch> m_trailer;          // the trailer hitched to the vehicle, if any
+    std::vector<BotObstacle> m_obstacles; // this frame's, kept to spare allocations
     PathFollower m_follower;
     std::vector<BotOrder> m_orders; // the player's last choice, kept to spare allocations
 
@@ -198,6 +214,11 @@ private:
     double m_stuckSince = -1;
     double m_waitSince = -1;
     double m_reverseUntil = 0;
+    double m_trafficHeldSince = -1; // since when a standing vehicle holds this one, or -1
+    std::vector<int> m_toured;      // drives to each junction in this scene (a tour's)
+    double m_slowLeaderSince = -1;  // since when a slow vehicle leads this one, or -1
+    double m_nextPassTry = 0;
+    float m_passEnd = 0; // along the route, where the pass under way ends (0: none)
     float m_reverseSteer = 0;
     int m_stuckCount = 0;
     double m_idleSince = 0;

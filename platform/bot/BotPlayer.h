@@ -3,7 +3,7 @@
 // a BotPlayer, which the game implements, tells it what the player knows of the game: which object is
 // the vehicle, the places to drive to and the walkers to mind, what to tap besides driving, which
 // buttons to hold, where to go next and when the play is over. The game reads its own components for
-// it; the bot knows none of them.
+// it; the bot knows none of them. Other vehicles reach it as plain moving obstacles.
 //
 // The bot calls the player at fixed points of its frame, in the order listed below. Only Look and
 // VehicleHeld serve scripted tasks; the rest serve the bot's own play (Bot::Play).
@@ -35,6 +35,17 @@ struct BotWalker {
     bool marked = false; ///< running it over is what a hunting play is after
 };
 
+/// Something that moves on the road (another vehicle): the bot follows it, waits for it and
+/// overtakes it, and never runs into it.
+struct BotObstacle {
+    PlanePoint position;      ///< its centre, world x/z
+    PlanePoint forward{0, 1}; ///< unit
+    float speed = 0;          ///< along `forward`, units/s
+    float halfLength = 2, halfWidth = 1;
+    float stopsWithin =
+        INFINITY; ///< it will stand before it has gone this far (it gives way at a line), units
+};
+
 /// What the player sees of the scene.
 struct BotSight {
     Ref<GameObject> vehicle;        ///< the vehicle to drive; null when there is none to drive
@@ -52,13 +63,14 @@ struct BotGuidance {
 };
 
 /// One thing the bot can do next. BotPlayer::Next hands a list, tried in turn until one is carried
-/// out: a DriveTo with a route there, a Roam with a junction to go to, a Park.
+/// out: a DriveTo with a route there, a Roam or a Tour with a junction to go to, a Park.
 struct BotOrder {
     enum class Kind {
         DriveTo, ///< drive to `place`; not carried out when it is -1 or no route leads there
         Roam,    ///< drive to a junction at least 30 units away; not carried out without a road graph
-        Park,    ///< stand with the hand brake on, and ask again in half a second
-        GiveUp,  ///< end the play, given up for `reason`, and go on to the next order
+        Tour,   ///< drive to the junction driven to least so far (the nearest of those): in time, all of them
+        Park,   ///< stand with the hand brake on, and ask again in half a second
+        GiveUp, ///< end the play, given up for `reason`, and go on to the next order
     };
     Kind kind = Kind::Park;
     int place = -1;
@@ -66,6 +78,7 @@ struct BotOrder {
 
     static BotOrder DriveTo(int place) { return {Kind::DriveTo, place, {}}; }
     static BotOrder Roam() { return {Kind::Roam, -1, {}}; }
+    static BotOrder Tour() { return {Kind::Tour, -1, {}}; }
     static BotOrder Park() { return {Kind::Park, -1, {}}; }
     static BotOrder GiveUp(std::string reason) { return {Kind::GiveUp, -1, std::move(reason)}; }
 };
@@ -95,6 +108,8 @@ public:
     [[nodiscard]] virtual bool Hunting() const { return false; }
     /// The most the bot should drive at `at` (world x/z), units/s.
     [[nodiscard]] virtual float SpeedLimit(PlanePoint /*at*/) const { return INFINITY; }
+    /// Each frame of driving: the vehicles on the road now, into `out` (cleared before). None by default.
+    virtual void Obstacles(std::vector<BotObstacle>& /*out*/) {}
     /// With nothing to do: what to do next, in the order to try (Bot::RouteCost tells how far a place
     /// is by road).
     virtual void Next(const Bot& bot, std::vector<BotOrder>& orders) = 0;
@@ -106,7 +121,8 @@ public:
     virtual void LevelEnded(std::string_view /*result*/) {}
     /// True once the whole play is over, given whether the level has ended and how.
     [[nodiscard]] virtual bool Over(bool levelEnded, std::string_view /*result*/) const { return levelEnded; }
-    /// The result the play aims at: "complete", or "failed" for a failure route.
+    /// The result the play aims at: "complete", or "failed" for a failure route; empty for a play with
+    /// no end of its own (a tour of the roads), whose run ends when the runner stops it.
     [[nodiscard]] virtual std::string_view aim() const { return "complete"; }
 };
 

@@ -21,15 +21,7 @@ void Route::Add(PlanePoint p, float limit) {
 }
 
 PlanePoint Route::PointAt(float s) const {
-    if (points.empty()) return {};
-    if (s <= 0) return points.front();
-    auto it = std::lower_bound(along.begin(), along.end(), s);
-    if (it == along.end()) return points.back();
-    size_t i = static_cast<size_t>(it - along.begin());
-    if (i == 0) return points.front();
-    float seg = along[i] - along[i - 1];
-    float t = seg > 0 ? (s - along[i - 1]) / seg : 0;
-    return points[i - 1] + (points[i] - points[i - 1]) * t;
+    return PointAlong(points, along, s);
 }
 
 float Route::Project(PlanePoint p, float from, float window) const {

@@ -20,7 +20,7 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 } // namespace
 
 Engine::Engine(EngineConfig config)
-    : m_random(config.seed),
+    : m_seed(config.seed), m_random(config.seed),
       m_store(config.store ? std::move(config.store) : std::make_unique<MemoryStore>(), m_trace),
       m_scheduler(*this) {
     m_trace.stamp = [this](TraceEvent& e) {

@@ -54,6 +54,9 @@ public:
     [[nodiscard]] Trace& trace() { return m_trace; }
     /// The seeded random numbers.
     [[nodiscard]] Random& random() { return m_random; }
+    /// The seed the run's random numbers started from (for a generator of one's own that leaves the
+    /// shared sequence as it is).
+    [[nodiscard]] uint64_t seed() const { return m_seed; }
     /// The input state; the front end or a script feeds it, the frame reads it.
     [[nodiscard]] Input& input() { return m_input; }
     /// The key-value store the game reads and writes (through the trace).
@@ -174,6 +177,7 @@ private:
     Time m_time;
     Log m_log;
     Trace m_trace;
+    uint64_t m_seed = 0;
     Random m_random;
     Input m_input;
     TracedStore m_store;

@@ -57,7 +57,7 @@ std::string UsageText(const std::vector<std::string>& botGoals) {
            "         [--bot [--bot-goal " +
            goals +
            "]] [--bot-levels] [--bot-skill novice|expert] "
-           "[--trace-truck]\n"
+           "[--trace-truck] [--trace-walkers]\n"
            "       tanker-run --monkey EVENTS [--seed N] [--monkey-script FILE] [--scenes DIR]\n";
 }
 
@@ -95,6 +95,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
             out.botLevels = true;
         } else if (a == "--trace-truck") {
             out.traceTruck = true;
+        } else if (a == "--trace-walkers") {
+            out.traceWalkers = true;
         } else if (a == "--bot-goal") {
             if (!value(v)) return false;
             if (!botGoals.empty() && std::find(botGoals.begin(), botGoals.end(), v) == botGoals.end())

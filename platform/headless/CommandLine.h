@@ -21,14 +21,15 @@ struct RunOptions {
     std::string settings;  ///< the build settings file; empty: the default one, if it exists
     std::string outputDir; ///< --output-dir: where a script's screenshots go; empty: the working folder
     double frameTime = 1.0 / 60.0;
-    bool log = false;        ///< echo the game's log to stderr
-    bool windowed = false;   ///< keep a window even when the game asks for full screen
-    bool bot = false;        ///< the driving bot plays the levels
-    std::string botGoal;     ///< --bot-goal: one the game names; empty for its default
-    bool botLevels = false;  ///< --bot-levels: the bot plays the levels one after another from the menu
-    bool botNovice = false;  ///< --bot-skill novice: the bot drives like a new player (NoviceHands)
-    bool traceTruck = false; ///< kind "truck" samples in the trace
-    bool flushTrace = false; ///< --flush-trace: the trace reaches its file after every frame
+    bool log = false;          ///< echo the game's log to stderr
+    bool windowed = false;     ///< keep a window even when the game asks for full screen
+    bool bot = false;          ///< the driving bot plays the levels
+    std::string botGoal;       ///< --bot-goal: one the game names; empty for its default
+    bool botLevels = false;    ///< --bot-levels: the bot plays the levels one after another from the menu
+    bool botNovice = false;    ///< --bot-skill novice: the bot drives like a new player (NoviceHands)
+    bool traceTruck = false;   ///< kind "truck" samples in the trace
+    bool traceWalkers = false; ///< kind "walker" samples in the trace
+    bool flushTrace = false;   ///< --flush-trace: the trace reaches its file after every frame
 
     struct Screenshot {
         double at = 0;    ///< seconds since start

@@ -8,6 +8,7 @@
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/headless/OutputPaths.h"
 #include "platform/headless/VehicleTrace.h"
+#include "platform/headless/WalkerTrace.h"
 #include "platform/scene_io/BuildList.h"
 #include "platform/services/BuildSettings.h"
 #include "platform/store/DataDirectory.h"
@@ -137,6 +138,7 @@ std::unique_ptr<GameSession> GameSession::Open(const RunOptions& options, const 
             [make = hooks.botPlayer](Engine& e) { return make(e, std::string(), false); });
     }
     if (options.traceTruck) engine.service<VehicleTrace>().SetVehicle(hooks.vehicle);
+    if (options.traceWalkers) engine.service<WalkerTrace>().Enable();
 
     s->m_screenshots = scriptShots;
     std::vector<ScriptAction> shots;

@@ -116,6 +116,10 @@ int RunHeadless(const RunOptions& options, const GameHooks& hooks, std::ostream&
     }
     if (bot) {
         int scene = engine.scenes().activeBuildIndex();
+        if (!bot->finished() && bot->endless()) {
+            err << "bot: scene " << scene << ": roamed until the run ended at " << lastFrameEnd << " s\n";
+            return failed ? 1 : 0;
+        }
         if (!bot->finished()) {
             err << "bot: scene " << scene << ": the run ended at " << lastFrameEnd
                 << " s before the level did\n";

@@ -18,6 +18,15 @@ namespace {
 constexpr float kRepathDistance = 0.1f;
 // An object pushed or placed farther than this from its path gets a new plan.
 constexpr float kOffPathTolerance = 0.25f;
+// A watch that finds the agent moved less than this share of what it tried finds it blocked.
+constexpr float kBlockedShare = 0.3f;
+// A side-step goes this far to the side of the walking direction, and this far ahead.
+constexpr float kSideStep = 0.8f;
+constexpr float kSideStepAhead = 0.2f;
+// A side point counts as on the mesh when the mesh is this near to it.
+constexpr float kSideStepSample = 0.3f;
+// After a side-step, walking this far unhindered counts as having got by.
+constexpr float kFreeAgain = 1.5f;
 
 float DistanceXZ(Vector3 a, Vector3 b) {
     float dx = a.x - b.x, dz = a.z - b.z;
@@ -71,6 +80,11 @@ void NavMeshAgent::SetDestination(Vector3 destination) {
 
 void NavMeshAgent::ResetPath() {
     m_hasDestination = false;
+    m_watchSeconds = 0;
+    m_tried = 0;
+    m_blockedWatches = 0;
+    m_sideSteps = 0;
+    m_freeWalk = 0;
     m_status = NavPathStatus::Invalid;
     m_corners.clear();
     m_lengthAfter.clear();
@@ -133,6 +147,9 @@ void NavMeshAgent::Update() {
     if (!(dt > 0)) return;
     float allowed = RemainingFrom(position) - std::max(stoppingDistance, 0.0f);
     if (!(allowed > 0)) return;
+    WatchProgress(position, dt);
+    if (m_status == NavPathStatus::Invalid || m_corners.empty()) return;
+    allowed = RemainingFrom(position) - std::max(stoppingDistance, 0.0f);
 
     // Walk the step along the corners; the height follows the path toward each corner.
     float step = std::min(speed * dt, allowed);
@@ -152,6 +169,53 @@ void NavMeshAgent::Update() {
     }
     transform().MoveTo(p); // a walk: a body on the object is carried, not set there
     m_velocity = (p - position) / dt;
+    m_tried += DistanceXZ(p, position);
+}
+
+void NavMeshAgent::WatchProgress(Vector3 position, float dt) {
+    // `position` is where the steps since the watch began left the agent, after physics had its say.
+    if (m_watchSeconds == 0) {
+        m_watchFrom = position;
+        m_tried = 0;
+    }
+    m_watchSeconds += dt;
+    if (m_watchSeconds < kWatchSeconds) return;
+    m_watchSeconds = 0;
+    float got = DistanceXZ(position, m_watchFrom);
+    if (!(m_tried > 0) || got >= kBlockedShare * m_tried) {
+        // Sliding along what blocks it is not getting by: only a free walk ends the side-steps.
+        m_blockedWatches = 0;
+        m_freeWalk += got;
+        if (m_freeWalk >= kFreeAgain) m_sideSteps = 0;
+        return;
+    }
+    m_freeWalk = 0;
+    // Blocked again after a side-step: one watch is enough.
+    if (++m_blockedWatches < (m_sideSteps > 0 ? 1 : kBlockedWindows)) return;
+    m_blockedWatches = 0;
+    // Blocked: the first side-step to the right; then the owner is told, and the sides alternate.
+    bool right = m_sideSteps % 2 == 0;
+    ++m_sideSteps;
+    // A new destination from the owner takes over at the next update.
+    if (m_sideSteps > 1 && onBlocked) onBlocked();
+    if (!StepAside(position, right)) StepAside(position, !right);
+}
+
+bool NavMeshAgent::StepAside(Vector3 position, bool right) {
+    if (m_corners.empty() || m_next >= m_corners.size()) return false;
+    Vector3 ahead = m_corners[m_next] - position;
+    ahead.y = 0;
+    float length = ahead.magnitude();
+    if (length < 1e-3f) return false;
+    ahead = ahead / length;
+    Vector3 side = right ? Vector3{ahead.z, 0, -ahead.x} : Vector3{-ahead.z, 0, ahead.x};
+    Vector3 point = position + side * kSideStep + ahead * std::min(kSideStepAhead, length);
+    if (Nav().hasNavMesh() && !Nav().SamplePosition(point, kSideStepSample, point)) return false;
+    m_corners.insert(m_corners.begin() + static_cast<std::ptrdiff_t>(m_next), point);
+    m_lengthAfter.insert(m_lengthAfter.begin() + static_cast<std::ptrdiff_t>(m_next),
+                         m_lengthAfter[m_next] + DistanceXZ(point, m_corners[m_next + 1]));
+    m_legStart = position;
+    return true;
 }
 
 TK_COMPONENT(NavMeshAgent) {

@@ -6,8 +6,14 @@
 // CharacterMotion it walks only while that component is enabled.
 // Re-plans only when the destination moves, the mesh is rebuilt, the agent is enabled again or
 // someone else moves the object off its path.
+// An agent that presses on without getting anywhere (a body stands in its way, another walker walks
+// into it head-on) steps aside: after kBlockedWindows short watches that found it blocked it walks
+// to a point beside its way, to its right first (two walkers meeting head-on both keep right), then
+// on; blocked again before it has walked on freely, it tells `onBlocked` at once, so that its owner
+// can pick another way, and steps to the other side.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -50,6 +56,17 @@ public:
     [[nodiscard]] Vector3 velocity() const { return m_velocity; }
     /// The corners of the current path, first the mesh point at the start, last the path's end.
     [[nodiscard]] const std::vector<Vector3>& pathCorners() const { return m_corners; }
+    /// Side-steps taken since the agent last got going (0 while it walks freely).
+    [[nodiscard]] int sideSteps() const { return m_sideSteps; }
+
+    /// Called (in the frame update) when a side-step did not get the agent going: its owner may give
+    /// it another destination. Not copied by Instantiate.
+    std::function<void()> onBlocked;
+
+    /// Seconds of walking one watch for being blocked lasts.
+    static constexpr float kWatchSeconds = 0.4f;
+    /// Blocked watches in a row before the first side-step.
+    static constexpr int kBlockedWindows = 2;
 
     void Start() override;
     void OnDisable() override;
@@ -61,6 +78,11 @@ private:
     [[nodiscard]] bool OffPath(Vector3 position) const;
     [[nodiscard]] float RemainingFrom(Vector3 position) const;
     [[nodiscard]] bool MotionAllowed() const;
+    /// Watches how far the agent gets for what it tries; steps aside when it is blocked.
+    void WatchProgress(Vector3 position, float dt);
+    /// Puts a corner beside the way ahead, to the right (or the left) of the walking direction;
+    /// false when neither side is on the mesh.
+    bool StepAside(Vector3 position, bool right);
 
     NavMeshService* m_nav = nullptr;
     Ref<AIWalker> m_walker;
@@ -77,6 +99,13 @@ private:
     size_t m_next = 0;                ///< corner walked toward
     Vector3 m_legStart;               ///< where the leg toward m_next began
     Vector3 m_velocity;
+    // The watch for being blocked: where it began, the walking time and the distance tried since.
+    Vector3 m_watchFrom;
+    float m_watchSeconds = 0;
+    float m_tried = 0;
+    int m_blockedWatches = 0;
+    int m_sideSteps = 0;
+    float m_freeWalk = 0; // walked unhindered since the last blocked watch
 };
 
 } // namespace tk

@@ -1,5 +1,6 @@
 #include "platform/roads/RoadGraph.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tk {
@@ -39,6 +40,17 @@ float RoadLane::Project(PlanePoint p, float& distance) const {
         }
     }
     return best;
+}
+
+PlanePoint PointAlong(const std::vector<PlanePoint>& points, const std::vector<float>& along, float s) {
+    if (points.size() < 2 || s <= 0) return points.empty() ? PlanePoint{} : points.front();
+    auto it = std::lower_bound(along.begin(), along.end(), s);
+    if (it == along.end()) return points.back();
+    size_t i = static_cast<size_t>(it - along.begin());
+    if (i == 0) return points.front();
+    float seg = along[i] - along[i - 1];
+    float t = seg > 0 ? (s - along[i - 1]) / seg : 0;
+    return points[i - 1] + (points[i] - points[i - 1]) * t;
 }
 
 } // namespace tk

@@ -53,4 +53,8 @@ struct RoadGraph {
     [[nodiscard]] bool empty() const { return lanes.empty(); }
 };
 
+/// The point `s` along a polyline whose arc length at each point is `along` (clamped to its ends).
+[[nodiscard]] PlanePoint PointAlong(const std::vector<PlanePoint>& points, const std::vector<float>& along,
+                                    float s);
+
 } // namespace tk

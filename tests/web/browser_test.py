@@ -273,18 +273,22 @@ class Run:
                            "FS.readFile('/trace.jsonl', {encoding: 'utf8'}) : ''")
         return [json.loads(line) for line in text.splitlines() if line.strip()]
 
-    def wait_trace(self, what, seconds, test):
+    def wait_trace(self, what, seconds, test, since=0):
+        """The first trace event from index `since` on that passes `test`, waited for."""
         end = time.time() + seconds
         while time.time() < end:
-            for e in self.trace():
+            for e in self.trace()[since:]:
                 if test(e):
                     return e
             self.b.pump(0.25)
         raise Failure(f"timed out after {seconds} s waiting for {what}")
 
     def wait_active(self, name, value, seconds, what):
+        return self.wait_active_since(name, value, seconds, what, 0)
+
+    def wait_active_since(self, name, value, seconds, what, since):
         return self.wait_trace(what, seconds, lambda e: e.get("kind") == "active" and e.get("object") == name and
-                               e.get("value") is value)
+                               e.get("value") is value, since)
 
     def element(self, name, seconds=20):
         """The element's rectangle on the page once it shows at its full size (its tween done)."""
@@ -518,12 +522,44 @@ class Run:
                    mode is not None and right * left < 0 and min(abs(right), abs(left)) > 2,
                    f"heading {right:+.1f} deg turned one way, {left:+.1f} deg the other")
 
-    def hold_fills_the_tank(self):
-        # The bot drives to the pickup by road; the finger on HOLD is the test's.
+    def drive_to_the_pickup(self):
+        """The bot drives to the pickup by road: the station's `accepted` event, or the failed
+        level's trace (its pedestrian hits and the bot's last events) when the drive ends in one."""
+        since = len(self.trace())
         self.script('{"t": 0.1, "driveTo": "PickupStation"}\n')
         # The wait is generous: on a loaded machine the page's frames come slower than real time.
-        self.wait_trace("the pickup to accept the truck", 180,
-                        lambda e: e.get("kind") == "station" and e.get("event") == "accepted")
+        end = self.wait_trace("the pickup to accept the truck", 180, lambda e: (
+            e.get("kind") == "station" and e.get("event") == "accepted") or (
+            e.get("kind") == "tween" and e.get("object") == "LevelFailedPanel" and e.get("open") is True),
+            since)
+        if end.get("kind") == "station":
+            return None
+        return [e for e in self.trace()[since:] if e.get("kind") in ("pedestrian", "bot", "station")][-8:]
+
+    def hold_fills_the_tank(self):
+        # The finger on HOLD is the test's; the bot only brings the truck to the pickup. At a loaded
+        # machine's few frames a second its drive can end at a pedestrian, which fails the level:
+        # that is said, and the level restarted for a second drive.
+        failed = self.drive_to_the_pickup()
+        if failed is not None:
+            print("  note: the bot's drive to the pickup failed the level; its last events:")
+            for event in failed:
+                print("    trace", json.dumps(event))
+            since = len(self.trace())
+            self.script('{"t": 0.5, "call": "UIController.RestartLevel"}\n')
+            self.wait_trace("the level to load again", 40,
+                            lambda e: e.get("kind") == "scene" and e.get("index") == 1, since)
+            # A restarted level 1 opens its tutorial again, behind the level's full-screen ad.
+            self.wait_trace("the tutorial again", 30, lambda e: e.get("kind") == "tween" and
+                            e.get("object") == "TutorialPanel" and e.get("open") is True, since)
+            self.script('{"t": 0.1, "tap": "AdClose"}\n')
+            self.b.pump(0.5)
+            self.tap_element("CloseTutorialButton")
+            self.wait_active_since("InGame", True, 20, "the driving controls again", since)
+            failed = self.drive_to_the_pickup()
+            if failed is not None:
+                raise Failure("the bot's second drive to the pickup failed the level too: " +
+                              "; ".join(json.dumps(e) for e in failed))
         x, y, w, h = self.element("OilButton", 20)
         self.b.pump(0.5)
         point = [{"x": x + w / 2, "y": y + h / 2, "id": 7}]

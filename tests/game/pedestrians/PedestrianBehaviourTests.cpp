@@ -111,6 +111,36 @@ TEST(PedestrianWalk, ADisabledBehaviourIgnoresNodesAndWalksOnToItsLastTarget) {
     EXPECT_EQ(behaviour.aicc->target.get(), &elsewhere) << "any node walked through gives a new target";
 }
 
+TEST(PedestrianWalk, AWalkerThatCannotGetByPicksAnotherWayWithinTwoSeconds) {
+    PedestrianWorld w;
+    GameObject& walker = w.Template({.speed = 1.2f});
+    w.Pool({&walker}, 1);
+    GameObject& a = w.Node("A", {0, 0, 0});
+    GameObject& north = w.Node("North", {0, 0, 10});
+    GameObject& east = w.Node("East", {10, 0, 0});
+    w.Connect(a, {&north});
+    w.Connect(north, {&north});
+    w.Connect(east, {&east});
+    GameObject* p = w.Place(a);
+    ASSERT_NE(p, nullptr);
+    auto& behaviour = *p->GetComponent<PedestrianBehaviour>();
+    ASSERT_EQ(behaviour.aicc->target.get(), &north);
+    // Now A also leads east, and a wall too wide to step round stands across the way north.
+    w.Connect(a, {&east});
+    GameObject& wall = w.e().CreateGameObject("Wall");
+    wall.transform().SetPosition({0, 1, 3});
+    wall.AddComponent<BoxCollider>().size = {12, 2, 0.5f};
+    int steps = 0;
+    while (behaviour.currentTargetNode.get() == &north && steps < 500)
+        w.Steps(1), ++steps;
+    EXPECT_EQ(behaviour.currentTargetNode.get(), &east);
+    EXPECT_EQ(behaviour.aicc->target.get(), &east);
+    // It meets the wall (2.45 away at 1.2 a second) after about 2 s, and turns within 2 s of that.
+    EXPECT_LT(steps * PedestrianWorld::kStep, 2.1 + 2.0);
+    w.Steps(600);
+    EXPECT_LT(DistanceXZ(p->transform().position(), east.transform().position()), 0.9f) << "and walks it";
+}
+
 TEST(PedestrianWalk, ANodeWithoutConnectionsKeepsTheTargetAndWarns) {
     PedestrianWorld w;
     GameObject& walker = w.Template({.speed = 2});

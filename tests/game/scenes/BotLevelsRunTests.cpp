@@ -1,5 +1,6 @@
 // The driving bot on each of the ten levels: it completes the level from its start within the level's
-// par (as its scene states it, from tools/level_table.py) plus a margin, with 3 stars, the
+// par (as its scene states it, from tools/level_table.py) plus a margin, with the level's traffic
+// running and never a car hit, with 3 stars, the
 // level-complete panel, the "maxLevels", stars and best time writes and the analytics event, and it
 // still does with every upgrade the garage sells fitted; driving straight to the stations out of their
 // order completes nothing, since a station opens only once the one before it has done its job; and
@@ -100,6 +101,8 @@ Value PlayToCompletion(const TempDir& dir, int scene, double par, ScriptedRun& r
     if (complete < 0) return Value();
     EXPECT_LE(Num(r.events[complete], "t"), par * 1.1 + 5) << "par " << par;
     EXPECT_EQ(Count(r, "tween", "object", "LevelFailedPanel"), 0);
+    // With the level's traffic running, the bot never runs into a car.
+    EXPECT_TRUE(OfKind(r.events, "trafficHit").empty()) << "hit a car";
     // Play unlocks up to ten levels: the last one unlocks nothing more.
     int stored = Find(r.events, static_cast<size_t>(complete), Is("store", "key", "maxLevels"));
     if (scene < 10) {
@@ -212,6 +215,8 @@ TEST(BotPlaysAllLevels, FromAFreshStartThroughTheMenuToTenUnlockedLevels) {
     EXPECT_EQ(completed, inOrder) << "each level once, one after another";
     EXPECT_EQ(unlocked, (std::vector<double>{2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(Count(r, "tween", "object", "LevelFailedPanel"), 0);
+    // With the level's traffic running, the bot never runs into a car.
+    EXPECT_TRUE(OfKind(r.events, "trafficHit").empty()) << "hit a car";
     // The start-up video (and any video ad) is skipped from its skip control, as a player does,
     // rather than waited out.
     int started = 0, skipped = 0;

@@ -206,11 +206,12 @@ TEST(BotGoals, TheCommandLineTakesTheGamesGoalsAndNamesThemWhenOneIsWrong) {
     TempDir dir;
     GameRun wrong = RunGame({"--headless", "--bot-goal", "win"}, dir);
     EXPECT_EQ(wrong.exitCode, 2);
-    EXPECT_NE(wrong.err.find("--bot-goal: expected complete, explode, dry, clock or pedestrian, got 'win'"),
-              std::string::npos)
+    EXPECT_NE(
+        wrong.err.find("--bot-goal: expected complete, explode, dry, clock, pedestrian or roam, got 'win'"),
+        std::string::npos)
         << wrong.err;
     GameRun help = RunGame({"--help"}, dir);
-    EXPECT_NE(help.out.find("[--bot-goal complete|explode|dry|clock|pedestrian]"), std::string::npos)
+    EXPECT_NE(help.out.find("[--bot-goal complete|explode|dry|clock|pedestrian|roam]"), std::string::npos)
         << help.out;
 }
 

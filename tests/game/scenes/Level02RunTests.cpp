@@ -32,7 +32,7 @@ double TimeOf(const std::vector<Value>& events, const std::string& kind, const c
 
 TEST(Level02Run, FillAtThePickupServeBothDeliveryPointsAndTheLevelCompletes) {
     TempDir dir;
-    ScriptedRun r = Play(dir, kPlayLevel2, {"--scene", "2", "--until", "150"});
+    ScriptedRun r = Play(dir, kPlayLevel2, {"--scene", "2", "--until", "170"}); // room to wait for cars
     ASSERT_EQ(r.game.exitCode, 0) << r.game.err;
     const auto& ev = r.events;
     ExpectNoErrorsOrWarnings(r);

@@ -205,6 +205,7 @@ TEST(ImpactKnock, AHitKnocksAndPulsesAsHardAsItWasFastAndPedestriansAreNotKnocke
         {"a bump", 6, "Untagged", true},
         {"a crash", 20, "Untagged", true},
         {"a pedestrian", 20, "Pedestrian", false},
+        {"a car (the traffic cues its hits)", 20, "Traffic", false},
     };
     std::vector<double> strengths;
     for (const Case& c : cases) {

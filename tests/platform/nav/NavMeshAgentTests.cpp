@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "support/NavTown.h"
 
 namespace tk {
@@ -212,6 +215,99 @@ TEST(NavAgent, CopyTakesTheSettingsButNotThePath) {
     EXPECT_EQ(copy.GetComponent<AIWalker>()->target.get(), &target);
     EXPECT_EQ(copy.GetComponent<CharacterMotion>()->turnSpeed, 90);
     EXPECT_TRUE(source.agent->hasPath()) << "switching the copy off leaves the source's path alone";
+}
+
+} // namespace
+} // namespace tk
+
+namespace tk {
+namespace {
+
+// A walker with a body, as the pedestrians have: a capsule and a dynamic, upright rigid body.
+test::Character BodyWalker(NavTown& town, Vector3 at, GameObject& target, const std::string& name) {
+    test::Character c = town.Walker(at, &target, 1.2f, 0.3f);
+    c.object->name = name;
+    auto& capsule = c.object->AddComponent<CapsuleCollider>();
+    capsule.radius = 0.3f;
+    capsule.height = 1.8f;
+    auto& body = c.object->AddComponent<Rigidbody>();
+    body.mass = 60;
+    body.freezeRotation = true;
+    return c;
+}
+
+// The longest time, in seconds, that the character stays within 5 cm of one place while it is short
+// of its destination, over `seconds` of frames.
+double LongestStall(NavTown& town, const test::Character& c, double seconds) {
+    double longest = 0, since = 0;
+    Vector3 anchor = c.position();
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+        town.t.Frames(1);
+        double now = (i + 1) / 60.0;
+        bool walking = c.agent->remainingDistance() > c.agent->stoppingDistance + 0.05f;
+        if (!walking || NavTown::DistanceXZ(c.position(), anchor) > 0.05f) {
+            anchor = c.position();
+            since = now;
+        }
+        longest = std::max(longest, now - since);
+    }
+    return longest;
+}
+
+struct BlockCase {
+    const char* name;
+    bool oncoming; ///< another walker comes the other way on the same line, else a figure stands on it
+};
+
+class NavAgentBlocked : public ::testing::TestWithParam<BlockCase> {};
+
+TEST_P(NavAgentBlocked, StepsAsideWithinTwoSecondsAndWalksOn) {
+    const BlockCase& c = GetParam();
+    NavTown town;
+    GameObject& east = town.Target({15, 0, -12}, "East");
+    GameObject& west = town.Target({-15, 0, -12}, "West");
+    test::Character walker = BodyWalker(town, {-15, 0, -12}, east, "Walker");
+    test::Character other;
+    if (c.oncoming) {
+        other = BodyWalker(town, {15, 0, -12}, west, "Oncoming");
+    } else {
+        GameObject& figure = town.t.Make("Figure");
+        figure.transform().SetLocalPosition({0, 0, -12});
+        figure.AddComponent<CapsuleCollider>().radius = 0.35f;
+        figure.AddComponent<Rigidbody>().isKinematic = true;
+    }
+    double stall = LongestStall(town, walker, 30);
+    EXPECT_LE(stall, 2.0) << "stood pressed against it";
+    EXPECT_NEAR(NavTown::DistanceXZ(walker.position(), east.transform().position()), 0.3f, 0.05f)
+        << "got there";
+    if (c.oncoming) {
+        EXPECT_NEAR(NavTown::DistanceXZ(other.position(), west.transform().position()), 0.3f, 0.05f);
+    }
+    EXPECT_EQ(walker.agent->sideSteps(), 0) << "walks freely again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NavAgentBlocked,
+                         ::testing::Values(BlockCase{"Oncoming", true}, BlockCase{"StandingFigure", false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(NavAgent, BlockedForGoodTellsItsOwnerWithinTwoSeconds) {
+    NavTown town;
+    GameObject& east = town.Target({15, 0, -12}, "East");
+    test::Character walker = BodyWalker(town, {-15, 0, -12}, east, "Walker");
+    // A wall across the ground the mesh does not know of: stepping aside does not get round it.
+    GameObject& wall = town.t.Make("Wall");
+    wall.transform().SetLocalPosition({-12, 1, -12});
+    wall.AddComponent<BoxCollider>().size = {0.5f, 2, 16};
+    double toldAt = -1;
+    int told = 0;
+    walker.agent->onBlocked = [&] {
+        if (told++ == 0) toldAt = town.t.engine.time().time();
+    };
+    town.t.Seconds(6);
+    ASSERT_GT(told, 0);
+    // It meets the wall (2.45 away at 1.2 a second) after 2.04 s.
+    EXPECT_LT(toldAt, 2.04 + 2.0);
+    EXPECT_GE(walker.agent->sideSteps(), 2);
 }
 
 } // namespace
