@@ -31,10 +31,9 @@ constexpr int kPositionIterations = 3;
 constexpr float kMinExtent = 0.01f;    // smallest half size or radius handed to Box2D
 constexpr float kCapsuleCore = 0.005f; // half thickness of a capsule's core bar (its radius rounds it)
 constexpr float kTwoPi = 6.28318530718f;
-// A move (Transform::MoveTo, TurnTo) longer than this in one step is set at once instead: Box2D takes
-// at most two units and a quarter turn a step.
+// A move (Transform::MoveTo) longer than this in one step is set at once instead: Box2D takes at most
+// two units a step.
 constexpr float kMostCarry = 1.0f;
-constexpr float kMostCarryTurn = 0.5f;
 // Headings closer than this (radians) are one: the write-back leaves such a transform as it is.
 constexpr float kSameHeading = 1e-6f;
 
@@ -353,24 +352,23 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
         KeepPose(*b, rb.m_rt.agreedPose);
     }
 
-    // Gives the body the velocities that bring it to `to` and `angle` in one step (Box2D's damping
-    // allowed for). Contacts on the way push it and are pushed by it; what the step leaves it at is
-    // written back. False, changing nothing, for a body that is not dynamic or a move too long for a step.
+    // Gives the body the velocity that brings it to `to` in one step (Box2D's damping allowed for), so
+    // that contacts on the way push it and are pushed by it; what the step leaves it at is written
+    // back. A turn is set at once: turned by a velocity, a body that does not turn by contacts would
+    // roll along a wall it leans on. False, changing nothing, for a body that is not dynamic or a move
+    // too long for a step.
     bool Carry(Rigidbody& rb, b2Body& b, b2Vec2 to, float angle) {
         if (b.GetType() != b2_dynamicBody) return false;
-        float turn = angle - b.GetAngle();
-        // Within the write-back's own rounding (below) a heading is kept: no turn, no remainder to take.
-        turn = std::fabs(turn) <= kSameHeading ? 0.0f : std::remainder(turn, kTwoPi);
+        // Within the write-back's own rounding (below) a heading is kept.
+        bool turns = std::fabs(angle - b.GetAngle()) > kSameHeading;
         b2Vec2 centre = to;
         if (b.GetLocalCenter().x != 0 || b.GetLocalCenter().y != 0)
             centre += b2Mul(b2Rot(angle), b.GetLocalCenter());
-        b2Vec2 d = centre - b.GetWorldCenter();
-        if (!(d.LengthSquared() <= kMostCarry * kMostCarry) || !(std::fabs(turn) <= kMostCarryTurn))
-            return false;
+        if (!((centre - b.GetWorldCenter()).LengthSquared() <= kMostCarry * kMostCarry)) return false;
+        if (turns) b.SetTransform(b.GetPosition(), angle);
         const float h = Time::fixedDeltaTime;
-        b.SetLinearVelocity(((1 + h * b.GetLinearDamping()) / h) * d);
-        b.SetAngularVelocity(turn * (1 + h * b.GetAngularDamping()) / h); // either wakes it, when not 0
-        rb.m_rt.agreedPose[0] = std::numeric_limits<float>::quiet_NaN();  // written back after the step
+        b.SetLinearVelocity(((1 + h * b.GetLinearDamping()) / h) * (centre - b.GetWorldCenter()));
+        rb.m_rt.agreedPose[0] = std::numeric_limits<float>::quiet_NaN(); // written back after the step
         carried.push_back(&rb);
         return true;
     }
@@ -378,10 +376,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
     // A carried body keeps no velocity of its own: a walker stops where its moves end.
     void StopCarried() {
         for (Rigidbody* rb : carried)
-            if (b2Body* b = rb->m_rt.body) {
-                b->SetLinearVelocity(b2Vec2_zero);
-                b->SetAngularVelocity(0);
-            }
+            if (b2Body* b = rb->m_rt.body) b->SetLinearVelocity(b2Vec2_zero);
         carried.clear();
     }
 
