@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <box2d/box2d.h>
 
@@ -23,6 +24,17 @@ constexpr float kMaxAhead = 4;
 constexpr double kRebuilt = 1e9;
 // Added to every look at how far a shape moved, for the rounding of the products that tell it.
 constexpr float kTravelRounding = 1e-4f;
+// A side's due that is not known: the pair is looked at whenever that side moves.
+constexpr double kNotDue = -std::numeric_limits<double>::infinity();
+// Taken off a due (and that many parts of the travel it starts from, whose double steps grow with it:
+// about 1e-7 near 1e9), so that a travel below it is below the slack after the rounding of the sums
+// that tell both.
+constexpr double kDueRounding = 1e-5;
+constexpr double kDueRoundingPart = 1e-14;
+
+double DueAfter(double travel, float slack) {
+    return slack > 0 ? travel + (slack - kDueRounding - travel * kDueRoundingPart) : kNotDue;
+}
 
 // The farthest point of the fixture's shape from its body's origin.
 float ReachOf(const b2Shape& s) {
@@ -97,6 +109,7 @@ void TriggerPairs::AddProxy(Collider& c) {
     rt.reach = ReachOf(*rt.fixture->GetShape());
     rt.travel += kRebuilt;
     KeepPose(rt.lastPose, rt.fixture->GetBody()->GetTransform());
+    ForgetDues(c);
     MarkMoved(c);
 }
 
@@ -136,10 +149,21 @@ void TriggerPairs::NoteTravel(Collider& c, b2Fixture& f) {
     float travel = moved + turned * rt.reach + kTravelRounding;
     rt.travel += std::isfinite(travel) ? travel : kRebuilt;
     KeepPose(rt.lastPose, xf);
+    if (IsStatic(c)) ForgetDues(c);
+}
+
+// The collider's travel moved on other than by its body's motion, or it is static and moved: the dues
+// of the other sides of its pairs, which counted on it standing still, no longer hold.
+void TriggerPairs::ForgetDues(Collider& c) {
+    for (uint32_t index : c.m_rt.candidates) {
+        Candidate& k = m_candidates[index];
+        (k.a == &c ? k.dueB : k.dueA) = kNotDue;
+    }
 }
 
 void TriggerPairs::MarkSwitched(Collider& c) {
     c.m_rt.travel += kRebuilt;
+    ForgetDues(c);
     MarkMoved(c);
 }
 
@@ -230,6 +254,7 @@ void TriggerPairs::AddCandidate(Collider& x, Collider& y) {
     k.tested = 0;
     k.touching = false;
     k.slack = 0;
+    k.dueA = k.dueB = kNotDue;
     x.m_rt.candidates.push_back(index);
     y.m_rt.candidates.push_back(index);
 }
@@ -292,8 +317,12 @@ void TriggerPairs::Test(uint32_t index) {
         k.slack = slack;
         k.travelA = k.a->m_rt.travel;
         k.travelB = k.b->m_rt.travel;
+        // Against a static side that stays where it is, the moving side alone uses up the slack.
+        k.dueA = IsStatic(*k.b) ? DueAfter(k.travelA, slack) : kNotDue;
+        k.dueB = IsStatic(*k.a) ? DueAfter(k.travelB, slack) : kNotDue;
     } else {
         k.slack = 0;
+        k.dueA = k.dueB = kNotDue;
     }
     if (touching == k.touching) return;
     k.touching = touching;
@@ -314,10 +343,15 @@ void TriggerPairs::Pass() {
     for (Collider* c : m_placed)
         LookForPairs(*c);
     for (Collider* c : m_moved) {
-        // By index: a test adds nothing to the list, but the list is another collider's as well.
+        // By index: a test adds nothing to the list, but the list is another collider's as well. A pair
+        // whose due is still ahead of this side's travel would keep its answer: it is passed over.
         const std::vector<uint32_t>& list = c->m_rt.candidates;
-        for (size_t i = 0; i < list.size(); ++i)
+        double travel = c->m_rt.travel;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Candidate& k = m_candidates[list[i]];
+            if (travel < (k.a == c ? k.dueA : k.dueB)) continue;
             Test(list[i]);
+        }
     }
     for (Collider* c : m_placed)
         PruneCandidates(*c);

@@ -65,7 +65,9 @@ public:
 
 private:
     // Two colliders whose boxes overlap. Its last answer holds while the two have travelled less than
-    // `slack` in all since that test (their `travel` then: travelA, travelB).
+    // `slack` in all since that test (their `travel` then: travelA, travelB). `dueA` (`dueB`): while the
+    // other side is static and has not moved since, a's (b's) travel below it keeps the answer for sure,
+    // so that a pass need not look at the pair; -infinity where that is not known.
     struct Candidate {
         Collider* a = nullptr; ///< the lower serial
         Collider* b = nullptr;
@@ -73,9 +75,11 @@ private:
         bool touching = false;
         float slack = 0;
         double travelA = 0, travelB = 0;
+        double dueA = 0, dueB = 0;
     };
 
     void NoteTravel(Collider& c, b2Fixture& f);
+    void ForgetDues(Collider& c);
     void PlaceBox(Collider& c);
     void LookForPairs(Collider& c);
     void Test(uint32_t index);
