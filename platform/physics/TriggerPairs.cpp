@@ -289,16 +289,11 @@ void TriggerPairs::PruneCandidates(Collider& c) {
     }
 }
 
-// The exact test, as the trigger sees it; two triggers, from either side. An answer that holds for as
-// far as the two have travelled since is kept without a test.
+// The exact test, as the trigger sees it; two triggers, from either side (the pass keeps, without
+// calling it, an answer that holds for as far as the two have travelled since).
 void TriggerPairs::Test(uint32_t index) {
     Candidate& k = m_candidates[index];
-    if (k.tested == m_pass) return;
     k.tested = m_pass;
-    // What could change the answer besides travel (a shape built again, a body switched) counts as a
-    // long way.
-    double travelled = (k.a->m_rt.travel - k.travelA) + (k.b->m_rt.travel - k.travelB);
-    if (travelled < k.slack) return;
     b2Fixture* fa = Usable(k.a->m_rt.fixture);
     b2Fixture* fb = Usable(k.b->m_rt.fixture);
     bool touching = false;
@@ -349,7 +344,10 @@ void TriggerPairs::Pass() {
         double travel = c->m_rt.travel;
         for (size_t i = 0; i < list.size(); ++i) {
             const Candidate& k = m_candidates[list[i]];
-            if (travel < (k.a == c ? k.dueA : k.dueB)) continue;
+            if (travel < (k.a == c ? k.dueA : k.dueB) || k.tested == m_pass) continue;
+            // What could change the answer besides travel (a shape built again, a body switched)
+            // counts as a long way.
+            if ((k.a->m_rt.travel - k.travelA) + (k.b->m_rt.travel - k.travelB) < k.slack) continue;
             Test(list[i]);
         }
     }
