@@ -132,12 +132,6 @@ void TriggerPairs::Forget(Collider& c) {
     rt.moved = false;
 }
 
-void TriggerPairs::MarkMoved(Collider& c) {
-    if (c.m_rt.moved) return;
-    c.m_rt.moved = true;
-    m_moved.push_back(&c);
-}
-
 // How far the points of the collider's shape may have moved since the last look: its body's move, and
 // its turn (the chord of the turn) times the shape's reach.
 void TriggerPairs::NoteTravel(Collider& c, b2Fixture& f) {

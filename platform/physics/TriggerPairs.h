@@ -14,12 +14,11 @@
 #include <box2d/b2_dynamic_tree.h>
 
 #include "platform/core/Object.h"
+#include "platform/physics/Collider.h"
 
 class b2Fixture;
 
 namespace tk {
-
-class Collider;
 
 class TriggerPairs {
 public:
@@ -44,8 +43,13 @@ public:
     void RemoveProxy(Collider& c);
     /// It leaves the world: its pairs end without messages.
     void Forget(Collider& c);
-    /// Its pairs may have changed: it moved, or was built.
-    void MarkMoved(Collider& c);
+    /// Its pairs may have changed: it moved, or was built. Inline: the world's step calls it for
+    /// every collider of every body that moved.
+    void MarkMoved(Collider& c) {
+        if (c.m_rt.moved) return;
+        c.m_rt.moved = true;
+        m_moved.push_back(&c);
+    }
     /// Its body was switched on or off: no answer found before holds.
     void MarkSwitched(Collider& c);
 
