@@ -18,7 +18,7 @@ namespace {
 constexpr float kMargin = 0.5f;
 // A moving box reaches this many of its last steps ahead, so that it is placed again every few steps
 // rather than every step; no farther than kMaxAhead (a teleport does not stretch it across the town).
-constexpr float kStepsAhead = 8;
+constexpr float kStepsAhead = 24;
 constexpr float kMaxAhead = 4;
 // A shape built again has travelled this far: no answer found for the old one holds for it.
 constexpr double kRebuilt = 1e9;
