@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <box2d/box2d.h>
 
@@ -17,12 +18,23 @@ namespace {
 constexpr float kMargin = 0.5f;
 // A moving box reaches this many of its last steps ahead, so that it is placed again every few steps
 // rather than every step; no farther than kMaxAhead (a teleport does not stretch it across the town).
-constexpr float kStepsAhead = 8;
+constexpr float kStepsAhead = 24;
 constexpr float kMaxAhead = 4;
 // A shape built again has travelled this far: no answer found for the old one holds for it.
 constexpr double kRebuilt = 1e9;
 // Added to every look at how far a shape moved, for the rounding of the products that tell it.
 constexpr float kTravelRounding = 1e-4f;
+// A side's due that is not known: the pair is looked at whenever that side moves.
+constexpr double kNotDue = -std::numeric_limits<double>::infinity();
+// Taken off a due (and that many parts of the travel it starts from, whose double steps grow with it:
+// about 1e-7 near 1e9), so that a travel below it is below the slack after the rounding of the sums
+// that tell both.
+constexpr double kDueRounding = 1e-5;
+constexpr double kDueRoundingPart = 1e-14;
+
+double DueAfter(double travel, float slack) {
+    return slack > 0 ? travel + (slack - kDueRounding - travel * kDueRoundingPart) : kNotDue;
+}
 
 // The farthest point of the fixture's shape from its body's origin.
 float ReachOf(const b2Shape& s) {
@@ -97,6 +109,7 @@ void TriggerPairs::AddProxy(Collider& c) {
     rt.reach = ReachOf(*rt.fixture->GetShape());
     rt.travel += kRebuilt;
     KeepPose(rt.lastPose, rt.fixture->GetBody()->GetTransform());
+    ForgetDues(c);
     MarkMoved(c);
 }
 
@@ -119,12 +132,6 @@ void TriggerPairs::Forget(Collider& c) {
     rt.moved = false;
 }
 
-void TriggerPairs::MarkMoved(Collider& c) {
-    if (c.m_rt.moved) return;
-    c.m_rt.moved = true;
-    m_moved.push_back(&c);
-}
-
 // How far the points of the collider's shape may have moved since the last look: its body's move, and
 // its turn (the chord of the turn) times the shape's reach.
 void TriggerPairs::NoteTravel(Collider& c, b2Fixture& f) {
@@ -136,10 +143,21 @@ void TriggerPairs::NoteTravel(Collider& c, b2Fixture& f) {
     float travel = moved + turned * rt.reach + kTravelRounding;
     rt.travel += std::isfinite(travel) ? travel : kRebuilt;
     KeepPose(rt.lastPose, xf);
+    if (IsStatic(c)) ForgetDues(c);
+}
+
+// The collider's travel moved on other than by its body's motion, or it is static and moved: the dues
+// of the other sides of its pairs, which counted on it standing still, no longer hold.
+void TriggerPairs::ForgetDues(Collider& c) {
+    for (uint32_t index : c.m_rt.candidates) {
+        Candidate& k = m_candidates[index];
+        (k.a == &c ? k.dueB : k.dueA) = kNotDue;
+    }
 }
 
 void TriggerPairs::MarkSwitched(Collider& c) {
     c.m_rt.travel += kRebuilt;
+    ForgetDues(c);
     MarkMoved(c);
 }
 
@@ -230,6 +248,7 @@ void TriggerPairs::AddCandidate(Collider& x, Collider& y) {
     k.tested = 0;
     k.touching = false;
     k.slack = 0;
+    k.dueA = k.dueB = kNotDue;
     x.m_rt.candidates.push_back(index);
     y.m_rt.candidates.push_back(index);
 }
@@ -264,16 +283,11 @@ void TriggerPairs::PruneCandidates(Collider& c) {
     }
 }
 
-// The exact test, as the trigger sees it; two triggers, from either side. An answer that holds for as
-// far as the two have travelled since is kept without a test.
+// The exact test, as the trigger sees it; two triggers, from either side (the pass keeps, without
+// calling it, an answer that holds for as far as the two have travelled since).
 void TriggerPairs::Test(uint32_t index) {
     Candidate& k = m_candidates[index];
-    if (k.tested == m_pass) return;
     k.tested = m_pass;
-    // What could change the answer besides travel (a shape built again, a body switched) counts as a
-    // long way.
-    double travelled = (k.a->m_rt.travel - k.travelA) + (k.b->m_rt.travel - k.travelB);
-    if (travelled < k.slack) return;
     b2Fixture* fa = Usable(k.a->m_rt.fixture);
     b2Fixture* fb = Usable(k.b->m_rt.fixture);
     bool touching = false;
@@ -292,8 +306,12 @@ void TriggerPairs::Test(uint32_t index) {
         k.slack = slack;
         k.travelA = k.a->m_rt.travel;
         k.travelB = k.b->m_rt.travel;
+        // Against a static side that stays where it is, the moving side alone uses up the slack.
+        k.dueA = IsStatic(*k.b) ? DueAfter(k.travelA, slack) : kNotDue;
+        k.dueB = IsStatic(*k.a) ? DueAfter(k.travelB, slack) : kNotDue;
     } else {
         k.slack = 0;
+        k.dueA = k.dueB = kNotDue;
     }
     if (touching == k.touching) return;
     k.touching = touching;
@@ -314,10 +332,18 @@ void TriggerPairs::Pass() {
     for (Collider* c : m_placed)
         LookForPairs(*c);
     for (Collider* c : m_moved) {
-        // By index: a test adds nothing to the list, but the list is another collider's as well.
+        // By index: a test adds nothing to the list, but the list is another collider's as well. A pair
+        // whose due is still ahead of this side's travel would keep its answer: it is passed over.
         const std::vector<uint32_t>& list = c->m_rt.candidates;
-        for (size_t i = 0; i < list.size(); ++i)
+        double travel = c->m_rt.travel;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Candidate& k = m_candidates[list[i]];
+            if (travel < (k.a == c ? k.dueA : k.dueB) || k.tested == m_pass) continue;
+            // What could change the answer besides travel (a shape built again, a body switched)
+            // counts as a long way.
+            if ((k.a->m_rt.travel - k.travelA) + (k.b->m_rt.travel - k.travelB) < k.slack) continue;
             Test(list[i]);
+        }
     }
     for (Collider* c : m_placed)
         PruneCandidates(*c);

@@ -14,12 +14,11 @@
 #include <box2d/b2_dynamic_tree.h>
 
 #include "platform/core/Object.h"
+#include "platform/physics/Collider.h"
 
 class b2Fixture;
 
 namespace tk {
-
-class Collider;
 
 class TriggerPairs {
 public:
@@ -44,8 +43,13 @@ public:
     void RemoveProxy(Collider& c);
     /// It leaves the world: its pairs end without messages.
     void Forget(Collider& c);
-    /// Its pairs may have changed: it moved, or was built.
-    void MarkMoved(Collider& c);
+    /// Its pairs may have changed: it moved, or was built. Inline: the world's step calls it for
+    /// every collider of every body that moved.
+    void MarkMoved(Collider& c) {
+        if (c.m_rt.moved) return;
+        c.m_rt.moved = true;
+        m_moved.push_back(&c);
+    }
     /// Its body was switched on or off: no answer found before holds.
     void MarkSwitched(Collider& c);
 
@@ -65,7 +69,9 @@ public:
 
 private:
     // Two colliders whose boxes overlap. Its last answer holds while the two have travelled less than
-    // `slack` in all since that test (their `travel` then: travelA, travelB).
+    // `slack` in all since that test (their `travel` then: travelA, travelB). `dueA` (`dueB`): while the
+    // other side is static and has not moved since, a's (b's) travel below it keeps the answer for sure,
+    // so that a pass need not look at the pair; -infinity where that is not known.
     struct Candidate {
         Collider* a = nullptr; ///< the lower serial
         Collider* b = nullptr;
@@ -73,9 +79,11 @@ private:
         bool touching = false;
         float slack = 0;
         double travelA = 0, travelB = 0;
+        double dueA = 0, dueB = 0;
     };
 
     void NoteTravel(Collider& c, b2Fixture& f);
+    void ForgetDues(Collider& c);
     void PlaceBox(Collider& c);
     void LookForPairs(Collider& c);
     void Test(uint32_t index);
