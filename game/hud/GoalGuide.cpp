@@ -100,10 +100,11 @@ float GoalGuide::Bearing(Vector3 at, Vector3 forward, Vector3 target) {
 }
 
 std::string GoalGuide::DistanceLabel(float metres) {
-    // A distance the world cannot hold (a truck the physics lost) is not shown at all.
+    // A distance the world cannot hold (a truck the physics lost) is not shown at all, nor one that
+    // rounds to nothing: the truck is at the station.
     if (!(metres < kFarthestShown)) return "";
     long rounded = std::lround(std::max(metres, 0.0f) / 5.0f) * 5;
-    return std::to_string(rounded) + " m";
+    return rounded > 0 ? std::to_string(rounded) + " m" : "";
 }
 
 void GoalGuide::Start() {
@@ -155,7 +156,14 @@ void GoalGuide::LateUpdate() {
 
     bool pointing = m_goal.station != nullptr;
     if (arrowHolder->activeSelf() != pointing) arrowHolder->SetActive(pointing);
-    if (pointing) Point(hud, {route.turnAhead, route.routed, route.bearing, route.remaining});
+    if (pointing) {
+        Point(hud, {route.turnAhead, route.routed, route.bearing, route.remaining});
+    } else if (!distanceText->text().empty()) {
+        // A goal with no station to point at ("Drive off the pad") has no distance either.
+        distanceText->SetText("");
+        m_shownMetres = -2;
+        m_distance.clear();
+    }
 }
 
 // The arrow and the distance. Along the roads the arrow follows the road to the next turn; on the last

@@ -124,6 +124,11 @@ void RouteGuide::Hide() {
     if (turnText && !turnText->text().empty()) turnText->SetText("");
 }
 
+void RouteGuide::Replan() {
+    m_held = false;
+    m_station = nullptr;
+}
+
 RouteGuide::Hint RouteGuide::Guide(const GameObject* station, const Transform& truck) {
     if (!station) {
         Hide();

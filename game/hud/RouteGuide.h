@@ -52,6 +52,9 @@ public:
     Hint Guide(const GameObject* station, const Transform& truck);
     /// Hides the route (the goal has no station, or the level ended).
     void Hide();
+    /// Plans the route again at the next Guide, from wherever the truck is then facing (it was put
+    /// somewhere else: a reset onto a lane may turn it round within the route's reach).
+    void Replan();
 
     /// The route as drawn (empty when none): what a player sees, for the novice bot too.
     [[nodiscard]] const Route& route() const { return m_route; }

@@ -6,6 +6,7 @@
 
 #include "game/controls/ChaseCamera.h"
 #include "game/controls/MobileInput.h"
+#include "game/hud/RouteGuide.h"
 #include "game/hud/UIController.h"
 #include "game/level/Clock.h"
 #include "game/level/GameManager.h"
@@ -196,6 +197,7 @@ void StuckHelp::ResetTruck() {
             }
         }
     if (ChaseCamera* camera = engine().FindObjectOfType<ChaseCamera>()) camera->Snap();
+    if (RouteGuide* route = engine().FindObjectOfType<RouteGuide>()) route->Replan();
     std::string penalty = TakePenalty();
     Restore();
     hintText->SetText("Reset: " + penalty);

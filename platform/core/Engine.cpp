@@ -189,6 +189,7 @@ void Engine::AttachComponent(GameObject& object, std::unique_ptr<Component> comp
     c.m_gameObject = &object;
     c.m_type = type;
     c.m_callbacks = callbacks;
+    if ((object.m_callbacksOfComponents | callbacks) != object.m_callbacksOfComponents) ++m_callbacksGrown;
     object.m_callbacksOfComponents |= callbacks;
     LabelRefs(c);
     object.m_components.push_back(std::move(component));

@@ -103,6 +103,9 @@ public:
     [[nodiscard]] std::vector<T*> FindObjectsOfType() const;
     /// Every live object, in creation order.
     [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& objects() const { return m_objects; }
+    /// Moves on whenever an object's components come to override a callback none of its earlier ones
+    /// did (GameObject::mayOverride turns true), so that a list of listeners can be kept between looks.
+    [[nodiscard]] uint64_t callbacksGrown() const { return m_callbacksGrown; }
 
     // Scenes.
     /// Replaces the current scene now (start-up, tests); otherwise use scenes().LoadScene.
@@ -184,6 +187,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_lists[kListCount];
     bool m_listsDirty = false;
+    uint64_t m_callbacksGrown = 0;
     std::vector<ObjectId> m_startQueue;
     std::vector<ObjectId> m_destroyQueue;
     bool m_building = false;

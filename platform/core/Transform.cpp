@@ -102,6 +102,18 @@ void Transform::SetPosition(Vector3 world) {
     SetLocalPosition(m_parent ? m_parent->transform().InverseTransformPoint(world) : world);
 }
 
+void Transform::MoveTo(Vector3 world) {
+    m_moving = true;
+    SetPosition(world);
+    m_moving = false;
+}
+
+void Transform::TurnTo(Quaternion world) {
+    m_moving = true;
+    SetRotation(world);
+    m_moving = false;
+}
+
 Quaternion Transform::rotation() const {
     if (!m_parent) return m_localRotation;
     return Pose().rotation;

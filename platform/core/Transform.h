@@ -65,10 +65,18 @@ public:
     [[nodiscard]] Vector3 position() const;
     /// Moves the object so that its world position is `world` (world units); the parent stays.
     void SetPosition(Vector3 world);
+    /// Moves the object to `world` as a move rather than a jump: a watcher that simulates the object
+    /// (the physics world) may carry it there over its next step, so that it pushes and is pushed on
+    /// the way. SetPosition is a jump, taken at once.
+    void MoveTo(Vector3 world);
     /// World rotation: the parents' rotations times the local one.
     [[nodiscard]] Quaternion rotation() const;
     /// Turns the object so that its world rotation is `world`.
     void SetRotation(Quaternion world);
+    /// Turns the object to `world` as a turn rather than a jump (as MoveTo).
+    void TurnTo(Quaternion world);
+    /// True inside MoveTo and TurnTo, for the watcher told of their write.
+    [[nodiscard]] bool moving() const { return m_moving; }
     /// World rotation as Euler angles in degrees (z, then x, then y).
     [[nodiscard]] Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     /// Sets the world rotation from Euler angles in degrees (z, then x, then y).
@@ -129,6 +137,7 @@ private:
     std::vector<GameObject*> m_children;
     uint64_t m_poseVersion = 0;
     TransformWatcher* m_watcher = nullptr;
+    bool m_moving = false;
     mutable bool m_poseKept = false;
     mutable WorldPose m_pose;
 };

@@ -47,7 +47,7 @@ void CharacterMotion::LateUpdate() {
         float turn = std::remainder(wanted - heading, 360.0f);
         float maxTurn = std::max(turnSpeed, 0.0f) * time().deltaTime();
         heading += std::clamp(turn, -maxTurn, maxTurn);
-        transform().SetRotation(Quaternion::Euler(0, heading, 0));
+        transform().TurnTo(Quaternion::Euler(0, heading, 0));
         forward = {std::sin(heading / kRadToDeg), 0, std::cos(heading / kRadToDeg)};
     }
     m_forwardSpeed = Vector3::Dot(forward, v);

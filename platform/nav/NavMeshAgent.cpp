@@ -167,7 +167,7 @@ void NavMeshAgent::Update() {
         m_legStart = corner;
         ++m_next;
     }
-    transform().SetPosition(p);
+    transform().MoveTo(p); // a walk: a body on the object is carried, not set there
     m_velocity = (p - position) / dt;
     m_tried += DistanceXZ(p, position);
 }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,11 @@ constexpr int kPositionIterations = 3;
 constexpr float kMinExtent = 0.01f;    // smallest half size or radius handed to Box2D
 constexpr float kCapsuleCore = 0.005f; // half thickness of a capsule's core bar (its radius rounds it)
 constexpr float kTwoPi = 6.28318530718f;
+// A move (Transform::MoveTo) longer than this in one step is set at once instead: Box2D takes at most
+// two units a step.
+constexpr float kMostCarry = 1.0f;
+// Headings closer than this (radians) are one: the write-back leaves such a transform as it is.
+constexpr float kSameHeading = 1e-6f;
 
 b2Vec2 ToB2(Vector3 v) {
     return {v.x, v.z};
@@ -75,7 +81,9 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
         std::vector<Collider*> colliders; ///< the object's colliders in the world
         size_t index = 0;                 ///< place in the world's list
         bool queued = false;
-        void PoseMayHaveChanged(Transform&) override {
+        bool jumped = false; ///< a write since the last step was not a move (MoveTo, TurnTo)
+        void PoseMayHaveChanged(Transform& t) override {
+            if (!t.moving()) jumped = true;
             if (queued) return;
             queued = true;
             world->posed.push_back(this);
@@ -93,11 +101,15 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
     std::vector<std::unique_ptr<PoseWatch>> watches;
     std::vector<PoseWatch*> posed; // watches told since the last step
     std::vector<Rigidbody*> posedBodies;
+    std::vector<Rigidbody*> carried; // bodies given a velocity this step to carry them to their transform
     std::vector<Collider*> posedColliders;
     // The counts of field writes when the fields were last looked at (~0: never).
     uint64_t colliderWrites = ~uint64_t{0};
     uint64_t bodyWrites = ~uint64_t{0};
     std::vector<CollisionEvent> collisions, sending;
+    std::vector<TriggerPairs::Pair> listenedStays;
+    uint64_t listenedStaysVersion = ~uint64_t{0};
+    uint64_t listenedCallbacks = ~uint64_t{0};
     PhysicsStepProbe* probe = nullptr;
 
     // --- Box2D callbacks (inside b2World::Step; no game code runs here) ----------------------------
@@ -317,8 +329,12 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
         return rb.m_rt.yaw;
     }
 
-    // Gives the body its transform's pose when the transform was written since the last look.
+    // Gives the body its transform's pose when the transform was written since the last look: a
+    // dynamic body whose transform was only moved (MoveTo, TurnTo) is carried there by velocity over the
+    // step, colliding on the way; any other write sets it there at once.
     void SyncPose(Rigidbody& rb) {
+        bool carry = rb.m_rt.carry;
+        rb.m_rt.carry = false;
         Transform& t = rb.transform();
         if (t.poseVersion() == rb.m_rt.poseVersion) return;
         Vector3 p, scale;
@@ -327,11 +343,41 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
         rb.m_rt.poseVersion = t.poseVersion();
         if (p == rb.m_rt.position && q == rb.m_rt.rotation) return;
         b2Body* b = rb.m_rt.body;
-        b->SetTransform(ToB2(p), -YawOf(rb, q));
-        if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
+        float angle = -YawOf(rb, q);
         rb.m_rt.position = p;
         rb.m_rt.rotation = q;
+        if (carry && Carry(rb, *b, ToB2(p), angle)) return;
+        b->SetTransform(ToB2(p), angle);
+        if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
         KeepPose(*b, rb.m_rt.agreedPose);
+    }
+
+    // Gives the body the velocity that brings it to `to` in one step (Box2D's damping allowed for), so
+    // that contacts on the way push it and are pushed by it; what the step leaves it at is written
+    // back. A turn is set at once: turned by a velocity, a body that does not turn by contacts would
+    // roll along a wall it leans on. False, changing nothing, for a body that is not dynamic or a move
+    // too long for a step.
+    bool Carry(Rigidbody& rb, b2Body& b, b2Vec2 to, float angle) {
+        if (b.GetType() != b2_dynamicBody) return false;
+        // Within the write-back's own rounding (below) a heading is kept.
+        bool turns = std::fabs(angle - b.GetAngle()) > kSameHeading;
+        b2Vec2 centre = to;
+        if (b.GetLocalCenter().x != 0 || b.GetLocalCenter().y != 0)
+            centre += b2Mul(b2Rot(angle), b.GetLocalCenter());
+        if (!((centre - b.GetWorldCenter()).LengthSquared() <= kMostCarry * kMostCarry)) return false;
+        if (turns) b.SetTransform(b.GetPosition(), angle);
+        const float h = Time::fixedDeltaTime;
+        b.SetLinearVelocity(((1 + h * b.GetLinearDamping()) / h) * (centre - b.GetWorldCenter()));
+        rb.m_rt.agreedPose[0] = std::numeric_limits<float>::quiet_NaN(); // written back after the step
+        carried.push_back(&rb);
+        return true;
+    }
+
+    // A carried body keeps no velocity of its own: a walker stops where its moves end.
+    void StopCarried() {
+        for (Rigidbody* rb : carried)
+            if (b2Body* b = rb->m_rt.body) b->SetLinearVelocity(b2Vec2_zero);
+        carried.clear();
     }
 
     void TakeBodyFields(Rigidbody& rb) {
@@ -442,16 +488,23 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
         b2Body* b = rb.m_rt.body;
         if (b->GetType() != b2_dynamicBody || !b->IsAwake() || SamePose(*b, rb.m_rt.agreedPose)) return;
         Transform& t = rb.transform();
-        b2Vec2 p = b->GetPosition();
+        const b2Transform& xf = b->GetTransform();
         Vector3 now = t.position();
-        Vector3 next{p.x, now.y, p.y};
+        Vector3 next{xf.p.x, now.y, xf.p.y};
         if (next != now) t.SetPosition(next);
-        Quaternion q = t.rotation();
-        float turn = std::remainder(-b->GetAngle() - YawOf(rb, q), kTwoPi);
-        if (std::fabs(turn) > 1e-6f) t.SetRotation(plane::TurnedBy(q, turn));
-        rb.m_rt.position = t.position();
-        rb.m_rt.rotation = t.rotation();
+        // The heading only when the body turned since it and the transform last agreed (a walker
+        // carried straight on, a truck driving straight, did not).
+        if (xf.q.s != rb.m_rt.agreedPose[2] || xf.q.c != rb.m_rt.agreedPose[3]) {
+            Quaternion q = t.rotation();
+            float turn = std::remainder(-b->GetAngle() - YawOf(rb, q), kTwoPi);
+            if (std::fabs(turn) > kSameHeading) t.SetRotation(plane::TurnedBy(q, turn));
+            rb.m_rt.rotation = t.rotation();
+        }
+        // The position given, not read back: under a parent the read would make the pose again now,
+        // which the frame does anyway when it next asks.
+        rb.m_rt.position = next;
         rb.m_rt.poseVersion = t.poseVersion(); // its own write, already in the body
+        if (auto* w = static_cast<PoseWatch*>(t.watcher())) w->jumped = false;
         KeepPose(*b, rb.m_rt.agreedPose);
     }
 
@@ -463,9 +516,21 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
         posedColliders.clear();
         for (PoseWatch* w : posed) {
             w->queued = false;
-            for (Rigidbody* rb : w->bodies)
+            bool moves = !w->jumped;
+            w->jumped = false;
+            for (Rigidbody* rb : w->bodies) {
+                rb->m_rt.carry = moves;
                 if (rb->m_rt.active) posedBodies.push_back(rb);
-            posedColliders.insert(posedColliders.end(), w->colliders.begin(), w->colliders.end());
+            }
+            for (Collider* c : w->colliders) {
+                // A move changes no scale, and a collider on its body's own object goes with the body.
+                if (moves && c->m_kind != Collider::Kind::Other && c->m_rt.rigidbody &&
+                    &c->m_rt.rigidbody->gameObject() == &c->gameObject()) {
+                    c->m_rt.poseVersion = w->transform->poseVersion();
+                    continue;
+                }
+                posedColliders.push_back(c);
+            }
         }
         posed.clear();
 
@@ -516,6 +581,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
         if (probe) probe->Box2dStepBegins();
         world.Step(Time::fixedDeltaTime, kVelocityIterations, kPositionIterations);
         if (probe) probe->Box2dStepEnded();
+        StopCarried();
 
         for (Rigidbody* rb : bodies) {
             if (!rb->m_rt.active) continue;
@@ -576,6 +642,27 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
         }
     }
 
+    // The staying pairs with a listener on either side, in their order: made again only when the
+    // pairs that stay or the objects' callbacks may have changed, since most stays have none (a walker
+    // in a way-point node) and the same pairs stay step after step. A copy of its own, so that handlers
+    // that change the world do not disturb the walk.
+    const std::vector<TriggerPairs::Pair>& ListenedStays(uint64_t departures) {
+        if (pairs.staysVersion() == listenedStaysVersion && engine.callbacksGrown() == listenedCallbacks)
+            return listenedStays;
+        listenedStaysVersion = pairs.staysVersion();
+        listenedCallbacks = engine.callbacksGrown();
+        listenedStays.clear();
+        for (const TriggerPairs::Pair& p : pairs.stays()) {
+            Collider* a = nullptr;
+            Collider* b = nullptr;
+            if (!LivePair(p, departures, a, b)) continue;
+            if (a->gameObject().mayOverride(kCallsOnTriggerStay) ||
+                b->gameObject().mayOverride(kCallsOnTriggerStay))
+                listenedStays.push_back(p);
+        }
+        return listenedStays;
+    }
+
     void SendTriggerMessages() {
         // The lists are the pass's own: a handler that changes the world (disables a collider, which
         // drops its pairs) does not disturb the walk.
@@ -584,7 +671,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
                   [](Component& c, Collider& other) { c.OnTriggerExit(other); });
         SendPairs(pairs.enters(), departures, kCallsOnTriggerEnter, "OnTriggerEnter",
                   [](Component& c, Collider& other) { c.OnTriggerEnter(other); });
-        SendPairs(pairs.stays(), departures, kCallsOnTriggerStay, "OnTriggerStay",
+        SendPairs(ListenedStays(departures), departures, kCallsOnTriggerStay, "OnTriggerStay",
                   [](Component& c, Collider& other) { c.OnTriggerStay(other); });
     }
 

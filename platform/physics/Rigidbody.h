@@ -106,6 +106,7 @@ private:
         Vector3 position;
         Quaternion rotation;
         uint64_t poseVersion = 0; ///< the transform's poseVersion() when position and rotation were taken
+        bool carry = false; ///< the transform's writes since the last step were all moves (MoveTo, TurnTo)
         // The plane heading of the rotation `yawOf`, kept: walkers' rotations rarely change.
         Quaternion yawOf;
         float yaw = 0;

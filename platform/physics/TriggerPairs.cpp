@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <box2d/box2d.h>
 
@@ -17,12 +18,23 @@ namespace {
 constexpr float kMargin = 0.5f;
 // A moving box reaches this many of its last steps ahead, so that it is placed again every few steps
 // rather than every step; no farther than kMaxAhead (a teleport does not stretch it across the town).
-constexpr float kStepsAhead = 8;
+constexpr float kStepsAhead = 24;
 constexpr float kMaxAhead = 4;
 // A shape built again has travelled this far: no answer found for the old one holds for it.
 constexpr double kRebuilt = 1e9;
 // Added to every look at how far a shape moved, for the rounding of the products that tell it.
 constexpr float kTravelRounding = 1e-4f;
+// A side's due that is not known: the pair is looked at whenever that side moves.
+constexpr double kNotDue = -std::numeric_limits<double>::infinity();
+// Taken off a due (and that many parts of the travel it starts from, whose double steps grow with it:
+// about 1e-7 near 1e9), so that a travel below it is below the slack after the rounding of the sums
+// that tell both.
+constexpr double kDueRounding = 1e-5;
+constexpr double kDueRoundingPart = 1e-14;
+
+double DueAfter(double travel, float slack) {
+    return slack > 0 ? travel + (slack - kDueRounding - travel * kDueRoundingPart) : kNotDue;
+}
 
 // The farthest point of the fixture's shape from its body's origin.
 float ReachOf(const b2Shape& s) {
@@ -97,6 +109,7 @@ void TriggerPairs::AddProxy(Collider& c) {
     rt.reach = ReachOf(*rt.fixture->GetShape());
     rt.travel += kRebuilt;
     KeepPose(rt.lastPose, rt.fixture->GetBody()->GetTransform());
+    ForgetDues(c);
     MarkMoved(c);
 }
 
@@ -109,6 +122,7 @@ void TriggerPairs::RemoveProxy(Collider& c) {
 
 void TriggerPairs::Forget(Collider& c) {
     ++m_departures;
+    ++m_staysVersion;
     RemoveProxy(c);
     Collider::Runtime& rt = c.m_rt;
     while (!rt.candidates.empty())
@@ -118,26 +132,32 @@ void TriggerPairs::Forget(Collider& c) {
     rt.moved = false;
 }
 
-void TriggerPairs::MarkMoved(Collider& c) {
-    if (c.m_rt.moved) return;
-    c.m_rt.moved = true;
-    m_moved.push_back(&c);
-}
-
 // How far the points of the collider's shape may have moved since the last look: its body's move, and
 // its turn (the chord of the turn) times the shape's reach.
 void TriggerPairs::NoteTravel(Collider& c, b2Fixture& f) {
     Collider::Runtime& rt = c.m_rt;
     const b2Transform& xf = f.GetBody()->GetTransform();
     float moved = b2Vec2(xf.p.x - rt.lastPose[0], xf.p.y - rt.lastPose[1]).Length();
-    float turned = b2Vec2(xf.q.c - rt.lastPose[2], xf.q.s - rt.lastPose[3]).Length();
+    bool sameTurn = xf.q.c == rt.lastPose[2] && xf.q.s == rt.lastPose[3]; // most moves do not turn
+    float turned = sameTurn ? 0.0f : b2Vec2(xf.q.c - rt.lastPose[2], xf.q.s - rt.lastPose[3]).Length();
     float travel = moved + turned * rt.reach + kTravelRounding;
     rt.travel += std::isfinite(travel) ? travel : kRebuilt;
     KeepPose(rt.lastPose, xf);
+    if (IsStatic(c)) ForgetDues(c);
+}
+
+// The collider's travel moved on other than by its body's motion, or it is static and moved: the dues
+// of the other sides of its pairs, which counted on it standing still, no longer hold.
+void TriggerPairs::ForgetDues(Collider& c) {
+    for (uint32_t index : c.m_rt.candidates) {
+        Candidate& k = m_candidates[index];
+        (k.a == &c ? k.dueB : k.dueA) = kNotDue;
+    }
 }
 
 void TriggerPairs::MarkSwitched(Collider& c) {
     c.m_rt.travel += kRebuilt;
+    ForgetDues(c);
     MarkMoved(c);
 }
 
@@ -150,17 +170,19 @@ void TriggerPairs::PlaceBox(Collider& c) {
     NoteTravel(c, *f);
     const b2AABB& box = f->GetAABB(0);
     b2Vec2 centre = box.GetCenter();
+    b2Vec2 last(rt.lastCentre[0], rt.lastCentre[1]);
+    bool movedLastPass = rt.lastMovedPass + 1 == m_pass;
+    rt.lastCentre[0] = centre.x;
+    rt.lastCentre[1] = centre.y;
+    rt.lastMovedPass = m_pass;
+    if (!rt.lookAgain && Inside(box, rt.box)) return; // most moves stay inside
     b2Vec2 ahead(0, 0);
-    if (rt.lastMovedPass + 1 == m_pass) {
-        ahead = kStepsAhead * (centre - b2Vec2(rt.lastCentre[0], rt.lastCentre[1]));
+    if (movedLastPass) {
+        ahead = kStepsAhead * (centre - last);
         ahead.x = std::clamp(ahead.x, -kMaxAhead, kMaxAhead);
         ahead.y = std::clamp(ahead.y, -kMaxAhead, kMaxAhead);
         if (!ahead.IsValid()) ahead.SetZero();
     }
-    rt.lastCentre[0] = centre.x;
-    rt.lastCentre[1] = centre.y;
-    rt.lastMovedPass = m_pass;
-    if (!rt.lookAgain && Inside(box, rt.box)) return;
     rt.box[0] = box.lowerBound.x - kMargin + std::min(ahead.x, 0.0f);
     rt.box[1] = box.lowerBound.y - kMargin + std::min(ahead.y, 0.0f);
     rt.box[2] = box.upperBound.x + kMargin + std::max(ahead.x, 0.0f);
@@ -226,6 +248,7 @@ void TriggerPairs::AddCandidate(Collider& x, Collider& y) {
     k.tested = 0;
     k.touching = false;
     k.slack = 0;
+    k.dueA = k.dueB = kNotDue;
     x.m_rt.candidates.push_back(index);
     y.m_rt.candidates.push_back(index);
 }
@@ -260,16 +283,11 @@ void TriggerPairs::PruneCandidates(Collider& c) {
     }
 }
 
-// The exact test, as the trigger sees it; two triggers, from either side. An answer that holds for as
-// far as the two have travelled since is kept without a test.
+// The exact test, as the trigger sees it; two triggers, from either side (the pass keeps, without
+// calling it, an answer that holds for as far as the two have travelled since).
 void TriggerPairs::Test(uint32_t index) {
     Candidate& k = m_candidates[index];
-    if (k.tested == m_pass) return;
     k.tested = m_pass;
-    // What could change the answer besides travel (a shape built again, a body switched) counts as a
-    // long way.
-    double travelled = (k.a->m_rt.travel - k.travelA) + (k.b->m_rt.travel - k.travelB);
-    if (travelled < k.slack) return;
     b2Fixture* fa = Usable(k.a->m_rt.fixture);
     b2Fixture* fb = Usable(k.b->m_rt.fixture);
     bool touching = false;
@@ -288,11 +306,16 @@ void TriggerPairs::Test(uint32_t index) {
         k.slack = slack;
         k.travelA = k.a->m_rt.travel;
         k.travelB = k.b->m_rt.travel;
+        // Against a static side that stays where it is, the moving side alone uses up the slack.
+        k.dueA = IsStatic(*k.b) ? DueAfter(k.travelA, slack) : kNotDue;
+        k.dueB = IsStatic(*k.a) ? DueAfter(k.travelB, slack) : kNotDue;
     } else {
         k.slack = 0;
+        k.dueA = k.dueB = kNotDue;
     }
     if (touching == k.touching) return;
     k.touching = touching;
+    if (!touching) m_anyExit = true;
     if (touching) {
         uint32_t sa = k.a->m_rt.serial, sb = k.b->m_rt.serial;
         m_enters.push_back({KeyOf(sa, sb), k.a->id(), k.b->id(), sa, sb, k.a, k.b, index});
@@ -302,16 +325,25 @@ void TriggerPairs::Test(uint32_t index) {
 void TriggerPairs::Pass() {
     ++m_pass;
     m_enters.clear();
+    m_anyExit = false;
     m_placed.clear();
     for (Collider* c : m_moved)
         PlaceBox(*c);
     for (Collider* c : m_placed)
         LookForPairs(*c);
     for (Collider* c : m_moved) {
-        // By index: a test adds nothing to the list, but the list is another collider's as well.
+        // By index: a test adds nothing to the list, but the list is another collider's as well. A pair
+        // whose due is still ahead of this side's travel would keep its answer: it is passed over.
         const std::vector<uint32_t>& list = c->m_rt.candidates;
-        for (size_t i = 0; i < list.size(); ++i)
+        double travel = c->m_rt.travel;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Candidate& k = m_candidates[list[i]];
+            if (travel < (k.a == c ? k.dueA : k.dueB) || k.tested == m_pass) continue;
+            // What could change the answer besides travel (a shape built again, a body switched)
+            // counts as a long way.
+            if ((k.a->m_rt.travel - k.travelA) + (k.b->m_rt.travel - k.travelB) < k.slack) continue;
             Test(list[i]);
+        }
     }
     for (Collider* c : m_placed)
         PruneCandidates(*c);
@@ -325,12 +357,13 @@ void TriggerPairs::Pass() {
 // none or a few) join the list in key order in one pass.
 void TriggerPairs::MergeEnters() {
     m_exits.clear();
-    bool anyExit = std::any_of(m_pairs.begin(), m_pairs.end(),
-                               [this](const Pair& p) { return !m_candidates[p.candidate].touching; });
-    if (m_enters.empty() && !anyExit) { // most passes: every pair stays
-        m_stays.assign(m_pairs.begin(), m_pairs.end());
+    if (m_enters.empty() && !m_anyExit) { // most passes: every pair stays, the list is the pairs'
+        if (!m_staysAll) ++m_staysVersion;
+        m_staysAll = true;
         return;
     }
+    ++m_staysVersion;
+    m_staysAll = false;
     std::sort(m_enters.begin(), m_enters.end(), ByKey);
     m_stays.clear();
     m_merged.clear();

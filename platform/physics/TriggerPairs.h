@@ -14,12 +14,11 @@
 #include <box2d/b2_dynamic_tree.h>
 
 #include "platform/core/Object.h"
+#include "platform/physics/Collider.h"
 
 class b2Fixture;
 
 namespace tk {
-
-class Collider;
 
 class TriggerPairs {
 public:
@@ -44,8 +43,13 @@ public:
     void RemoveProxy(Collider& c);
     /// It leaves the world: its pairs end without messages.
     void Forget(Collider& c);
-    /// Its pairs may have changed: it moved, or was built.
-    void MarkMoved(Collider& c);
+    /// Its pairs may have changed: it moved, or was built. Inline: the world's step calls it for
+    /// every collider of every body that moved.
+    void MarkMoved(Collider& c) {
+        if (c.m_rt.moved) return;
+        c.m_rt.moved = true;
+        m_moved.push_back(&c);
+    }
     /// Its body was switched on or off: no answer found before holds.
     void MarkSwitched(Collider& c);
 
@@ -54,7 +58,10 @@ public:
     /// Of the last pass, by key: pairs that stopped touching, that started, and that touch still.
     [[nodiscard]] const std::vector<Pair>& exits() const { return m_exits; }
     [[nodiscard]] const std::vector<Pair>& enters() const { return m_enters; }
-    [[nodiscard]] const std::vector<Pair>& stays() const { return m_stays; }
+    [[nodiscard]] const std::vector<Pair>& stays() const { return m_staysAll ? m_pairs : m_stays; }
+    /// Moves on whenever the pairs that stays() holds may be others than at the last look: a pass with
+    /// enters or exits, the pass after it, a collider leaving.
+    [[nodiscard]] uint64_t staysVersion() const { return m_staysVersion; }
     [[nodiscard]] size_t touchingCount() const { return m_pairs.size(); }
     /// Moves on whenever a collider leaves (Forget): while it has not, the colliders of the lists above
     /// are all still in the world.
@@ -62,7 +69,9 @@ public:
 
 private:
     // Two colliders whose boxes overlap. Its last answer holds while the two have travelled less than
-    // `slack` in all since that test (their `travel` then: travelA, travelB).
+    // `slack` in all since that test (their `travel` then: travelA, travelB). `dueA` (`dueB`): while the
+    // other side is static and has not moved since, a's (b's) travel below it keeps the answer for sure,
+    // so that a pass need not look at the pair; -infinity where that is not known.
     struct Candidate {
         Collider* a = nullptr; ///< the lower serial
         Collider* b = nullptr;
@@ -70,9 +79,11 @@ private:
         bool touching = false;
         float slack = 0;
         double travelA = 0, travelB = 0;
+        double dueA = 0, dueB = 0;
     };
 
     void NoteTravel(Collider& c, b2Fixture& f);
+    void ForgetDues(Collider& c);
     void PlaceBox(Collider& c);
     void LookForPairs(Collider& c);
     void Test(uint32_t index);
@@ -89,6 +100,9 @@ private:
     uint32_t m_pass = 0;
     uint32_t m_mark = 0;
     uint64_t m_departures = 0;
+    uint64_t m_staysVersion = 0;
+    bool m_staysAll = false; ///< every touching pair stays (the pass had no enter or exit)
+    bool m_anyExit = false;  ///< a test of this pass found a touching pair apart
 };
 
 } // namespace tk

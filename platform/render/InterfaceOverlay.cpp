@@ -116,12 +116,14 @@ void InterfaceOverlay::DrawCanvases(UiPainter& painter) {
         const GameObject& object = *item.object;
         UiDrawItem turned = item;
         float rotation = TurnWithParents(*ui, object, turned.rect);
-        // A button shows whether it can be pressed and whether a finger holds it down.
+        // A button shows whether it can be pressed and whether a finger holds it down; one of a row of
+        // choices shows whether it is the current one (the one that cannot be pressed).
         float lookAlpha = 1, shade = 1;
         bool disabled = false;
         for (const Selectable* s : object.GetComponents<Selectable>()) {
             if (!s->enabled()) continue;
             disabled = !s->interactable();
+            if (s->showsChoice) disabled = !disabled;
             if (disabled)
                 lookAlpha = 0.55f;
             else if (ui->isPressed(*s))

@@ -8,6 +8,7 @@ namespace tk {
 
 TK_COMPONENT(Selectable) {
     r.property("interactable", &Selectable::SetInteractable);
+    r.field("showsChoice", &Selectable::showsChoice);
 }
 
 void Selectable::SetInteractable(bool value) {

@@ -10,6 +10,11 @@ namespace tk {
 
 class Selectable : public Component {
 public:
+    /// One of a row of choices, where the current choice is the element that cannot be pressed: drawn
+    /// then at its full colour, as chosen, and the others faded, instead of fading the one that cannot
+    /// be pressed.
+    bool showsChoice = false;
+
     [[nodiscard]] bool interactable() const { return m_interactable; }
     /// Lets presses reach the element or not; a change outside scene building is traced as
     /// `interactable` (object, value).

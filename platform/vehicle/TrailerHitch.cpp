@@ -133,7 +133,9 @@ void TrailerHitch::FixedUpdate() {
     // The heading is read once: bringing the trailer back moves it without turning it.
     float yaw = plane::Yaw(transform().rotation());
     BringBack(yaw);
-    if (own->isKinematic) return;
+    // A sleeping trailer stands still and has no slip to take; an impulse would wake it (and the truck
+    // through the joint) every step, so that the two never rested.
+    if (own->isKinematic || own->isSleeping()) return;
 
     // Sideways grip at the axle: take a share of the axle's sideways speed with an impulse sized
     // for the trailer's effective mass there, so that it never overshoots.

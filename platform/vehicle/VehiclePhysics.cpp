@@ -19,6 +19,11 @@ constexpr float kDegToRad = 0.017453292519943f;
 // accelerator into forward drive.
 constexpr float kStandstill = 0.3f;
 constexpr float kPi = 3.14159265358979f;
+// Slower than these (units/s, radians/s; under Box2D's own sleep speeds) with no pedal pressed, a body
+// is at rest: its velocity is left alone so that it falls asleep, which any velocity set, however
+// small, would keep from happening.
+constexpr float kRestSpeed = 0.005f;
+constexpr float kRestTurn = 0.01f;
 constexpr float kAssistedWheel = 0.25f; // the reverse assist works while the wheel is this near the middle
 constexpr float kMostAssist = 0.8f;     // the most wheel it adds
 
@@ -183,8 +188,13 @@ void VehiclePhysics::FixedUpdate() {
     turnRate = std::clamp(turnRate, -gripRate, gripRate) * (1 + 0.5f * m_handBrake);
     m_rt.turnRate += (turnRate - m_rt.turnRate) * std::min(1.0f, steerResponse * dt);
 
-    rb->SetVelocity(forward * nextAlong + right * nextSide + Vector3{0, v.y, 0});
-    rb->SetAngularVelocity({0, m_rt.turnRate, 0});
+    bool pedal = m_accelerator > 0 || m_brake > 0;
+    bool resting = !pedal && v.magnitude() < kRestSpeed && std::fabs(rb->angularVelocity().y) < kRestTurn &&
+                   std::fabs(m_rt.turnRate) < kRestTurn;
+    if (!resting) {
+        rb->SetVelocity(forward * nextAlong + right * nextSide + Vector3{0, v.y, 0});
+        rb->SetAngularVelocity({0, m_rt.turnRate, 0});
+    }
 
     // Trailers brake and roll against the road like the truck; they are pulled through the hitch.
     for (const Ref<TrailerHitch>& hitch : m_rt.trailers) {
@@ -192,6 +202,7 @@ void VehiclePhysics::FixedUpdate() {
         Rigidbody* trailer = h ? h->trailerBody() : nullptr;
         if (!h || !h->isActiveAndEnabled() || !h->hitched() || !trailer || trailer->isKinematic) continue;
         Vector3 tv = trailer->velocity();
+        if (!pedal && tv.magnitude() < kRestSpeed) continue; // at rest, left to fall asleep
         Vector3 tf = plane::Forward(plane::Yaw(trailer->rotation()));
         float trailerAlong = Vector3::Dot(tv, tf);
         float slowed = SlowDown(trailerAlong, Resistance(std::fabs(trailerAlong)) + brakes, dt);

@@ -61,6 +61,10 @@ void PlayThrough(int level, const std::vector<StateCase>& cases) {
         l.t.Frames(1);
         EXPECT_EQ(l.Line(), c.line) << "level " << level << ", " << c.state;
         EXPECT_EQ(l.Target(), c.station) << "level " << level << ", " << c.state;
+        if (!*c.station && *c.line) {
+            EXPECT_EQ(l.Obj("GoalDistance").GetComponent<Text>()->text(), "")
+                << "level " << level << ", " << c.state << ": no station, no distance";
+        }
     }
     EXPECT_EQ(l.t.log.Count(LogLevel::Error), 0);
 }
@@ -172,8 +176,9 @@ TEST(GoalGuide, BearingAndDistanceLabel) {
         EXPECT_NEAR(std::fabs(GoalGuide::Bearing({}, c.forward, c.target)), std::fabs(c.degrees), 1e-3);
     EXPECT_NEAR(GoalGuide::Bearing({}, {0, 0, 1}, {10, 0, 10}), 45, 1e-3);
     EXPECT_EQ(GoalGuide::DistanceLabel(123.4f), "125 m");
-    EXPECT_EQ(GoalGuide::DistanceLabel(2.4f), "0 m");
-    EXPECT_EQ(GoalGuide::DistanceLabel(-3), "0 m");
+    EXPECT_EQ(GoalGuide::DistanceLabel(2.6f), "5 m");
+    EXPECT_EQ(GoalGuide::DistanceLabel(2.4f), "") << "at the station";
+    EXPECT_EQ(GoalGuide::DistanceLabel(-3), "");
     // What the physics could never place (a truck gone to infinity) is not shown.
     for (float lost :
          {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e30f}) {

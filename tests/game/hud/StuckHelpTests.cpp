@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/hud/RouteGuide.h"
 #include "game/hud/StuckHelp.h"
 #include "game/level/Clock.h"
 #include "platform/core/Input.h"
@@ -168,6 +169,32 @@ TEST(StuckHelp, ATruckThatStandsByChoiceOrMovesGetsNoHint) {
     w.t.engine.input().SetAxis("Accelerate", 1);
     w.t.Seconds(3);
     EXPECT_FALSE(w.Shows("StuckHint")) << "it drives off";
+}
+
+TEST(StuckHelp, AResetThatTurnsTheTruckRoundGivesItARouteAheadAtOnce) {
+    TestEngine t;
+    PlayLevel(t, 1);
+    // On the avenue's southbound lane but facing north, up to the pickup: its route runs ahead.
+    GameObject& truck = *FindNamed(t.engine, "OilTruck");
+    truck.transform().SetPosition({-3, 0, -40});
+    truck.transform().SetEulerAngles({0, 0, 0});
+    FindNamed(t.engine, "Trailer")->transform().SetPosition({-3, 0, -47.5f});
+    FindNamed(t.engine, "Trailer")->transform().SetEulerAngles({0, 0, 0});
+    t.Frames(2);
+    const RouteGuide& guide = *FindNamed(t.engine, "GoalGuide")->GetComponent<RouteGuide>();
+    ASSERT_FALSE(guide.route().empty());
+    int plans = guide.plans();
+
+    // The reset puts it on that lane facing along it, south, away from the pickup and within the
+    // old route's reach.
+    t.engine.FindObjectOfType<StuckHelp>()->ResetTruck();
+    t.Frames(1);
+    Vector3 f = truck.transform().forward();
+    ASSERT_LT(f.z, -0.9f) << "turned round";
+    EXPECT_EQ(guide.plans(), plans + 1) << "planned again at once";
+    ASSERT_FALSE(guide.route().empty());
+    PlanePoint first = guide.route().PointAt(guide.progress() + 5) - guide.route().PointAt(guide.progress());
+    EXPECT_GT(first.x * f.x + first.y * f.z, 0) << "the new route starts the way the truck faces";
 }
 
 } // namespace

@@ -199,6 +199,23 @@ TEST_F(InterfaceTest, ButtonsShowWhenTheyArePressedAndWhenTheyCannotBe) {
     EXPECT_LT(spread, (normal.b - normal.r) * 0.7) << "and greyer";
 }
 
+TEST_F(InterfaceTest, OfARowOfChoicesTheCurrentOneShowsAtItsColourAndTheOthersFaded) {
+    MakeImage("High", {300, 250, 160, 76}, {0.2f, 0.4f, 1, 1}).gameObject().AddComponent<Button>();
+    MakeImage("Low", {560, 250, 160, 76}, {0.2f, 0.4f, 1, 1}).gameObject().AddComponent<Button>();
+    Button& high = *t.engine.Find("High")->GetComponent<Button>();
+    Button& low = *t.engine.Find("Low")->GetComponent<Button>();
+    high.showsChoice = low.showsChoice = true;
+    high.SetInteractable(false); // the current choice
+    Draw();
+    Rgb chosen = frame.At(380, 288), other = frame.At(640, 288);
+    EXPECT_GT(chosen.b, other.b + 60) << "the current choice is the bright one";
+    low.SetInteractable(false);
+    high.SetInteractable(true);
+    Draw();
+    EXPECT_GT(frame.At(640, 288).b, frame.At(380, 288).b + 60) << "and the look follows the choice";
+    EXPECT_EQ(frame.At(640, 288).b, chosen.b);
+}
+
 TEST_F(InterfaceTest, SpritesShapeTheImageAndRotationTurnsIt) {
     Image& rounded = MakeImage("Rounded", {100, 100, 200, 100}, kRed);
     rounded.sprite = "rounded";

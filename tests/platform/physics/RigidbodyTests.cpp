@@ -213,6 +213,86 @@ TEST(Rigidbody, CollisionEnterCarriesTheOtherColliderItsBodyAndTheRelativeVeloci
     EXPECT_LT(truck.transform().position().x, 4.0f) << "stopped by the wall";
 }
 
+TEST(Rigidbody, AMovedBodyIsCarriedThereByItsStepAndStopsAtAWallOnTheWay) {
+    PhysicsTest t;
+    GameObject& wall = t.Object("Wall", {3, 0, 0});
+    t.Box(wall, {0.2f, 1, 10}); // faces at 2.9 and 3.1
+    ContactLog& wallLog = t.Log(wall);
+    GameObject& walker = t.Object("Walker", {0, 1, 0});
+    Rigidbody& rb = t.Body(walker, false, 60);
+    rb.freezeRotation = true;
+    t.Box(walker, {1, 2, 1});
+    for (int i = 0; i < 5; ++i) {
+        walker.transform().MoveTo(walker.transform().position() + Vector3{0.1f, 0, 0});
+        t.Steps(1);
+    }
+    EXPECT_NEAR(walker.transform().position().x, 0.5f, 1e-4) << "carried to where it was moved";
+    EXPECT_FLOAT_EQ(walker.transform().position().y, 1) << "its height stays the transform's";
+    EXPECT_EQ(rb.velocity(), Vector3{}) << "no velocity of its own is left after the step";
+    // Moves of 0.3 a step: set there, it would land inside the thin wall and be pushed out of either
+    // face, or past it.
+    for (int i = 0; i < 20; ++i) {
+        walker.transform().MoveTo(walker.transform().position() + Vector3{0.3f, 0, 0});
+        t.Steps(1);
+    }
+    EXPECT_LT(walker.transform().position().x, 2.41f) << "stopped at the wall's face";
+    EXPECT_GT(walker.transform().position().x, 2.3f);
+    EXPECT_EQ(wallLog.Count("collide Walker"), 1);
+    t.StepSeconds(1);
+    EXPECT_NEAR(walker.transform().position().x, 2.4f, 0.05f)
+        << "no rebound: it stands where its moves ended";
+}
+
+TEST(Rigidbody, AMovedBodyTurnsAsItsTransformIsTurned) {
+    PhysicsTest t;
+    GameObject& walker = t.Object("Walker", {});
+    Rigidbody& rb = t.Body(walker);
+    rb.freezeRotation = true;
+    t.Box(walker, {1, 1, 2});
+    for (int i = 1; i <= 9; ++i) {
+        walker.transform().TurnTo(Quaternion::Euler(0, 10.0f * static_cast<float>(i), 0));
+        t.Steps(1);
+    }
+    EXPECT_NEAR(plane::Yaw(walker.transform().rotation()), kPi / 2, 1e-4);
+    EXPECT_NEAR(plane::Yaw(rb.rotation()), kPi / 2, 1e-4);
+    EXPECT_FLOAT_EQ(rb.angularVelocity().y, 0);
+}
+
+TEST(Rigidbody, AMovedBodyPushesAnotherOnItsWay) {
+    PhysicsTest t;
+    GameObject& box = t.Object("Box", {2, 0, 0});
+    t.Body(box, false, 1);
+    t.Box(box, {1, 1, 1});
+    ContactLog& boxLog = t.Log(box);
+    GameObject& walker = t.Object("Walker", {});
+    t.Body(walker, false, 60).freezeRotation = true;
+    t.Box(walker, {1, 1, 1});
+    for (int i = 0; i < 30; ++i) {
+        walker.transform().MoveTo(walker.transform().position() + Vector3{0.05f, 0, 0});
+        t.Steps(1);
+    }
+    EXPECT_GT(box.transform().position().x, 2.4f) << "the light box was pushed ahead";
+    EXPECT_GT(walker.transform().position().x, 1.3f) << "and hardly held the heavy walker up";
+    ASSERT_EQ(boxLog.collisions.size(), 1u);
+    EXPECT_NEAR(boxLog.collisions[0].relativeVelocity.x, 2.5f, 0.1f) << "the walker met it at its pace";
+}
+
+TEST(Rigidbody, AWriteThatIsNoMoveOrAMoveTooLongForAStepIsSetAtOnce) {
+    PhysicsTest t;
+    GameObject& wall = t.Object("Wall", {3, 0, 0});
+    t.Box(wall, {1, 1, 10});
+    GameObject& walker = t.Object("Walker", {});
+    t.Body(walker, false, 60).freezeRotation = true;
+    t.Box(walker, {0.5f, 1, 0.5f});
+    walker.transform().MoveTo({0.1f, 0, 0});
+    walker.transform().SetPosition({5, 0, 0}); // a jump after the move: the whole is a jump
+    t.Steps(1);
+    EXPECT_FLOAT_EQ(walker.transform().position().x, 5) << "set past the wall, not carried into it";
+    walker.transform().MoveTo({-5, 0, 0});
+    t.Steps(1);
+    EXPECT_FLOAT_EQ(walker.transform().position().x, -5) << "ten units in a step is set, not carried";
+}
+
 TEST(Rigidbody, KinematicBodiesPassThroughStaticOnesWithoutCollisions) {
     PhysicsTest t;
     GameObject& wall = t.Object("Wall", {3, 0, 0});

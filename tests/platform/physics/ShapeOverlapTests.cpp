@@ -146,3 +146,35 @@ TEST(ShapeOverlap, APlainAnswerHoldsWithinItsSlack) {
 
 } // namespace
 } // namespace tk
+
+namespace tk {
+namespace {
+
+// A circle off a box's corner, a few centimetres clear of it or into it: its centre is nearer to both
+// edges' lines than its radius, yet the answer is plain (by its distance to the corner) and holds while
+// it moves by less than its slack straight toward the corner or away from it.
+TEST(ShapeOverlap, ACircleOffACornerIsToldByItsDistanceToIt) {
+    b2PolygonShape box;
+    box.SetAsBox(2, 2);
+    b2CircleShape ball;
+    ball.m_radius = 0.5f;
+    const b2Vec2 diagonal(std::sqrt(0.5f), std::sqrt(0.5f));
+    const float radii = ball.m_radius + box.m_radius;
+    for (float clear : {0.05f, 0.03f, -0.03f, -0.05f, -0.2f}) {
+        SCOPED_TRACE(clear);
+        b2Transform xBox(b2Vec2(120, -40), b2Rot(0.7f));
+        b2Transform xBall(b2Mul(xBox, b2Vec2(2, 2) + (radii + clear) * diagonal), b2Rot(0));
+        float slack = 0;
+        bool overlapping = ShapesOverlap(ball, xBall, box, xBox, slack);
+        ASSERT_EQ(overlapping, b2TestOverlap(&ball, 0, &box, 0, xBall, xBox));
+        EXPECT_EQ(overlapping, clear < 0);
+        EXPECT_GT(slack, std::fabs(clear) - 0.011f);
+        for (float way : {-1.0f, 1.0f}) {
+            b2Transform moved(xBall.p + way * 0.98f * slack * b2Mul(xBox.q, diagonal), xBall.q);
+            EXPECT_EQ(b2TestOverlap(&ball, 0, &box, 0, moved, xBox), overlapping) << "moved " << way;
+        }
+    }
+}
+
+} // namespace
+} // namespace tk

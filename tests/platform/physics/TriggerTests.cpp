@@ -551,6 +551,75 @@ TEST(Triggers, ATurningBarReachesWhatItsEndSweepsOver) {
     EXPECT_EQ(exitAt, 47) << "at 4 degrees past it";
 }
 
+// A sight volume ahead of a body, set 2 cm further each step toward and past a static box (the box's
+// edges fall half-way between steps, beyond the shapes' 1 cm skins): it enters in the step its front
+// edge comes within the skins of the box (349: 1 cm of the skins' 2 left) and exits in the step after
+// its back edge leaves them (652), as it always has; the same when the box is moved toward it while it
+// is on its way, whose answers kept from before then no longer hold.
+TEST(Triggers, ASightCreepingPastAStaticBoxMeetsItOnTheStepsItsEdgesCross) {
+    struct Case {
+        const char* name;
+        float moveBoxTo; ///< where the box is set at `moveAt` (its x), or 0 to leave it
+        int moveAt;
+        int enterAt, exitAt;
+    };
+    const Case cases[] = {
+        {"the box left where it is", 0, 0, 349, 652},
+        {"the box moved 1.5 toward the sight", 8.5f, 150, 274, 577},
+        // Less than the margin the pair's last answer had left: the sight's own keeps it no longer.
+        {"the box moved 0.3 toward the sight near it", 9.7f, 310, 334, 637},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsTest t;
+        GameObject& truck = t.Object("Truck", {0.01f, 0, 0});
+        t.Body(truck, true);
+        GameObject& sight = t.Object("Sight", {0, 0, 3}, &truck);
+        t.Box(sight, {4, 1, 6}, true); // x from -2 to 2 about the truck, z from 0 to 6
+        ContactLog& log = t.Log(sight);
+        GameObject& box = t.Object("Box", {10, 0, 2});
+        t.Box(box, {2, 1, 2});
+        int enterAt = -1, exitAt = -1;
+        for (int k = 1; k <= 700; ++k) {
+            if (k == c.moveAt && c.moveBoxTo != 0) box.transform().SetPosition({c.moveBoxTo, 0, 2});
+            truck.transform().SetPosition({0.01f + 0.02f * static_cast<float>(k), 0, 0});
+            t.Steps(1);
+            if (enterAt < 0 && log.Count("enter Box") == 1) enterAt = k;
+            if (exitAt < 0 && log.Count("exit Box") == 1) exitAt = k;
+        }
+        EXPECT_EQ(enterAt, c.enterAt);
+        EXPECT_EQ(exitAt, c.exitAt);
+        EXPECT_EQ(log.Count("enter Box"), 1);
+        EXPECT_EQ(log.Count("exit Box"), 1);
+    }
+}
+
+// A long sight volume (4 wide, 40 ahead of its body) turned 0.12 degrees a step beside a static box
+// 30 ahead and 12 aside: its side sweeps over the box, which it enters at 16.08 degrees (the box's
+// near corner 3.7 cm inside the skins; 3.2 cm outside a step before) and leaves at 27.84 (2.8 cm out
+// past its other side). The far end travels 8 cm a step, the middle of the truck nothing.
+TEST(Triggers, ALongSightTurningBesideAStaticBoxMeetsItOnTheStepsItsSidesCross) {
+    PhysicsTest t;
+    GameObject& truck = t.Object("Truck", {});
+    t.Body(truck, true);
+    GameObject& sight = t.Object("Sight", {0, 0, 20}, &truck);
+    t.Box(sight, {4, 1, 40}, true);
+    ContactLog& log = t.Log(sight);
+    GameObject& box = t.Object("Box", {12, 0, 30});
+    t.Box(box, {2, 1, 2});
+    int enterAt = -1, exitAt = -1;
+    for (int k = 1; k <= 300; ++k) {
+        truck.transform().SetRotation(Quaternion::Euler(0, 0.12f * static_cast<float>(k), 0));
+        t.Steps(1);
+        if (enterAt < 0 && log.Count("enter Box") == 1) enterAt = k;
+        if (exitAt < 0 && log.Count("exit Box") == 1) exitAt = k;
+    }
+    EXPECT_EQ(enterAt, 134);
+    EXPECT_EQ(exitAt, 232);
+    EXPECT_EQ(log.Count("enter Box"), 1);
+    EXPECT_EQ(log.Count("exit Box"), 1);
+}
+
 // A pair stays with nobody listening on either side; a listener added to either side then hears its
 // stays from the next step on, and the exit when it ends.
 TEST(Triggers, AListenerAddedWhileAPairStaysHearsIt) {

@@ -234,6 +234,26 @@ TEST(VehiclePhysics, AFrozenTruckIgnoresItsInputsAndIsReleasedStanding) {
     EXPECT_FLOAT_EQ(rig.vehicle->forwardSpeed(), 0);
 }
 
+TEST(VehiclePhysics, AStandingTruckAndTrailerFallAsleepAndWakeWhenDriven) {
+    PhysicsTest t;
+    Rig rig(t, true);
+    rig.RunUpTo(t, 5);
+    rig.vehicle->SetAccelerator(0);
+    rig.vehicle->SetBrake(1);
+    while (rig.vehicle->forwardSpeed() > 0)
+        t.Steps(1);
+    rig.vehicle->SetBrake(0);
+    t.StepSeconds(6); // the last creep dies away under the rolling resistance
+    EXPECT_TRUE(rig.body->isSleeping()) << "the trailer's grip no longer wakes the pair every step";
+    EXPECT_TRUE(rig.trailerBody->isSleeping());
+    float z = rig.trailer->transform().position().z;
+    rig.vehicle->SetAccelerator(1);
+    t.StepSeconds(1);
+    EXPECT_FALSE(rig.trailerBody->isSleeping()) << "woken through the hitch";
+    EXPECT_GT(rig.trailer->transform().position().z, z + 0.5f);
+    EXPECT_LT(rig.Gap(), 0.1f);
+}
+
 TEST(VehiclePhysics, TheTrailerFollowsThroughTurnsWithoutComingApart) {
     PhysicsTest t;
     Rig rig(t, true);
