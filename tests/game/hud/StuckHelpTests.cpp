@@ -173,24 +173,24 @@ TEST(StuckHelp, ATruckThatStandsByChoiceOrMovesGetsNoHint) {
 
 TEST(StuckHelp, AResetThatTurnsTheTruckRoundGivesItARouteAheadAtOnce) {
     TestEngine t;
-    PlayLevel(t, 1);
-    // On the avenue's southbound lane but facing north, up to the pickup: its route runs ahead.
+    PlayLevel(t, 4);
+    // On the night market's one-way loop, its south side that runs east, but facing west: no lane
+    // near runs the truck's way (a reset on a two-way road keeps it, so this needs a one-way lane).
     GameObject& truck = *FindNamed(t.engine, "OilTruck");
-    truck.transform().SetPosition({-3, 0, -40});
-    truck.transform().SetEulerAngles({0, 0, 0});
-    FindNamed(t.engine, "Trailer")->transform().SetPosition({-3, 0, -47.5f});
-    FindNamed(t.engine, "Trailer")->transform().SetEulerAngles({0, 0, 0});
+    truck.transform().SetPosition({55, 0, -80});
+    truck.transform().SetEulerAngles({0, -90, 0});
+    FindNamed(t.engine, "Trailer")->transform().SetPosition({62.5f, 0, -80});
+    FindNamed(t.engine, "Trailer")->transform().SetEulerAngles({0, -90, 0});
     t.Frames(2);
     const RouteGuide& guide = *FindNamed(t.engine, "GoalGuide")->GetComponent<RouteGuide>();
     ASSERT_FALSE(guide.route().empty());
     int plans = guide.plans();
 
-    // The reset puts it on that lane facing along it, south, away from the pickup and within the
-    // old route's reach.
+    // The reset puts it on that lane facing along it, east, within the old route's reach.
     t.engine.FindObjectOfType<StuckHelp>()->ResetTruck();
     t.Frames(1);
     Vector3 f = truck.transform().forward();
-    ASSERT_LT(f.z, -0.9f) << "turned round";
+    ASSERT_GT(f.x, 0.9f) << "turned round";
     EXPECT_EQ(guide.plans(), plans + 1) << "planned again at once";
     ASSERT_FALSE(guide.route().empty());
     PlanePoint first = guide.route().PointAt(guide.progress() + 5) - guide.route().PointAt(guide.progress());
