@@ -77,7 +77,7 @@ WHAT = {
 # Counters that say what a benchmark saw, not how fast it was (counts that grow with its iterations are
 # left out).
 SHOWN_COUNTERS = ["ratio", "box2dShare", "physicsShare", "xRealTime", "simulated_s", "walking", "colliders",
-                  "triggerPairs", "bodies"]
+                  "triggerPairs", "bodies", "cars", "moving", "withBodies", "perCar"]
 
 
 def idlest_cpu():
@@ -360,6 +360,10 @@ def goals(m, bench_cmd, game_cmd):
     if l1 and l2:
         add("level load, scene 1 / 2 (`BM_LevelLoad`)", "≤ 0.1 s", f"{ms_of(l1):.1f} / {ms_of(l2):.1f} ms",
             max(ms_of(l1), ms_of(l2)) <= 100, f"`{bench_cmd} --benchmark_filter=BM_LevelLoad`")
+    l7 = b.get("BM_LevelLoad/scene:7")
+    if l7:
+        add("the largest map's load from its bake, level 7 (`BM_LevelLoad/scene:7`)", "≤ 50 ms",
+            f"{ms_of(l7):.1f} ms", ms_of(l7) <= 50, f"`{bench_cmd} --benchmark_filter=BM_LevelLoad`")
     if m.get("window"):
         first = m["window"]["first"]
         add("first frame in a window (Xvfb, Mesa's software GL), menu, process start to the first swap's return",
