@@ -44,6 +44,10 @@ constexpr int kMapSegments = 48;       // pieces of the mini-map line
 constexpr float kRoundTheBlock = 2.5f; // a route this many times longer than the straight line ...
 constexpr float kBesideTheTruck = 35;  // ... to a goal this near goes round the block
 constexpr float kChevronHeight = 0.06f;
+// A bend this near a roundabout's node is part of the way through it; a way through is at most this long.
+constexpr float kRoundaboutReach = 25, kLongestRoundabout = 160;
+// Through a roundabout, a swing under this is straight on, over the other one back the way it came.
+constexpr float kStraightOn = 30, kTurnBack = 150;
 constexpr float kLookAgain = 50; // units driven before a route with no turn in reach is looked at again
 
 PlanePoint Flat(Vector3 v) {
@@ -75,6 +79,34 @@ std::string RouteGuide::TurnLine(float angle, float distance) {
     if (distance < 8) return way + " now";
     long rounded = std::max(10L, std::lround(distance / 10) * 10);
     return way + " in " + std::to_string(rounded) + " m";
+}
+
+std::string RouteGuide::RoundaboutLine(float angle, float distance) {
+    std::string way = std::fabs(angle) < kStraightOn ? "go straight on"
+                      : std::fabs(angle) > kTurnBack ? "turn back"
+                      : angle < 0                    ? "turn left"
+                                                     : "turn right";
+    if (distance < 8) return "At the roundabout: " + way;
+    long rounded = std::max(10L, std::lround(distance / 10) * 10);
+    return "Roundabout in " + std::to_string(rounded) + " m: " + way;
+}
+
+bool RouteGuide::AcrossRoundabout(const Route& route, const RoadGraph& graph, RouteTurn& turn) {
+    auto nearRoundabout = [&graph](PlanePoint p) {
+        for (const RoadNode& n : graph.nodes)
+            if (n.kind == NodeKind::Roundabout && Distance(n.position, p) < kRoundaboutReach) return true;
+        return false;
+    };
+    if (!turn.found() || !nearRoundabout(route.PointAt(turn.at))) return false;
+    float in = turn.at, out = turn.at;
+    while (in > 0 && nearRoundabout(route.PointAt(in - 1)))
+        in -= 1;
+    while (out < route.length() && out - in < kLongestRoundabout && nearRoundabout(route.PointAt(out + 1)))
+        out += 1;
+    float before = RouteHeading(route, std::max(0.0f, in - 3));
+    float after = RouteHeading(route, std::min(route.length(), out));
+    turn = {in, std::remainder(after - before, 360.0f), out - in};
+    return true;
 }
 
 void RouteGuide::Start() {
@@ -270,11 +302,17 @@ RouteGuide::Hint RouteGuide::Read(const Transform& truck, const GameObject& stat
     float crow = Distance(at, Flat(station.transform().position()));
     // The next turn stays the next one until the truck passes its start: looked for again only then
     // (beyond its end), after a new plan, or every so often on a long route without one in reach.
-    if (m_turnFrom < 0 || (m_turn.found() && m_progress >= m_turn.at) ||
+    // A roundabout stays the next turn until the truck has left it.
+    if (m_turnFrom < 0 || (m_turn.found() && m_progress >= m_turn.at + (m_turnRound ? m_turn.length : 0)) ||
         (!m_turn.found() && m_progress - m_turnFrom > kLookAgain)) {
         float from =
             m_turn.found() && m_turnFrom >= 0 ? std::max(m_progress, m_turn.at + m_turn.length) : m_progress;
         m_turn = NextTurn(m_route, from);
+        m_turnRound = AcrossRoundabout(m_route, engine().service<RoadNetwork>().graph(), m_turn);
+        if (m_turnRound && m_turn.at < from) { // already on its way through
+            m_turn.length -= from - m_turn.at;
+            m_turn.at = from;
+        }
         m_turnFrom = m_progress;
     }
     const RouteTurn& turn = m_turn;
@@ -284,9 +322,9 @@ RouteGuide::Hint RouteGuide::Read(const Transform& truck, const GameObject& stat
     // The arrow follows the road: toward the route a little past the truck, or into the turn.
     PlanePoint towards = m_route.PointAt(m_progress + std::clamp(ahead + 8, 8.0f, 30.0f));
     hint.bearing = GoalGuide::Bearing(truck.position(), truck.forward(), {towards.x, 0, towards.y});
-    hint.line = crow < kBesideTheTruck && hint.remaining > kRoundTheBlock * crow
-                    ? "Go round the block"
-                    : TurnLine(turn.angle, ahead);
+    hint.line = crow < kBesideTheTruck && hint.remaining > kRoundTheBlock * crow ? "Go round the block"
+                : m_turnRound ? RoundaboutLine(turn.angle, ahead)
+                              : TurnLine(turn.angle, ahead);
     return hint;
 }
 

@@ -67,6 +67,13 @@ public:
 
     /// The line for a bend `distance` ahead that swings `angle` degrees (positive right).
     [[nodiscard]] static std::string TurnLine(float angle, float distance);
+    /// The line for a roundabout `distance` ahead whose way through swings `angle` degrees in all.
+    [[nodiscard]] static std::string RoundaboutLine(float angle, float distance);
+    /// The way through a roundabout that `turn` lies on, read as one turn: from where the route comes
+    /// within reach of the roundabout's nodes to where it leaves them, with the swing from the heading
+    /// before to the heading after (the swing right onto the ring and the sweep round it are one turn
+    /// to the left, say). `turn` itself, and false, when no roundabout node is near it.
+    [[nodiscard]] static bool AcrossRoundabout(const Route& route, const RoadGraph& graph, RouteTurn& turn);
 
 private:
     void Plan(const GameObject& station, const Transform& truck);
@@ -90,8 +97,9 @@ private:
     // The last frame's hint and what it was read from (poses as versions; `m_held` while it holds).
     bool m_held = false;
     Hint m_hint;
-    RouteTurn m_turn;      ///< the next turn, as last looked for
-    float m_turnFrom = -1; ///< the progress it was looked for from; < 0: not looked for on this route
+    RouteTurn m_turn;         ///< the next turn, as last looked for
+    bool m_turnRound = false; ///< m_turn is the way through a roundabout
+    float m_turnFrom = -1;    ///< the progress it was looked for from; < 0: not looked for on this route
     ObjectId m_heldStation, m_heldTruck;
     uint64_t m_stationVersion = 0, m_truckVersion = 0;
     int m_heldPlans = 0;

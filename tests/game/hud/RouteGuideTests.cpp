@@ -2,6 +2,8 @@
 // chevrons on the road and a line on the mini-map, the next turn on the goal line, the straight arrow
 // on the last stretch, and a new plan only when the truck leaves the route or the goal changes.
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "game/hud/GoalGuide.h"
@@ -9,7 +11,9 @@
 #include "game/hud/UIController.h"
 #include "game/level/GameManager.h"
 #include "game/stations/OilFill.h"
+#include "platform/bot/RouteTurns.h"
 #include "platform/core/Input.h"
+#include "platform/roads/RoadGraph.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -117,6 +121,54 @@ TEST(RouteGuide, TurnLines) {
     EXPECT_EQ(RouteGuide::TurnLine(80, 146), "Turn right in 150 m");
     EXPECT_EQ(RouteGuide::TurnLine(80, 11), "Turn right in 10 m");
     EXPECT_EQ(RouteGuide::TurnLine(-80, 5), "Turn left now");
+}
+
+// A route up to a roundabout of radius 15 at (0, 50), round it the way traffic goes (from the bottom
+// toward +x first) and out along the exit at ring angle `exitDegrees`.
+Route ThroughARoundabout(float exitDegrees) {
+    Route r;
+    for (float z = -60; z < 35; z += 1)
+        r.Add({0, z}, 10);
+    constexpr float kRad = 3.14159265f / 180;
+    for (float a = -90; a <= exitDegrees; a += 5)
+        r.Add({15 * std::cos(a * kRad), 50 + 15 * std::sin(a * kRad)}, 6);
+    PlanePoint out{std::cos(exitDegrees * kRad), std::sin(exitDegrees * kRad)};
+    PlanePoint from{15 * out.x, 50 + 15 * out.y};
+    for (float d = 1; d <= 60; d += 1)
+        r.Add(from + out * d, 10);
+    return r;
+}
+
+TEST(RouteGuide, AWayThroughARoundaboutIsOneTurnFromTheWayInToTheWayOut) {
+    RoadGraph graph;
+    for (PlanePoint p : {PlanePoint{0, 35}, PlanePoint{15, 50}, PlanePoint{0, 65}, PlanePoint{-15, 50}})
+        graph.nodes.push_back({static_cast<int>(graph.nodes.size()), p, true, NodeKind::Roundabout});
+    struct Case {
+        float exit;
+        const char* line; // at 40 m from the way in
+        const char* now;
+    };
+    for (Case c : {Case{0, "Roundabout in 40 m: turn right", "At the roundabout: turn right"},
+                   Case{90, "Roundabout in 40 m: go straight on", "At the roundabout: go straight on"},
+                   Case{180, "Roundabout in 40 m: turn left", "At the roundabout: turn left"},
+                   Case{270, "Roundabout in 40 m: turn back", "At the roundabout: turn back"}}) {
+        Route route = ThroughARoundabout(c.exit);
+        RouteTurn turn = NextTurn(route, 0);
+        ASSERT_TRUE(turn.found()) << c.exit;
+        ASSERT_TRUE(RouteGuide::AcrossRoundabout(route, graph, turn)) << c.exit;
+        EXPECT_NEAR(turn.at, 95 - 25, 2) << "from where the route comes within reach of the way in";
+        EXPECT_GT(turn.at + turn.length, route.length() - 60 + 20) << "to where it has left the way out";
+        EXPECT_EQ(RouteGuide::RoundaboutLine(turn.angle, 40), c.line) << c.exit << ": " << turn.angle;
+        EXPECT_EQ(RouteGuide::RoundaboutLine(turn.angle, 3), c.now) << c.exit;
+    }
+    // The same bends at an ordinary crossing are turns of their own.
+    for (RoadNode& n : graph.nodes)
+        n.kind = NodeKind::Crossing;
+    Route route = ThroughARoundabout(180);
+    RouteTurn turn = NextTurn(route, 0), kept = turn;
+    EXPECT_FALSE(RouteGuide::AcrossRoundabout(route, graph, turn));
+    EXPECT_EQ(turn.at, kept.at);
+    EXPECT_EQ(turn.angle, kept.angle);
 }
 
 } // namespace
