@@ -534,7 +534,9 @@ class Run:
             since)
         if end.get("kind") == "station":
             return None
-        return [e for e in self.trace()[since:] if e.get("kind") in ("pedestrian", "bot", "station")][-8:]
+        # The failed panel's sentence says why ("A pedestrian was run over.", "Time is up.", ...).
+        return [e for e in self.trace()[since:] if e.get("kind") in ("pedestrian", "bot", "station") or (
+            e.get("kind") == "text" and str(e.get("value", "")).endswith("."))][-8:]
 
     def hold_fills_the_tank(self):
         # The finger on HOLD is the test's; the bot only brings the truck to the pickup. At a loaded
