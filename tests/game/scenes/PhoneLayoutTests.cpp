@@ -132,16 +132,22 @@ INSTANTIATE_TEST_SUITE_P(Screens, PhoneMenu, testing::ValuesIn(kScreens),
 
 class PhoneLevelEnd : public testing::TestWithParam<Screen> {};
 
-// The level's complete and failed panels open with the large banner (a medium rectangle in the top
-// right corner, drawn at its own size whatever the interface's scale): they keep clear of it.
-TEST_P(PhoneLevelEnd, TheCompleteAndFailedPanelsKeepClearOfTheLargeBanner) {
-    const Screen& screen = GetParam();
-    test::TestEngine t;
+// Level 1 laid out for `screen`: its interface as it stands after a frame at that size.
+UiSystem& LevelOneOn(test::TestEngine& t, const Screen& screen) {
     test::LoadProjectScene(t.engine, 1);
     t.Frames(1);
     UiSystem& ui = t.engine.service<UiSystem>();
     ui.SetPointsPerReference(screen.pointsPerReference);
     t.Frames(1);
+    return ui;
+}
+
+// The level's complete and failed panels open with the large banner (a medium rectangle in the top
+// right corner, drawn at its own size whatever the interface's scale): they keep clear of it.
+TEST_P(PhoneLevelEnd, TheCompleteAndFailedPanelsKeepClearOfTheLargeBanner) {
+    const Screen& screen = GetParam();
+    test::TestEngine t;
+    UiSystem& ui = LevelOneOn(t, screen);
     AdSize size = AdSize::MediumRectangle();
     Rect banner{UiSystem::kReferenceWidth - static_cast<float>(size.width), 0, static_cast<float>(size.width),
                 static_cast<float>(size.height)};
@@ -161,11 +167,7 @@ TEST_P(PhoneLevelEnd, TheCompleteAndFailedPanelsKeepClearOfTheLargeBanner) {
 TEST_P(PhoneLevelEnd, AStationsHoldButtonKeepsClearOfTheDrivingControls) {
     const Screen& screen = GetParam();
     test::TestEngine t;
-    test::LoadProjectScene(t.engine, 1);
-    t.Frames(1);
-    UiSystem& ui = t.engine.service<UiSystem>();
-    ui.SetPointsPerReference(screen.pointsPerReference);
-    t.Frames(1);
+    UiSystem& ui = LevelOneOn(t, screen);
     for (const char* hold : {"OilButton", "DeliverButton", "MechanicButton", "EmptyButton"}) {
         Rect r = ui.RestingRect(*FindNamed(t.engine, hold));
         EXPECT_GE(r.height, kThumb) << hold;
@@ -182,11 +184,7 @@ TEST_P(PhoneLevelEnd, AStationsHoldButtonKeepsClearOfTheDrivingControls) {
 TEST_P(PhoneLevelEnd, AStationsMessagesKeepClearOfTheGauges) {
     const Screen& screen = GetParam();
     test::TestEngine t;
-    test::LoadProjectScene(t.engine, 1);
-    t.Frames(1);
-    UiSystem& ui = t.engine.service<UiSystem>();
-    ui.SetPointsPerReference(screen.pointsPerReference);
-    t.Frames(1);
+    UiSystem& ui = LevelOneOn(t, screen);
     Rect status = ui.RestingRect(*FindNamed(t.engine, "StatusBack"));
     for (const char* message : {"FillMessageBack", "DeliveredMessageBack", "Isfull", "Petroltext"}) {
         Rect r = ui.RestingRect(*FindNamed(t.engine, message));
